@@ -1,0 +1,73 @@
+#pragma once
+// The program's global data: the register images of the connected unit, the link settings, the
+// state flags and the constant tables. Read and written directly by every module, on the one
+// user-interface thread.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/forms/forms.h"
+
+namespace dp_util {
+
+// Holding registers base+i of the unit; 16-bit values stored sign-extended.
+using reg_image = std::array<std::int32_t, 1001>;
+
+inline constexpr int live_base = 1000;
+inline constexpr int param_base = 2000;
+inline constexpr int calib_base = 3000;
+inline constexpr int param_count = 87;   // 2000..2086
+inline constexpr int calib_count = 341;  // 3000..3340
+
+extern reg_image live_regs;   // 1000..: identification, status, live values, command words
+extern reg_image param_regs;  // 2000..2086
+extern reg_image calib_regs;  // 3000..3340
+extern reg_image raw_regs;    // 0..799: sensor memory; 18, 19: one reference reading
+
+struct link_settings_t {
+  std::int32_t com_index = 0;       // the port is COM com_index+1
+  std::int32_t baud_index = 1;      // into baud_table
+  std::int32_t device_address = 1;  // 1..255
+};
+extern link_settings_t link_settings;
+
+extern bool port_open;
+extern bool params_valid;
+extern std::int32_t calib_length;  // 0 until a unit was identified, then 341
+extern std::string decimal_sep;    // one character, the locale's
+extern std::string log_file_name;
+extern std::int32_t log_rate_index;
+extern std::int32_t log_countdown;
+extern bool log_write_header;
+extern bool log_new_run;
+extern std::string exec_file_name;
+
+inline constexpr std::array<std::int32_t, 4> baud_table{4800, 9600, 19200, 38400};
+inline constexpr const char* field_sep = "|";
+inline constexpr const char* export_sep = ";";
+inline constexpr const char* crlf = "\r\n";
+inline constexpr const char* log_placeholder = "-----";
+inline constexpr const char* settings_file_name = "GNX_CONFIG.CFG";
+
+// Register 1001: firmware version times 100.
+inline std::int32_t& fw_version() { return live_regs[1]; }
+// Register 3192: the sensor type code.
+inline std::int32_t& sensor_type() { return calib_regs[192]; }
+// Register 3005: which sensors are in use.
+inline std::int32_t& sensor_mask() { return calib_regs[5]; }
+
+// Resets every image, flag, counter and string to its load-time state (zero or empty).
+void reset_shared_data();
+
+// The data module with the two file dialogs.
+class TDP_Util : public forms::TDataModule {
+ public:
+  TDP_Util();
+  forms::TOpenDialog* OpenDialog1;
+  forms::TSaveDialog* SaveDialog1;
+};
+
+extern TDP_Util* DP_Util;
+
+}  // namespace dp_util
