@@ -323,7 +323,8 @@ class TPageControl : public TWinControl {
 
 class TTabSheet : public TWinControl {
  public:
-  TTabSheet(TForm* owner, TPageControl* parent, std::string name);
+  // parent must be a TPageControl.
+  TTabSheet(TForm* owner, TWinControl* parent, std::string name);
   Kind kind() const override { return Kind::TabSheet; }
   TPageControl* page_control() const { return pc_; }
   bool tab_visible() const { return tab_visible_; }
@@ -475,9 +476,10 @@ class TForm : public TWinControl {
 
   template <class T, class... Args>
   T* make(TWinControl* parent, std::string name, Args&&... args) {
-    auto p = std::make_unique<T>(this, parent, std::move(name), std::forward<Args>(args)...);
+    TWinControl* in = parent ? parent : this;
+    auto p = std::make_unique<T>(this, in, std::move(name), std::forward<Args>(args)...);
     T* raw = p.get();
-    adopt(std::move(p), parent);
+    adopt(std::move(p), in);
     return raw;
   }
   template <class T>
@@ -539,6 +541,10 @@ enum class MsgKind { Error, Information, Plain, Confirmation };
 
 class TApplication {
  public:
+  TApplication() = default;
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
   const std::string& title() const { return title_; }
   void set_title(const std::string& t);
   void initialize() {}

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/forms.h"
+#include "support/headless.h"
+
+using namespace forms;
+
+namespace {
+
+struct TestForm : TForm {
+  TestForm() : TForm("TestForm") {
+    edit1 = make<TEdit>(nullptr, "edit1");
+    edit2 = make<TEdit>(nullptr, "edit2");
+    hidden = make<TEdit>(nullptr, "hidden");
+    hidden->set_visible(false);
+    disabled = make<TEdit>(nullptr, "disabled");
+    disabled->set_enabled(false);
+    button = make<TButton>(nullptr, "button");
+    check = make<TCheckBox>(nullptr, "check");
+    combo = make<TComboBox>(nullptr, "combo");
+    combo->set_items({"a", "b", "c"});
+    pages = make<TPageControl>(nullptr, "pages");
+    page1 = make<TTabSheet>(pages, "page1");
+    page2 = make<TTabSheet>(pages, "page2");
+    on_page2 = make<TEdit>(page2, "on_page2");
+    timer = make_component<TTimer>("timer");
+    timer->set_enabled(false);
+  }
+  TEdit *edit1, *edit2, *hidden, *disabled, *on_page2;
+  TButton* button;
+  TCheckBox* check;
+  TComboBox* combo;
+  TPageControl* pages;
+  TTabSheet *page1, *page2;
+  TTimer* timer;
+};
+
+struct Dialog : TForm {
+  Dialog() : TForm("Dialog") {
+    ok = make<TButton>(nullptr, "ok");
+    ok->modal_result = mrOk;
+    timer = make_component<TTimer>("tick");
+    timer->set_enabled(false);
+  }
+  TButton* ok;
+  TTimer* timer;
+};
+
+class FormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application().create_form(form);
+    Application().create_form(dialog);
+    form->show();
+  }
+  headless::HeadlessApp app;
+  headless::User& user = app.user;
+  TestForm* form = nullptr;
+  Dialog* dialog = nullptr;
+  std::vector<std::string> events;
+  TNotifyEvent log(const std::string& what) {
+    return [this, what](TObject* s) {
+      events.push_back(what + ":" + dynamic_cast<TComponent*>(s)->name());
+    };
+  }
+};
+
+TEST_F(FormsTest, CheckBoxRaisesClickOnlyWhenItsStateChanges) {
+  form->check->on_click = log("click");
+  form->check->set_checked(false);
+  form->check->set_checked(true);
+  form->check->set_checked(true);
+  user.click(*form->check);
+  EXPECT_EQ(events, (std::vector<std::string>{"click:check", "click:check"}));
+  EXPECT_FALSE(form->check->checked());
+}
+
+TEST_F(FormsTest, SettingEditTextRaisesChangeWithSender) {
+  form->edit1->on_change = log("change");
+  form->edit1->set_text("12");
+  form->edit1->set_text("12");  // unchanged: nothing
+  user.type(*form->edit1, "3");
+  EXPECT_EQ(events, (std::vector<std::string>{"change:edit1", "change:edit1"}));
+  EXPECT_EQ(form->edit1->text(), "123");
+}
+
+TEST_F(FormsTest, ComboSelectionByCodeRaisesNothingButUserPickRaisesClickThenChange) {
+  form->combo->on_click = log("click");
+  form->combo->on_change = log("change");
+  form->combo->set_item_index(2);
+  EXPECT_TRUE(events.empty());
+  user.pick(*form->combo, "b");
+  EXPECT_EQ(events, (std::vector<std::string>{"click:combo", "change:combo"}));
+  EXPECT_EQ(form->combo->item_index(), 1);
+  form->combo->set_item_index(7);  // outside the list
+  EXPECT_EQ(form->combo->item_index(), -1);
+  EXPECT_EQ(form->combo->text(), "");
+}
+
+TEST_F(FormsTest, KeyFilterCanDropKeysAndMaxLengthCountsCharacters) {
+  form->edit1->on_key_press = [](TObject*, char32_t& k) {
+    if (k == U'x') k = 0;
+  };
+  form->edit1->set_max_length(3);
+  user.type(*form->edit1, "axäxbc");
+  EXPECT_EQ(form->edit1->text(), "aäb");
+  user.type(*form->edit1, "\b");
+  EXPECT_EQ(form->edit1->text(), "aä");
+}
+
+TEST_F(FormsTest, ExitRunsWhenFocusMovesToAnotherControlOfTheForm) {
+  form->edit1->on_exit = log("exit");
+  form->edit1->on_enter = log("enter");
+  form->button->on_click = log("click");
+  user.type(*form->edit1, "5");
+  user.click(*form->button);  // the click moves the focus first
+  EXPECT_EQ(events, (std::vector<std::string>{"enter:edit1", "exit:edit1", "click:button"}));
+}
+
+TEST_F(FormsTest, MenusAndModalWindowsDoNotMoveTheFocus) {
+  form->edit1->on_exit = log("exit");
+  user.focus(*form->edit1);
+  TPopupMenu* menu = form->make_component<TPopupMenu>("menu");
+  TMenuItem* item = menu->add("item1", "Item", 4);
+  item->on_click = log("menu");
+  menu->popup(10, 10);
+  user.choose(*item);
+  user.on_modal([&](TForm& f) { user.click(*static_cast<Dialog&>(f).ok); });
+  dialog->show_modal();
+  EXPECT_EQ(events, (std::vector<std::string>{"menu:item1"}));
+  EXPECT_EQ(form->active_control(), form->edit1);
+  EXPECT_EQ(item->tag(), 4);
+}
+
+TEST_F(FormsTest, HiddenDisabledAndUnshownControlsNeverTakeTheFocus) {
+  EXPECT_FALSE(form->focus_control(form->hidden));
+  EXPECT_FALSE(form->focus_control(form->disabled));
+  EXPECT_FALSE(form->focus_control(form->on_page2));  // its page is not the active one
+  form->pages->set_active_page(form->page2);
+  EXPECT_TRUE(form->focus_control(form->on_page2));
+  form->page2->set_tab_visible(false);  // the hidden tab gives way to the next visible one
+  EXPECT_EQ(form->pages->active_page(), form->page1);
+  EXPECT_FALSE(form->on_page2->showing());
+}
+
+TEST_F(FormsTest, ShowModalReturnsResultAndLeavesFormHiddenWhileTimersRunInside) {
+  int ticks = 0;
+  dialog->timer->on_timer = [&](TObject*) { ++ticks; };
+  dialog->timer->set_interval(500);
+  dialog->timer->set_enabled(true);
+  user.on_modal([&](TForm& f) {
+    EXPECT_TRUE(f.visible());
+    EXPECT_FALSE(Application().accepts_input(form));  // only the modal form takes input
+    user.advance(1600);
+    // A box opened by the dialog blocks it too, while its timers keep running.
+    user.answer(mrOk, [&] {
+      EXPECT_FALSE(Application().accepts_input(dialog));
+      user.advance(1000);
+    });
+    Application().message_box(MsgKind::Information, "Information", "x");
+    user.click(*dialog->ok);
+  });
+  EXPECT_EQ(dialog->show_modal(), mrOk);
+  EXPECT_FALSE(dialog->visible());
+  EXPECT_EQ(ticks, 5);
+  ASSERT_EQ(user.boxes().size(), 1u);
+  EXPECT_EQ(user.boxes()[0].title, "Information");
+}
+
+TEST_F(FormsTest, TitleBarCloseOfModalFormCancels) {
+  TCloseAction seen = TCloseAction::caNone;
+  dialog->on_close = [&](TObject*, TCloseAction& a) { seen = a; };
+  user.on_modal([&](TForm& f) { user.close(f); });
+  EXPECT_EQ(dialog->show_modal(), mrCancel);
+  EXPECT_EQ(seen, TCloseAction::caHide);
+}
+
+TEST_F(FormsTest, ClosingTheMainFormEndsTheLoop) {
+  bool closed = false;
+  form->on_close = [&](TObject*, TCloseAction&) { closed = true; };
+  app.backend.main_loop_script = [&] { user.close(*form); };
+  Application().run();
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(Application().terminated());
+  EXPECT_FALSE(form->visible());
+}
+
+TEST_F(FormsTest, TrackBarRaisesChangeOnlyOnActualMoves) {
+  TTrackBar* t = form->make<TTrackBar>(nullptr, "trk");
+  t->set_range(1, 4095);
+  t->on_change = log("change");
+  t->set_position(5000);  // clamped
+  t->set_position(4095);
+  EXPECT_EQ(t->position(), 4095);
+  EXPECT_EQ(events.size(), 1u);
+}
+
+TEST(FileDialogFilter, SplitsClassicFilterStrings) {
+  TOpenDialog d(nullptr, "d");
+  d.filter = "Konfiguration(*.cfq)|*.cfq|All Files(*.*)|*.*";
+  auto e = d.filter_entries();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0], (std::pair<std::string, std::string>{"Konfiguration(*.cfq)", "*.cfq"}));
+  EXPECT_EQ(e[1].second, "*.*");
+}
+
+TEST_F(FormsTest, PrintingWithoutPrinterRaisesAClearError) {
+  app.backend.printer_available = false;
+  try {
+    Printer().begin_doc();
+    FAIL() << "begin_doc succeeded without a printer";
+  } catch (const EPlatformError& e) {
+    EXPECT_NE(std::string(e.what()).find("printer"), std::string::npos);
+  }
+  EXPECT_FALSE(Printer().printing());
+}
+
+}  // namespace
