@@ -179,7 +179,7 @@ void TEdit::caption_changed() {
 }
 
 char32_t TEdit::user_key(char32_t key) {
-  if (on_key_press) on_key_press(this, key);
+  key = user_key_filter(key);
   if (key == 0 || read_only_) return key;
   std::string t = text();
   if (key == U'\b') {
@@ -533,7 +533,10 @@ TModalResult TForm::show_modal() {
   return modal_result_;
 }
 
-void TForm::set_modal_result(TModalResult r) { modal_result_ = r; }
+void TForm::set_modal_result(TModalResult r) {
+  modal_result_ = r;
+  changed(Prop::ModalResult);
+}
 
 void TForm::close() {
   TCloseAction action = TCloseAction::caHide;

@@ -45,7 +45,7 @@ inline constexpr TModalResult mrCancel = 2;
 // Which property of a control changed; the backend pushes just that one to its widget.
 enum class Prop {
   Visible, Enabled, Caption, Bounds, Color, Font, ReadOnly, MaxLength, Hint, Items, ItemIndex,
-  Checked, TabVisible, ActivePage, Position, Range, Panels, Lines, Focus, Align
+  Checked, TabVisible, ActivePage, Position, Range, Panels, Lines, Focus, Align, ModalResult
 };
 
 class TObject {
@@ -199,6 +199,11 @@ class TEdit : public TWinControl {
   // character appended within max_length, backspace removes the last one). Returns the key as
   // the handler left it.
   char32_t user_key(char32_t key);
+  // User side, for widgets that insert keys themselves: only runs on_key_press.
+  char32_t user_key_filter(char32_t key) {
+    if (on_key_press) on_key_press(this, key);
+    return key;
+  }
   // User side: the widget's text after an edit the widget made itself (paste, typing in Qt).
   void user_edited(const std::string& t);
 

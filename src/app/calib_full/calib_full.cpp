@@ -1,0 +1,9 @@
+#include "app/calib_full/calib_full.h"
+
+namespace calib_full {
+
+TCalib_Full* Calib_Full = nullptr;
+
+TCalib_Full::TCalib_Full() : forms::TForm("Calib_Full") {}
+
+}  // namespace calib_full

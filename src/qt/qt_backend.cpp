@@ -1,0 +1,629 @@
+#include "qt/qt_backend.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace qtui {
+
+using namespace forms;
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+std::string ss(const QString& s) { return s.toUtf8().toStdString(); }
+
+QColor qcolor(TColor c, const QPalette& pal) {
+  if (c & kSystemColor) {
+    switch (c & 0xFF) {
+      case 5: return pal.color(QPalette::Base);
+      case 8: return pal.color(QPalette::WindowText);
+      default: return pal.color(QPalette::Window);
+    }
+  }
+  return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
+
+QFont qfont(const TFont& f, const QFont& base) {
+  QFont q = base;
+  if (!f.name.empty()) q.setFamily(qs(f.name));
+  if (f.size > 0) q.setPointSize(f.size);
+  q.setBold(f.bold);
+  q.setItalic(f.italic);
+  q.setUnderline(f.underline);
+  return q;
+}
+
+// A form's window: the title-bar close goes to the model, which decides.
+class FormWindow : public QWidget {
+ public:
+  explicit FormWindow(TForm& f) : QWidget(nullptr, Qt::Window), form_(f) {}
+  bool closing_by_model = false;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    if (closing_by_model) {
+      e->accept();
+      return;
+    }
+    e->ignore();
+    form_.close();
+  }
+
+ private:
+  TForm& form_;
+};
+
+// An edit whose keys go through the model's key filter before the widget inserts them.
+class EditWidget : public QLineEdit {
+ public:
+  EditWidget(TEdit& e, QWidget* parent) : QLineEdit(parent), edit_(e) {
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { edit_.user_edited(ss(t)); });
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* ev) override {
+    QString t = ev->text();
+    if (t.size() == 1 || (t.size() == 2 && t[0].isHighSurrogate())) {
+      char32_t cp = t.toUcs4().value(0);
+      if (cp != 127) {  // Delete is a navigation key, not a character
+        char32_t k = edit_.user_key_filter(cp);
+        if (k == 0) {
+          ev->accept();
+          return;
+        }
+        if (k != cp) {
+          if (k >= 32) insert(QString::fromUcs4(&k, 1));
+          edit_.user_edited(ss(text()));
+          return;
+        }
+      }
+    }
+    QLineEdit::keyPressEvent(ev);
+  }
+
+ private:
+  TEdit& edit_;
+};
+
+// The status bar: panels of fixed widths, drawn side by side; a released button reports X, Y.
+class StatusWidget : public QWidget {
+ public:
+  StatusWidget(TStatusBar& s, QWidget* parent) : QWidget(parent), bar_(s) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    int x = 0;
+    const auto& panels = bar_.panels();
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+      int w = i + 1 == panels.size() ? width() - x : panels[i].width;
+      QRect r(x, 0, w, height());
+      p.setPen(palette().color(QPalette::Mid));
+      p.drawRect(r.adjusted(0, 1, -2, -1));
+      p.setPen(palette().color(QPalette::WindowText));
+      p.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, qs(panels[i].text));
+      x += w;
+    }
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    TMouseButton b = e->button() == Qt::RightButton   ? TMouseButton::mbRight
+                     : e->button() == Qt::MiddleButton ? TMouseButton::mbMiddle
+                                                        : TMouseButton::mbLeft;
+    QPoint pos = e->position().toPoint();
+    bar_.user_mouse_up(b, pos.x(), pos.y());
+  }
+
+ private:
+  TStatusBar& bar_;
+};
+
+}  // namespace
+
+QtBackend::QtBackend() {
+  QObject::connect(qApp, &QApplication::focusChanged, &context_,
+                   [this](QWidget* old, QWidget* now) { on_focus_changed(old, now); });
+}
+
+QtBackend::~QtBackend() {
+  if (cursor_overridden_) QApplication::restoreOverrideCursor();
+}
+
+QWidget* QtBackend::widget_of(const TControl& c) { return static_cast<QWidget*>(c.peer); }
+
+TControl* QtBackend::control_of(QWidget* w) const {
+  auto it = controls_.find(w);
+  return it == controls_.end() ? nullptr : it->second;
+}
+
+QWidget* QtBackend::create_widget(TControl& c, QWidget* parent) {
+  QWidget* w = nullptr;
+  switch (c.kind()) {
+    case Kind::Form: {
+      auto* win = new FormWindow(static_cast<TForm&>(c));
+      w = win;
+      break;
+    }
+    case Kind::Label: {
+      auto* l = new QLabel(parent);
+      l->setTextFormat(Qt::PlainText);
+      w = l;
+      break;
+    }
+    case Kind::Edit: w = new EditWidget(static_cast<TEdit&>(c), parent); break;
+    case Kind::Memo: {
+      auto* m = new QPlainTextEdit(parent);
+      m->setReadOnly(static_cast<TMemo&>(c).read_only);
+      m->setLineWrapMode(QPlainTextEdit::NoWrap);
+      w = m;
+      break;
+    }
+    case Kind::Panel: {
+      auto* f = new QFrame(parent);
+      if (static_cast<TPanel&>(c).bevel) f->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+      w = f;
+      break;
+    }
+    case Kind::GroupBox: w = new QGroupBox(parent); break;
+    case Kind::Button:
+    case Kind::BitBtn: {
+      auto* b = new QPushButton(parent);
+      auto& btn = static_cast<TButton&>(c);
+      QObject::connect(b, &QPushButton::clicked, b, [&btn] { btn.click(); });
+      w = b;
+      break;
+    }
+    case Kind::CheckBox: {
+      auto* b = new QCheckBox(parent);
+      auto& chk = static_cast<TCheckBox&>(c);
+      QObject::connect(b, &QCheckBox::clicked, b, [&chk] { chk.user_click(); });
+      w = b;
+      break;
+    }
+    case Kind::ComboBox: {
+      auto* b = new QComboBox(parent);
+      auto& cmb = static_cast<TComboBox&>(c);
+      b->setMaxVisibleItems(std::max(cmb.drop_down_count, 8));
+      QObject::connect(b, &QComboBox::activated, b, [&cmb](int i) { cmb.user_select(i); });
+      w = b;
+      break;
+    }
+    case Kind::PageControl: {
+      auto* t = new QTabWidget(parent);
+      t->tabBar()->setFocusPolicy(Qt::NoFocus);
+      t->setFocusPolicy(Qt::NoFocus);
+      auto& pc = static_cast<TPageControl&>(c);
+      QObject::connect(t, &QTabWidget::currentChanged, t, [&pc](int i) {
+        if (i >= 0 && i < pc.page_count()) pc.user_select_page(pc.pages()[i]);
+      });
+      w = t;
+      break;
+    }
+    case Kind::TabSheet: {
+      auto& sheet = static_cast<TTabSheet&>(c);
+      auto* tabs = static_cast<QTabWidget*>(parent);
+      w = new QWidget();
+      QSignalBlocker block(tabs);
+      tabs->addTab(w, qs(sheet.caption()));
+      break;
+    }
+    case Kind::StatusBar: w = new StatusWidget(static_cast<TStatusBar&>(c), parent); break;
+    case Kind::ProgressBar: {
+      auto* p = new QProgressBar(parent);
+      p->setTextVisible(false);
+      w = p;
+      break;
+    }
+    case Kind::TrackBar: {
+      auto* s = new QSlider(Qt::Horizontal, parent);
+      auto& trk = static_cast<TTrackBar&>(c);
+      s->setTickPosition(QSlider::TicksBelow);
+      s->setTickInterval(trk.frequency);
+      QObject::connect(s, &QSlider::valueChanged, s, [&trk](int v) { trk.user_move(v); });
+      w = s;
+      break;
+    }
+  }
+  w->setObjectName(qs(c.name()));
+  w->setProperty("granix_model", QVariant::fromValue(static_cast<void*>(&c)));
+  c.peer = w;
+  controls_[w] = &c;
+  return w;
+}
+
+void QtBackend::push_all(TControl& c) {
+  for (Prop p : {Prop::Caption, Prop::Bounds, Prop::Enabled, Prop::Hint, Prop::Color, Prop::Font,
+                 Prop::ReadOnly, Prop::MaxLength, Prop::Items, Prop::ItemIndex, Prop::Checked,
+                 Prop::TabVisible, Prop::Range, Prop::Position, Prop::Panels, Prop::Lines,
+                 Prop::ActivePage})
+    changed(c, p);
+  if (c.kind() != Kind::Form && c.kind() != Kind::TabSheet) widget_of(c)->setVisible(c.visible());
+}
+
+void QtBackend::form_created(TForm& f) {
+  if (dynamic_cast<TDataModule*>(&f)) return;  // non-visual
+  create_widget(f, nullptr);
+  for (const auto& comp : f.components()) {
+    auto* c = dynamic_cast<TControl*>(comp.get());
+    if (c) create_widget(*c, widget_of(*c->parent()));
+    if (auto* t = dynamic_cast<TTimer*>(comp.get())) timer_changed(*t);
+  }
+  push_all(f);
+  for (const auto& comp : f.components())
+    if (auto* c = dynamic_cast<TControl*>(comp.get())) push_all(*c);
+  // Page controls select their active page once every page exists.
+  for (const auto& comp : f.components())
+    if (auto* pc = dynamic_cast<TPageControl*>(comp.get())) changed(*pc, Prop::ActivePage);
+}
+
+void QtBackend::form_destroyed(TForm& f) {
+  for (const auto& comp : f.components()) {
+    if (auto* c = dynamic_cast<TControl*>(comp.get())) {
+      controls_.erase(widget_of(*c));
+      c->peer = nullptr;
+    }
+    if (auto* m = dynamic_cast<TPopupMenu*>(comp.get())) {
+      delete static_cast<QMenu*>(m->peer);
+      m->peer = nullptr;
+    }
+    if (auto* t = dynamic_cast<TTimer*>(comp.get())) timer_destroyed(*t);
+  }
+  if (auto* w = static_cast<FormWindow*>(f.peer)) {
+    controls_.erase(w);
+    w->closing_by_model = true;
+    delete w;
+    f.peer = nullptr;
+  }
+}
+
+void QtBackend::changed(TControl& c, Prop p) {
+  QWidget* w = widget_of(c);
+  if (!w) return;
+  QSignalBlocker block(w);
+  switch (p) {
+    case Prop::Visible:
+      if (c.kind() != Kind::Form && c.kind() != Kind::TabSheet) w->setVisible(c.visible());
+      break;
+    case Prop::Enabled: w->setEnabled(c.enabled()); break;
+    case Prop::Caption:
+      switch (c.kind()) {
+        case Kind::Form: w->setWindowTitle(qs(c.caption())); break;
+        case Kind::Label: static_cast<QLabel*>(w)->setText(qs(c.caption())); break;
+        case Kind::Edit: {
+          auto* e = static_cast<QLineEdit*>(w);
+          if (e->text() != qs(c.caption())) e->setText(qs(c.caption()));
+          break;
+        }
+        case Kind::Button:
+        case Kind::BitBtn:
+        case Kind::CheckBox: static_cast<QAbstractButton*>(w)->setText(qs(c.caption())); break;
+        case Kind::GroupBox: static_cast<QGroupBox*>(w)->setTitle(qs(c.caption())); break;
+        case Kind::TabSheet: {
+          auto& sheet = static_cast<TTabSheet&>(c);
+          auto* tabs = static_cast<QTabWidget*>(widget_of(*sheet.page_control()));
+          tabs->setTabText(sheet.page_index(), qs(c.caption()));
+          break;
+        }
+        default: break;
+      }
+      break;
+    case Prop::Bounds:
+      if (c.kind() == Kind::Form) w->resize(c.width(), c.height());
+      else if (c.kind() != Kind::TabSheet) w->setGeometry(c.left(), c.top(), c.width(), c.height());
+      break;
+    case Prop::Align: break;
+    case Prop::Hint: w->setToolTip(qs(c.hint())); break;
+    case Prop::Color:
+      if (c.kind() == Kind::Edit || c.kind() == Kind::Memo || c.kind() == Kind::Panel) {
+        QPalette pal = w->palette();
+        QColor col = qcolor(c.color(), QApplication::palette());
+        pal.setColor(c.kind() == Kind::Panel ? QPalette::Window : QPalette::Base, col);
+        w->setPalette(pal);
+        w->setAutoFillBackground(c.kind() == Kind::Panel && !(c.color() & kSystemColor));
+      }
+      break;
+    case Prop::Font: {
+      w->setFont(qfont(c.font(), QApplication::font()));
+      QPalette pal = w->palette();
+      QColor col = qcolor(c.font().color, QApplication::palette());
+      pal.setColor(QPalette::WindowText, col);
+      pal.setColor(QPalette::Text, col);
+      w->setPalette(pal);
+      break;
+    }
+    case Prop::ReadOnly:
+      if (c.kind() == Kind::Edit) static_cast<QLineEdit*>(w)->setReadOnly(static_cast<TEdit&>(c).read_only());
+      break;
+    case Prop::MaxLength:
+      if (c.kind() == Kind::Edit) {
+        int n = static_cast<TEdit&>(c).max_length();
+        static_cast<QLineEdit*>(w)->setMaxLength(n > 0 ? n : 32767);
+      }
+      break;
+    case Prop::Items:
+      if (c.kind() == Kind::ComboBox) {
+        auto& cmb = static_cast<TComboBox&>(c);
+        auto* b = static_cast<QComboBox*>(w);
+        QStringList items;
+        for (const auto& i : cmb.items()) items << qs(i);
+        b->clear();
+        b->addItems(items);
+        b->setCurrentIndex(cmb.item_index());
+      }
+      break;
+    case Prop::ItemIndex:
+      if (c.kind() == Kind::ComboBox)
+        static_cast<QComboBox*>(w)->setCurrentIndex(static_cast<TComboBox&>(c).item_index());
+      break;
+    case Prop::Checked:
+      if (c.kind() == Kind::CheckBox) static_cast<QCheckBox*>(w)->setChecked(static_cast<TCheckBox&>(c).checked());
+      break;
+    case Prop::TabVisible:
+      if (c.kind() == Kind::TabSheet) {
+        auto& sheet = static_cast<TTabSheet&>(c);
+        auto* tabs = static_cast<QTabWidget*>(widget_of(*sheet.page_control()));
+        QSignalBlocker bt(tabs);
+        tabs->setTabVisible(sheet.page_index(), sheet.tab_visible());
+        if (TTabSheet* a = sheet.page_control()->active_page()) tabs->setCurrentIndex(a->page_index());
+      }
+      break;
+    case Prop::ActivePage:
+      if (c.kind() == Kind::PageControl) {
+        auto& pc = static_cast<TPageControl&>(c);
+        if (pc.active_page()) static_cast<QTabWidget*>(w)->setCurrentIndex(pc.active_page()->page_index());
+      }
+      break;
+    case Prop::Range:
+    case Prop::Position:
+      if (c.kind() == Kind::ProgressBar) {
+        auto& pb = static_cast<TProgressBar&>(c);
+        auto* q = static_cast<QProgressBar*>(w);
+        q->setRange(pb.min(), pb.max());
+        q->setValue(pb.position());
+      } else if (c.kind() == Kind::TrackBar) {
+        auto& tb = static_cast<TTrackBar&>(c);
+        auto* q = static_cast<QSlider*>(w);
+        q->setRange(tb.min(), tb.max());
+        q->setValue(tb.position());
+        q->setTickInterval(tb.frequency);
+      }
+      break;
+    case Prop::Panels:
+      if (c.kind() == Kind::StatusBar) w->update();
+      break;
+    case Prop::Lines:
+      if (c.kind() == Kind::Memo) {
+        QStringList l;
+        for (const auto& s : static_cast<TMemo&>(c).lines()) l << qs(s);
+        static_cast<QPlainTextEdit*>(w)->setPlainText(l.join('\n'));
+      }
+      break;
+    case Prop::Focus:
+      pushing_focus_ = true;
+      w->setFocus(Qt::OtherFocusReason);
+      pushing_focus_ = false;
+      break;
+    case Prop::ModalResult: {
+      auto it = loop_of_.find(static_cast<TForm*>(&c));
+      if (it != loop_of_.end() && static_cast<TForm&>(c).modal_result() != mrNone) it->second->quit();
+      break;
+    }
+  }
+}
+
+void QtBackend::on_focus_changed(QWidget*, QWidget* now) {
+  // A null target is the window losing activation (another program, a menu): no focus move.
+  if (pushing_focus_ || !now) return;
+  TControl* c = nullptr;
+  for (QWidget* w = now; w && !c; w = w->parentWidget()) c = control_of(w);
+  auto* wc = dynamic_cast<TWinControl*>(c);
+  if (!wc || !wc->focusable()) return;
+  TControl* top = wc;
+  while (top->parent()) top = top->parent();
+  auto* form = static_cast<TForm*>(top);
+  if (form->active_control() != wc) form->focus_control(wc);
+}
+
+void QtBackend::menu_changed(TPopupMenu&) {}  // menus are built when they pop up
+
+void QtBackend::title_changed(const std::string&) {}
+
+void QtBackend::show_form(TForm& f) {
+  if (auto* w = widget_of(f)) {
+    w->show();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
+    w->activateWindow();
+  }
+}
+
+void QtBackend::hide_form(TForm& f) {
+  if (auto* w = static_cast<FormWindow*>(f.peer)) {
+    w->closing_by_model = true;
+    w->hide();
+    w->closing_by_model = false;
+  }
+}
+
+void QtBackend::run_modal(TForm& f) {
+  QWidget* w = widget_of(f);
+  if (!w) return;
+  w->setWindowModality(Qt::ApplicationModal);
+  w->hide();
+  w->show();
+  w->activateWindow();
+  QEventLoop loop;
+  loop_of_[&f] = &loop;
+  if (f.modal_result() == mrNone) loop.exec();
+  loop_of_.erase(&f);
+  w->setWindowModality(Qt::NonModal);
+}
+
+void QtBackend::run_main_loop() { QApplication::exec(); }
+
+void QtBackend::quit() {
+  for (auto& [f, loop] : loop_of_) loop->quit();
+  QApplication::quit();
+}
+
+void QtBackend::process_messages() { QApplication::processEvents(); }
+
+void QtBackend::timer_changed(TTimer& t) {
+  auto* q = static_cast<QTimer*>(t.peer);
+  if (!q) {
+    q = new QTimer(&context_);
+    QObject::connect(q, &QTimer::timeout, &context_, [&t] { t.fire(); });
+    t.peer = q;
+  }
+  q->setInterval(t.interval());
+  if (t.enabled() && t.interval() > 0) q->start();
+  else q->stop();
+}
+
+void QtBackend::timer_destroyed(TTimer& t) {
+  delete static_cast<QTimer*>(t.peer);
+  t.peer = nullptr;
+}
+
+TModalResult QtBackend::message_box(MsgKind kind, const std::string& title, const std::string& text) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(qs(title));
+  box.setText(qs(text));
+  switch (kind) {
+    case MsgKind::Error: box.setIcon(QMessageBox::Critical); break;
+    case MsgKind::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgKind::Plain: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgKind::Confirmation: box.setIcon(QMessageBox::Question); break;
+  }
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  QPushButton* cancel = nullptr;
+  if (kind == MsgKind::Confirmation) cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(cancel ? cancel : ok);
+  box.exec();
+  return box.clickedButton() == ok ? mrOk : mrCancel;
+}
+
+bool QtBackend::file_dialog(TOpenDialog& d) {
+  QFileDialog dlg(QApplication::activeWindow(), qs(d.title), qs(d.initial_dir));
+  dlg.setAcceptMode(d.save() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg.setFileMode(d.save() ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dlg.setOption(QFileDialog::DontConfirmOverwrite, !d.overwrite_prompt);
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  QStringList filters;
+  for (const auto& [desc, pattern] : d.filter_entries())
+    filters << qs(desc) + " (" + qs(pattern).replace(';', ' ') + ")";
+  if (!filters.isEmpty()) {
+    dlg.setNameFilters(filters);
+    int i = d.filter_index - 1;
+    if (i >= 0 && i < filters.size()) dlg.selectNameFilter(filters[i]);
+  }
+  if (!d.default_ext.empty()) dlg.setDefaultSuffix(qs(d.default_ext));
+  if (!d.file_name.empty()) dlg.selectFile(qs(d.file_name));
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+  d.file_name = ss(dlg.selectedFiles().first());
+  return true;
+}
+
+void QtBackend::popup_menu(TPopupMenu& m, int x, int y) {
+  auto* menu = static_cast<QMenu*>(m.peer);
+  if (!menu) {
+    menu = new QMenu();
+    m.peer = menu;
+  }
+  menu->clear();
+  for (const auto& item : m.items()) {
+    QAction* a = menu->addAction(qs(item->caption()));
+    a->setCheckable(item->checked());
+    a->setChecked(item->checked());
+    TMenuItem* it = item.get();
+    QObject::connect(a, &QAction::triggered, menu, [it] { it->click(); });
+  }
+  menu->popup(QPoint(x, y));
+}
+
+void QtBackend::set_cursor(TCursor c) {
+  if (c == TCursor::crHourGlass && !cursor_overridden_) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cursor_overridden_ = true;
+  } else if (c == TCursor::crDefault && cursor_overridden_) {
+    QApplication::restoreOverrideCursor();
+    cursor_overridden_ = false;
+  }
+}
+
+void QtBackend::print_begin(TPrinter& p) {
+  QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) throw EPlatformError("There is no default printer currently selected");
+  printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  printer_->setDocName(qs(p.title));
+  printer_->setPageOrientation(p.orientation == TPrinterOrientation::poLandscape
+                                   ? QPageLayout::Landscape
+                                   : QPageLayout::Portrait);
+  painter_ = std::make_unique<QPainter>();
+  if (!painter_->begin(printer_.get())) {
+    painter_.reset();
+    printer_.reset();
+    throw EPlatformError("Printing failed: the printer could not be opened");
+  }
+}
+
+void QtBackend::print_new_page() {
+  if (printer_) printer_->newPage();
+}
+
+void QtBackend::print_text(const PrintText& t) {
+  if (!painter_) return;
+  QFont f = qfont(t.font, QFont());
+  painter_->setFont(f);
+  QFontMetrics fm(f, printer_.get());
+  painter_->drawText(t.x, t.y + fm.ascent(), qs(t.text));
+}
+
+void QtBackend::print_end() {
+  if (painter_) painter_->end();
+  painter_.reset();
+  printer_.reset();
+}
+
+void QtBackend::print_abort() {
+  if (printer_) printer_->abort();
+  if (painter_) painter_->end();
+  painter_.reset();
+  printer_.reset();
+}
+
+int QtBackend::print_text_width(const TFont& f, const std::string& s) {
+  return QFontMetrics(qfont(f, QFont()), printer_.get()).horizontalAdvance(qs(s));
+}
+
+int QtBackend::print_text_height(const TFont& f, const std::string&) {
+  return QFontMetrics(qfont(f, QFont()), printer_.get()).height();
+}
+
+int QtBackend::print_page_width() { return printer_ ? printer_->width() : 0; }
+int QtBackend::print_page_height() { return printer_ ? printer_->height() : 0; }
+
+}  // namespace qtui

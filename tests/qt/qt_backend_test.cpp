@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "platform/forms/forms.h"
+#include "qt/qt_backend.h"
+
+using namespace forms;
+
+namespace {
+
+struct Window : TForm {
+  Window() : TForm("Window") {
+    set_bounds(0, 0, 400, 300);
+    pages = make<TPageControl>(nullptr, "pages");
+    pages->set_bounds(0, 0, 400, 260);
+    page1 = make<TTabSheet>(pages, "page1");
+    page1->set_caption("Eins");
+    page2 = make<TTabSheet>(pages, "page2");
+    page2->set_caption("Zwei");
+    edit = make<TEdit>(page1, "edit");
+    edit->set_bounds(10, 10, 100, 24);
+    edit->set_max_length(6);
+    other = make<TEdit>(page1, "other");
+    other->set_bounds(10, 40, 100, 24);
+    combo = make<TComboBox>(page1, "combo");
+    combo->set_bounds(10, 70, 100, 24);
+    combo->set_items({"AUS", "EIN"});
+    combo->set_item_index(1);
+    check = make<TCheckBox>(page1, "check");
+    check->set_bounds(10, 100, 100, 24);
+    button = make<TButton>(nullptr, "button");
+    button->set_bounds(10, 265, 100, 28);
+    button->set_caption("Lesen");
+  }
+  TPageControl* pages;
+  TTabSheet *page1, *page2;
+  TEdit *edit, *other;
+  TComboBox* combo;
+  TCheckBox* check;
+  TButton* button;
+};
+
+class QtBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application().set_backend(std::make_unique<qtui::QtBackend>());
+    Application().create_form(win);
+    win->show();
+    QApplication::setActiveWindow(qtui::QtBackend::widget_of(*win));
+    QApplication::processEvents();
+  }
+  void TearDown() override { Application().set_backend(nullptr); }
+  template <class W>
+  W* widget(const TControl& c) {
+    return static_cast<W*>(qtui::QtBackend::widget_of(c));
+  }
+  Window* win = nullptr;
+};
+
+TEST_F(QtBackendTest, WidgetTreeFollowsTheModel) {
+  EXPECT_EQ(widget<QComboBox>(*win->combo)->count(), 2);
+  EXPECT_EQ(widget<QComboBox>(*win->combo)->currentText(), "EIN");
+  EXPECT_EQ(widget<QLineEdit>(*win->edit)->maxLength(), 6);
+  auto* tabs = widget<QTabWidget>(*win->pages);
+  EXPECT_EQ(tabs->tabText(1), "Zwei");
+  win->page2->set_tab_visible(false);
+  EXPECT_FALSE(tabs->isTabVisible(1));
+  win->check->set_checked(true);
+  EXPECT_TRUE(widget<QCheckBox>(*win->check)->isChecked());
+  win->button->set_enabled(false);
+  EXPECT_FALSE(widget<QPushButton>(*win->button)->isEnabled());
+  win->other->set_visible(false);
+  EXPECT_FALSE(widget<QLineEdit>(*win->other)->isVisible());
+  win->edit->set_text("12,5");
+  EXPECT_EQ(widget<QLineEdit>(*win->edit)->text(), "12,5");
+}
+
+TEST_F(QtBackendTest, UserInputReachesTheModelOnce) {
+  int clicks = 0, changes = 0, exits = 0, picks = 0;
+  win->button->on_click = [&](TObject* s) {
+    EXPECT_EQ(s, win->button);
+    ++clicks;
+  };
+  win->edit->on_change = [&](TObject*) { ++changes; };
+  win->edit->on_exit = [&](TObject*) { ++exits; };
+  win->edit->on_key_press = [](TObject*, char32_t& k) {
+    if (k == U'x') k = 0;
+  };
+  win->combo->on_change = [&](TObject*) { ++picks; };
+
+  widget<QLineEdit>(*win->edit)->setFocus();
+  QApplication::processEvents();
+  QTest::keyClicks(widget<QLineEdit>(*win->edit), "7x");
+  EXPECT_EQ(win->edit->text(), "7");
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(exits, 0);
+  widget<QLineEdit>(*win->other)->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(win->active_control(), win->other);
+
+  QTest::mouseClick(widget<QPushButton>(*win->button), Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(exits, 1);
+
+  emit widget<QComboBox>(*win->combo)->activated(0);
+  EXPECT_EQ(win->combo->item_index(), 0);
+  EXPECT_EQ(picks, 1);
+}
+
+}  // namespace
