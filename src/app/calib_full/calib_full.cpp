@@ -3,6 +3,7 @@
 namespace calib_full {
 
 TCalib_Full* Calib_Full = nullptr;
+bool calib_full_busy = false;
 
 TCalib_Full::TCalib_Full() : forms::TForm("Calib_Full") {}
 

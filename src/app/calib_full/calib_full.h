@@ -12,4 +12,7 @@ class TCalib_Full : public forms::TForm {
 
 extern TCalib_Full* Calib_Full;
 
+// Re-entry guard of the capture dialog's poll timer.
+extern bool calib_full_busy;
+
 }  // namespace calib_full
