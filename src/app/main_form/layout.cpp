@@ -1,0 +1,826 @@
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/main_form/main_form.h"
+
+namespace main_form {
+
+TMain_Form* Main_Form = nullptr;
+
+using namespace forms;
+
+namespace {
+
+// Window client area; a technician's screen holds it with room to spare.
+constexpr int kClientW = 1000;
+constexpr int kClientH = 700;
+constexpr int kPanelW = 224;
+constexpr int kStatusH = 22;
+
+// Heights of the control kinds and the pitch of item rows.
+constexpr int kEditH = 23;
+constexpr int kLabelH = 17;
+constexpr int kButtonH = 25;
+constexpr int kCheckH = 20;
+constexpr int kBarH = 20;
+constexpr int kRow = 30;
+
+// Item rows of a page: caption, value, unit.
+constexpr int kLabelX = 16;
+constexpr int kLabelW = 290;
+constexpr int kValueX = 312;
+constexpr int kEditW = 110;
+constexpr int kComboW = 150;
+constexpr int kUnitX = kValueX + kEditW + 8;
+constexpr int kUnitW = 90;
+
+// Inside a group box the columns stay in line with those of its page.
+constexpr int kGroupX = 8;
+constexpr int kGroupTop = 24;  // first row below the group's caption
+
+void put(TControl* c, int x, int y, int w, int h) { c->set_bounds(x, y, w, h); }
+
+// A label in a row whose value controls start at y.
+void label(TLabel* l, const std::string& caption, int x, int y, int w) {
+  l->set_caption(caption);
+  put(l, x, y + 3, w, kLabelH);
+}
+
+void edit(TEdit* e, int x, int y, int w = kEditW) { put(e, x, y, w, kEditH); }
+
+void combo(TComboBox* c, int x, int y, int w = kComboW) { put(c, x, y, w, kEditH); }
+
+void button(TButton* b, const std::string& caption, int x, int y, int w, int h = kButtonH) {
+  b->set_caption(caption);
+  put(b, x, y - 1, w, h);
+}
+
+void check(TCheckBox* c, const std::string& caption, int x, int y, int w) {
+  c->set_caption(caption);
+  put(c, x, y + 1, w, kCheckH);
+}
+
+// A display panel that shows a value (sunken, like an edit).
+void display(TPanel* p, int x, int y, int w) {
+  p->bevel = true;
+  p->set_caption("");
+  put(p, x, y, w, kEditH);
+}
+
+void group(TGroupBox* g, const std::string& caption, int x, int y, int w, int h) {
+  g->set_caption(caption);
+  put(g, x, y, w, h);
+}
+
+// One item row: caption in the label column, value control, optional unit caption.
+// dx shifts the columns for rows inside a group box.
+void item(int y, TLabel* l, const std::string& caption, TControl* value, int value_w,
+          TLabel* unit = nullptr, const std::string& unit_caption = {}, int dx = 0) {
+  label(l, caption, kLabelX + dx, y, kLabelW);
+  put(value, kValueX + dx, y, value_w, kEditH);
+  if (unit) label(unit, unit_caption, kUnitX + dx, y, kUnitW);
+}
+
+template <class T>
+T* named(const TForm& f, const std::string& name) {
+  T* c = f.find_as<T>(name);
+  if (!c) throw std::logic_error("main window has no " + name);
+  return c;
+}
+
+// "2.4.2" padded with blanks to nine characters, then "1. Kalibrierpunkt".
+std::string point_caption(const std::string& item_number, int k) {
+  std::string s = item_number;
+  if (s.size() < 9) s.append(9 - s.size(), ' ');
+  return s + std::to_string(k) + ". Kalibrierpunkt";
+}
+
+std::vector<std::string> numbers(int from, int to) {
+  std::vector<std::string> v;
+  for (int i = from; i <= to; ++i) v.push_back(std::to_string(i));
+  return v;
+}
+
+}  // namespace
+
+TMain_Form::TMain_Form() : TForm("Main_Form") {
+  create_controls();
+  set_item_lists();
+  set_edit_limits();
+  layout_window();
+  set_design_states();
+}
+
+void TMain_Form::form_create() {}
+
+void TMain_Form::create_controls() {
+#define CTRL(type, name, parent) name = make<forms::type>(parent, #name);
+#define MENU(name) name = make_component<forms::TPopupMenu>(#name);
+#define ITEM(name, menu, caption, tag) name = menu->add(#name, caption, tag);
+#include "app/main_form/controls.inc"
+}
+
+// Item lists at creation; the item index is what the registers hold. The address lists and the
+// decimals are filled again at start-up.
+void TMain_Form::set_item_lists() {
+  std::vector<std::string> ports;
+  for (int i = 1; i <= 100; ++i) ports.push_back(i < 10 ? "COM " + std::to_string(i) : "COM" + std::to_string(i));
+  cmb_com->set_items(ports);
+  const std::vector<std::string> bauds{"4800", "9600", "19200", "38400"};
+  cmb_baud->set_items(bauds);
+  cmb_baudrate->set_items(bauds);
+  cmb_srate->set_items({"1/s", "20 /Min", "10 /Min", "5 /Min", "1 /Min", "20 /Std", "10 /Std", "5 /Std", "1 /Std"});
+  cmb_decp->set_items({"0000", "000.0", "00.00", "0.000"});
+  cmb_imp_p->set_items({"Sekunde", "Minute", "Stunde"});
+  cmb_unit_sp->set_items({"m/s", "mm/s", "ft/s"});
+  cmb_unit_temp->set_items({"°C", "°F"});
+  cmb_cal_pts3->set_items(numbers(2, 5));
+  cmb_rop_comp->set_items(numbers(2, 5));
+  cmb_bront_pts->set_items(numbers(1, 5));
+  cmb_bront_conv->set_items({"Freifall", "Rutsche"});
+  cmb_ref_mode->set_items({"Manual", "Auto"});
+  cmb_al1typ->set_items({"Keine", "MIN", "MAX"});
+  cmb_al1mode->set_items({"AST", "RST"});
+  cmb_al1sens_1->set_items({"AUS", "ERR", "PROC"});
+  cmb_al_messw->set_items({"AUS", "ERR", "PROC"});
+  for (TComboBox* c : {cmb_aout_fun1, cmb_aout_fun2, cmb_aout_fun3})
+    c->set_items({"Freifall", "Rutsche", "Pneumatisch"});
+  cmb_aout_al_mode->set_items({"Alarm", "Ausgang halten"});
+  cmb_imp_fun_1->set_items({"keine", "Reinigung", "Menge"});
+  cmb_imp_fun_2->set_items({"keine", "Reinigung"});
+  cmb_inp1_fun->set_items({"keine"});
+  cmb_inp2_fun->set_items({"keine"});
+  cmb_inp1_dir->set_items({"direkt", "invertiert"});
+  cmb_inp2_dir->set_items({"direkt", "invertiert"});
+  cmb_cal_mode->set_items({"einzeln", "Mittelwert"});
+  cmb_sens_mode->set_items({"Granix", "Minaro"});
+  cmb_brontf_calib->set_items({"Tandor", "Tandix", "einzeln"});
+  cmb_lang->set_items({"D", "E", "F"});
+  for (TComboBox* c : {cmb_cin_corr, cmb_sens_avg_1, cmb_sens_avg_2, cmb_sens_avg_3, cmb_dsp_info,
+                       cmb_dsp_total, cmb_dsp_warn})
+    c->set_items({"AUS", "EIN"});
+}
+
+// Typed length limits: float values 10 characters, texts and a few decimal edits none, all other
+// edits 6.
+void TMain_Form::set_edit_limits() {
+  const std::vector<std::string> unlimited{"txt_tag",  "txt_unit_p",    "txt_unit_l", "txt_imp",
+                                           "txt_inp1_filt", "txt_inp2_filt", "txt_file"};
+  for (const auto& c : components()) {
+    auto* e = dynamic_cast<TEdit*>(c.get());
+    if (!e) continue;
+    const std::string& n = e->name();
+    bool is_float = n.starts_with("txt_raw_") || n.starts_with("txt_td_raw_") || n == "txt_d100_raw" ||
+                    n == "txt_unit_factor";
+    bool no_limit = false;
+    for (const auto& u : unlimited) no_limit = no_limit || n == u;
+    e->set_max_length(no_limit ? 0 : is_float ? 10 : 6);
+  }
+}
+
+void TMain_Form::set_design_states() {
+  cmd_write->set_enabled(false);
+  cmb_ovr_calib->set_enabled(false);
+  chk_ovr_baud->set_enabled(false);
+  txt_file->set_read_only(true);
+  pgb_main->set_visible(false);
+
+  // Unit labels of calibration rows 3 to 5; the point count shows them.
+  for (int k = 3; k <= 5; ++k) {
+    for (int s = 1; s <= 3; ++s)
+      named<TLabel>(*this, "lbl_calun_" + std::to_string(s) + "_" + std::to_string(k))->set_visible(false);
+    named<TLabel>(*this, "lbl_calun_" + std::to_string(k))->set_visible(false);
+  }
+  for (TControl* c : std::initializer_list<TControl*>{cmd_ref_empty, cmd_ref_full, cmd_man_comp, lbl_unit_altemp,
+                                                      lbl_maxt_1, lbl_maxt_2, lbl_maxt_3, txt_maxt_1, txt_maxt_2,
+                                                      txt_maxt_3})
+    c->set_visible(false);
+  for (TControl* c : std::initializer_list<TControl*>{txt_brontf_kc, txt_brontf_kd, txt_dens_conv, txt_fix_speed})
+    c->set_enabled(false);
+
+  // Status groups are display only; their edits are drawn in the button face colour.
+  for (TGroupBox* g : {grp_sens_1, grp_sens_2, grp_sens_3, grp_bront_sens, grp_r7k_sens, grp_r8k_sens}) {
+    g->set_enabled(false);
+    for (TControl* c : g->children())
+      if (auto* e = dynamic_cast<TEdit*>(c)) e->set_color(clBtnFace);
+  }
+
+  // DAC values of the outputs; current-input readings above the 512 offset.
+  for (TProgressBar* p : {pgb_aout_4ma_1, pgb_aout_4ma_2, pgb_aout_4ma_3, pgb_aout_20ma_1, pgb_aout_20ma_2,
+                          pgb_aout_20ma_3})
+    p->set_range(0, 4095);
+  pgb_cin_cal4->set_range(0, 512);
+  pgb_cin_cal20->set_range(0, 512);
+  pgb_main->set_range(0, 16);
+
+  pagecontrol1->set_active_page(TabSheet1);
+  PageControl2->set_active_page(TabSheet8);
+}
+
+void TMain_Form::layout_window() {
+  set_caption("Olvani Vantrel ZK - Konfigurationsprogramm");
+  set_bounds(0, 0, kClientW, kClientH);
+
+  Panel1->set_caption("");
+  Panel1->set_align(TAlign::alLeft);
+  put(Panel1, 0, 0, kPanelW, kClientH - kStatusH);
+
+  stb_stat->set_align(TAlign::alBottom);
+  put(stb_stat, 0, kClientH - kStatusH, kClientW, kStatusH);
+  stb_stat->set_panels({{" Version 6.30", 190}, {"", 200}, {"Sprache: Deutsch", 150}, {"", 50}});
+  // In the status line over panel 3, right of the language panel.
+  put(pgb_main, 190 + 200 + 150 + 2, kClientH - kStatusH + 2, 46, kStatusH - 4);
+
+  put(pagecontrol1, kPanelW + 4, 4, kClientW - kPanelW - 8, kClientH - kStatusH - 8);
+  TabSheet1->set_caption("&Messbereich");
+  tab_calib_sep->set_caption("&Kalibrierung");
+  tab_calib_Brontf->set_caption("&Kalibrierung");
+  TabSheet2->set_caption("&Alarm");
+  TabSheet3->set_caption("A&usgang");
+  tab_imp_out->set_caption("&Impulsausgang");
+  tab_current_in->set_caption("&Stromeingang");
+  tab_din->set_caption("&Digitaleingänge");
+  TabSheet12->set_caption("S&ystem");
+  tab_service->set_caption("Service");
+
+  layout_left_panel();
+  layout_measuring_range();
+  layout_calib_sep();
+  layout_calib_brontf();
+  layout_alarm();
+  layout_analog_outputs();
+  layout_pulse_output();
+  layout_current_input();
+  layout_digital_inputs();
+  layout_system();
+  layout_service();
+
+  // A sheet fills its page control below the tabs.
+  for (const auto& c : components())
+    if (auto* t = dynamic_cast<TTabSheet*>(c.get()))
+      put(t, 0, 0, t->page_control()->width() - 8, t->page_control()->height() - 30);
+}
+
+void TMain_Form::layout_left_panel() {
+  constexpr int x = 10, w = kPanelW - 20;
+  label(lbl_com, "Schnittstelle", x, 8, w);
+  combo(cmb_com, x, 28, w);
+  label(lbl_devadr, "Geräteadresse", x, 58, w);
+  combo(cmb_addr, x, 78, w);
+  label(lbl_baud, "Baudrate", x, 108, w);
+  combo(cmb_baud, x, 128, w);
+
+  button(cmd_read, "Gerät lesen", x, 172, w, 30);
+  button(cmd_write, "Gerät programmieren", x, 208, w, 30);
+  check(cmb_ovr_calib, "Kalibrierung überschreiben", x, 242, w);
+  check(chk_ovr_baud, "Baudr./Adr. überschreiben", x, 264, w);
+  button(cmd_online, "On-Line Darstellung", x, 298, w, 30);
+  button(cmd_save, "Konfiguration speichern", x, 346, w, 30);
+  button(cmd_Load, "Konfiguration laden", x, 382, w, 30);
+  button(cmd_print, "Konfiguration Drucken", x, 418, w, 30);
+
+  group(grp_dlog, "Datenloggereinstellungen", 6, 468, kPanelW - 12, 132);
+  constexpr int gx = 8, gw = kPanelW - 12 - 16;
+  label(lbl_dlg_srate, "Speicherrate", gx, kGroupTop, gw);
+  combo(cmb_srate, gx, kGroupTop + 20, gw);
+  label(lbl_dlog_file, "Dateiname", gx, kGroupTop + 50, gw);
+  edit(txt_file, gx, kGroupTop + 72, gw - 36);
+  button(cmd_file_sel, "...", gx + gw - 30, kGroupTop + 72, 30, kEditH + 2);
+}
+
+void TMain_Form::layout_measuring_range() {
+  int y = 16;
+  item(y, lbl_1_1, "1.1 Name", txt_tag, kEditW);
+  y += kRow;
+  // Flow unit: the text of the types with a time unit, the longer text of the others, or the
+  // speed unit of type 3, all in one place.
+  item(y, lbl_1_2, "1.2 Einheit", txt_unit_p, kEditW);
+  edit(txt_unit_l, kValueX, y);
+  combo(cmb_unit_sp, kValueX, y, kEditW);
+  y += kRow;
+  item(y, lbl_1_3, "1.3 Zeiteinheit", cmb_imp_p, kEditW);
+  combo(cmb_unit_temp, kValueX, y, kEditW);
+  y += kRow;
+  item(y, lbl_1_4, "1.4 Kommastelle", cmb_decp, kEditW);
+  y += kRow;
+  item(y, lbl_1_5, "1.5 Messbereichsanfang", txt_mes_anf, kEditW, lbl_unit_ma, "[m3/h]");
+  y += kRow;
+  item(y, lbl_1_6, "1.6 Messbereichsende", txt_mes_end, kEditW, lbl_unit_me, "[m3/h]");
+  y += kRow;
+  item(y, lbl_1_7, "1.7 Filterwert", txt_filter, kEditW, lbl_unit_filter, "[s]");
+  y += kRow;
+  // Low-flow cut-off, or the filter buffer of types 8 to 10 in its place.
+  item(y, lbl_1_8, "1.8 Schleichmenge (Low flow)", txt_lo_flow, kEditW, lbl_unit_lofl, "[%]");
+  item(y, lbl_quorin_buf, "1.8 Filter Buffer", txt_quorin_buff, kEditW, lbl_quorin_smp, "[Samples]");
+  y += kRow;
+  item(y, lbl_quorin_flim, "1.9 Hochpassfilter", txt_quorin_flim, kEditW, lbl_quorin_lim_unit, "[%]");
+}
+
+void TMain_Form::layout_calib_sep() {
+  int y = 16;
+  item(y, m3_lbl_4_1, "2.1 Kalibrierungsfaktor", txt_cal_faktor_3n, kEditW);
+  y += kRow;
+  item(y, m3_lbl_4_2, "2.2 Kalibrierungsfilter [s]", txt_cal_filt3, kEditW);
+  y += kRow;
+  item(y, m3_lbl_4_3, "2.3 Anzahl der Kalibrierungspunkte", cmb_cal_pts3, kEditW);
+  y += kRow + 8;
+
+  put(PageControl2, 8, y, 740, 244);
+  TabSheet8->set_caption("2.4. Kalibrierung - Sensor 1");
+  TabSheet9->set_caption("2.5. Kalibrierung - Sensor 2");
+  TabSheet10->set_caption("2.6. Kalibrierung - Sensor 3");
+  TabSheet6->set_caption("2.4 Kalibrierung");
+
+  // Columns of a point table: point, value, unit, raw-value caption, raw value, capture button.
+  constexpr int cx = 10, vx = 222, ux = 308, rx = 388, wx = 478, bx = 594;
+  auto table = [&](const std::string& suffix_of_sensor, const std::string& item_prefix, int first_item,
+                   int top) {
+    for (int k = 1; k <= 5; ++k) {
+      const std::string s = suffix_of_sensor + std::to_string(k);
+      const int ry = top + (k - 1) * kRow;
+      const std::string number = item_prefix + std::to_string(first_item + 2 * (k - 1));
+      label(named<TLabel>(*this, "lbl_cal_" + s), point_caption(number, k), cx, ry, vx - cx - 6);
+      auto* v = named<TEdit>(*this, "txt_cal_" + s);
+      edit(v, vx, ry, 80);
+      v->set_tag(k - 1);
+      label(named<TLabel>(*this, "lbl_calun_" + s), "[m3/h]", ux, ry, rx - ux - 4);
+      label(named<TLabel>(*this, "lbl_roh_" + s), "Rohwert", rx, ry, wx - rx - 4);
+      auto* r = named<TEdit>(*this, "txt_raw_" + s);
+      edit(r, wx, ry, 110);
+      r->set_tag(k - 1);
+      auto* b = named<TButton>(*this, "cmd_cal_" + s);
+      button(b, "<-", bx, ry, 36);
+      b->set_tag(k - 1);
+    }
+  };
+  const struct {
+    TLabel* lbl;
+    const char* caption;
+    TEdit* factor;
+    const char* sensor;
+    const char* prefix;
+  } sensors[] = {{lbl_4_4_2, "2.4.1 Kalibrierungsfaktor", txt_faktor_s1n, "1_", "2.4."},
+                 {lbl_4_5_2, "2.5.1 Kalibrierungsfaktor", txt_Faktor_s2n, "2_", "2.5."},
+                 {lbl_4_6_2, "2.6.1 Kalibrierungsfaktor", txt_faktor_s3n, "3_", "2.6."}};
+  for (int i = 0; i < 3; ++i) {
+    label(sensors[i].lbl, sensors[i].caption, cx, 10, vx - cx - 6);
+    edit(sensors[i].factor, vx, 10, 80);
+    sensors[i].factor->set_tag(i);
+    table(sensors[i].sensor, sensors[i].prefix, 2, 10 + kRow + 6);
+  }
+  table("", "2.4.", 1, 10);
+
+  y += 244 + 12;
+  group(grp_rop_comp, "2.5. Strähnenkompensation", 8, y, 560, kGroupTop + 3 * kRow + 6);
+  constexpr int d = -kGroupX;
+  item(kGroupTop, lbl_4_7_1, "2.5.1. Förderart", cmb_rop_comp, kComboW, nullptr, {}, d);
+  item(kGroupTop + kRow, lbl_4_7_2, "2.5.2. Intensität", txt_rop_intens, kEditW, Label27, "[%]", d);
+  item(kGroupTop + 2 * kRow, lbl_rop_ka, "2.5.3. Ka", txt_rop_ka, kEditW, nullptr, {}, d);
+}
+
+void TMain_Form::layout_calib_brontf() {
+  constexpr int pitch = 28;
+  int y = 12;
+  // Conveying kind: the list of type 5, or the fixed text of type 6 in its place.
+  item(y, lbl_bront_conv, "2.1 Förderart", cmb_bront_conv, kComboW);
+  edit(txt_dens_conv, kValueX, y, kComboW);
+  y += pitch;
+  item(y, lbl_bront_pts, "2.2. Anzahl der Kalibrierungspunkte", cmb_bront_pts, kEditW);
+  y += pitch;
+  // Calibration factor with kc and kd beside it.
+  label(lbl_bront_td_cal_fact, "2.3. Kalibrierfaktor Kk (Ke, Kd)", kLabelX, y, kLabelW);
+  edit(txt_td_factor, kValueX, y, 64);
+  edit(txt_brontf_kc, kValueX + 70, y, 64);
+  edit(txt_brontf_kd, kValueX + 140, y, 64);
+  y += pitch;
+  item(y, lbl_exp_d100, "2.5. Schüttdichte", txt_exp_d100, kEditW, lbl_exp_d100_unit, "[kg/m3]");
+  y += pitch;
+  item(y, lbl_unit_factor, "2.6. Einheitsfaktor", txt_unit_factor, kEditW, lbl_unit_fact_unit, "[m3/kg]");
+  y += pitch;
+  // Fall height and the free-fall speed it gives.
+  item(y, lbl_bront_fall, "2.7. Fallhöhe", txt_bront_fall, 64);
+  label(lbl_bront_fall_u, "[mm]", kValueX + 70, y, 40);
+  edit(txt_fix_speed, kValueX + 114, y, 64);
+  label(lbl_fix_speed_u, "[m/s]", kValueX + 184, y, 50);
+  y += pitch;
+  item(y, lbl_q_limit, "2.6. Q-Schwelle", txt_q_limit, kEditW, lbl_q_lim_u, "[%]");
+  y += pitch;
+  check(chk_ref_sens, "2.9. Ref. Sensor", kLabelX, y, kLabelW);
+  y += pitch;
+  item(y, lbl_ref_mode, "Mode", cmb_ref_mode, kEditW);
+
+  // Sensor-adjust buttons; the tag is the command code sent to the unit.
+  constexpr int bx = 600, bw = 140;
+  const struct {
+    TButton* b;
+    const char* caption;
+    int code;
+  } adjust[] = {{cmd_brontf_empty, "Empty", 4},     {cmd_brontf_full, "Full", 5},
+                {cmd_brontf_min, "No Flow", 2},     {cmd_brontf_flow, "Flow", 3},
+                {cmd_ref_empty, "Ref. Empty", 1024}, {cmd_ref_full, "Ref. Full", 1280},
+                {cmd_man_comp, "Manual Corr.", 1536}};
+  int by = 12;
+  for (const auto& a : adjust) {
+    button(a.b, a.caption, bx, by, bw, 27);
+    a.b->set_tag(a.code);
+    by += 33;
+  }
+
+  put(pgctrl_brontf_cal, 8, 12 + 9 * pitch + 8, 740, 330);
+  tab_Tandor->set_caption("Tandor");
+  tab_expert->set_caption("einzeln");
+  tab_cal_tdfull->set_caption("Tandix");
+
+  // Multi-point table: two heading lines, then a row per point.
+  struct Col {
+    const char* cell;  // name of the row's control without its number
+    const char* head;  // heading in the first line, or null
+    const char* head2;  // heading in the second line, or null
+    const char* text1;
+    const char* text2;
+    int x, w;
+  };
+  const Col cols[] = {
+      {"lbl_td_pt_", nullptr, nullptr, nullptr, nullptr, 6, 36},
+      {"txt_td_val_", nullptr, nullptr, nullptr, nullptr, 46, 70},
+      {"pnl_td_qd_", "lbl_td_qd", "lbl_td_perc_1", "QD", "[%]", 122, 36},
+      {"pnl_td_qq_", "lbl_td_qq", "lbl_td_perc_2", "QQ", "[%]", 160, 36},
+      {"pnl_td_qv_", "lbl_td_qv", "lbl_td_perc_3", "QV", "[%]", 198, 36},
+      {"pnl_td_nd_", nullptr, "lbl_td_nd", nullptr, "nD", 240, 42},
+      {"pnl_td_nq_", nullptr, "lbl_td_nq", nullptr, "nQ", 284, 42},
+      {"pnl_td_nv_", nullptr, "lbl_td_nv", nullptr, "nV", 328, 42},
+      {"pnl_td_ntot_", nullptr, "lbl_td_ntot", nullptr, "nTotal", 372, 48},
+      {"pnl_td_vel_", nullptr, "lbl_td_vel", nullptr, "V [m/s]", 426, 76},
+      {"txt_td_raw_d_", nullptr, "lbl_td_raw_d", nullptr, "Rohwert D", 508, 92},
+      {"txt_td_raw_q_", nullptr, "lbl_td_raw_q", nullptr, "Rohwert Q", 604, 92},
+  };
+  constexpr int h1 = 6, h2 = 24, top = 46;
+  label(lbl_td_messw, "Messwert", 6, h1, 112);
+  label(lbl_td_unit, "[m3/h]", 6, h2, 112);
+  for (const Col& c : cols) {
+    if (c.head) label(named<TLabel>(*this, c.head), c.text1, c.x, h1, c.w);
+    if (c.head2) label(named<TLabel>(*this, c.head2), c.text2, c.x, h2, c.w);
+  }
+  for (int k = 1; k <= 5; ++k) {
+    const std::string n = std::to_string(k);
+    const int ry = top + (k - 1) * 28;
+    label(named<TLabel>(*this, "lbl_td_pt_" + n), n + ".Pt", cols[0].x, ry, cols[0].w);
+    for (int i = 1; i <= 11; ++i) {
+      TControl* c = named<TControl>(*this, cols[i].cell + n);
+      put(c, cols[i].x, ry, cols[i].w, kEditH);
+      if (auto* p = dynamic_cast<TPanel*>(c)) display(p, cols[i].x, ry, cols[i].w);
+      if (auto* e = dynamic_cast<TEdit*>(c)) e->set_tag(k - 1);
+    }
+    auto* b = named<TButton>(*this, "cmd_td_" + n);
+    button(b, "<-", 700, ry, 26);
+    b->set_tag(k - 1);
+  }
+
+  // Separate calibration: density points and velocity points.
+  put(pgctrl_expert, 4, 4, 728, 290);
+  tab_exp_dens->set_caption("Kalibrierung Dichte");
+  tab_exp_speed->set_caption("Kalibrierung Geschwindigkeit");
+  button(cmd_cal_d100, "100%", 600, 12, 80);
+  for (const char* x : {"d", "v"}) {
+    const std::string s = x;
+    for (int k = 1; k <= 5; ++k) {
+      const std::string n = s + "_" + std::to_string(k);
+      const int ry = 12 + (k - 1) * kRow;
+      label(named<TLabel>(*this, "lbl_cal_exp_" + n), std::to_string(k) + ". Kalibrierpunkt", 10, ry, 150);
+      auto* v = named<TEdit>(*this, "txt_cal_exp_" + n);
+      edit(v, 166, ry, 80);
+      v->set_tag(k - 1);
+      label(named<TLabel>(*this, "lbl_unit_exp_" + n), s == "d" ? "[%]" : "[m/s]", 252, ry, 50);
+      label(named<TLabel>(*this, "lbl_raw_exp_" + n), "Rohwert", 308, ry, 90);
+      auto* r = named<TEdit>(*this, "txt_raw_exp_" + n);
+      edit(r, 402, ry, 110);
+      r->set_tag(k - 1);
+      auto* b = named<TButton>(*this, "cmd_cal_exp_" + n);
+      button(b, "<-", 518, ry, 36);
+      b->set_tag(k - 1);
+    }
+  }
+
+  // Raw density at 100 % with its own "Full" command.
+  item(12, lbl_d100_raw, "2.9. Schüttdichte (Rohwert)", txt_d100_raw, kEditW);
+  button(cmd_tdfull_full, "Full", kUnitX, 12, 80);
+  cmd_tdfull_full->set_tag(5);
+}
+
+void TMain_Form::layout_alarm() {
+  int y = 16;
+  item(y, lbl_2_1_1, "3.1 Alarmtyp", cmb_al1typ, kEditW);
+  y += kRow;
+  // One register, three editors by alarm type, all in one place; two unit captions likewise.
+  item(y, lbl_2_1_2, "3.2 Alarmwert", txt_al1val, kEditW, lbl_unit_al1, "[m3/h]");
+  edit(txt_alflow_val, kValueX, y);
+  edit(txt_altemp_val, kValueX, y);
+  label(lbl_unit_altemp, "[°C]", kUnitX, y, kUnitW);
+  y += kRow;
+  item(y, lbl_2_1_3, "3.3 Verzögerung", txt_al1del, kEditW, Label15, "[s]");
+  y += kRow;
+  item(y, lbl_2_1_4, "3.4 Alarmhysterese", txt_al1hyst, kEditW, Label16, "[%]");
+  y += kRow;
+  item(y, lbl_2_1_5, "3.5 Arbeitsmodus", cmb_al1mode, kEditW);
+  y += kRow;
+  item(y, lbl_2_1_6, "3.6 Sensoralarm", cmb_al1sens_1, kEditW);
+  y += kRow;
+  item(y, lbl_2_1_7, "3.7 Messwert", cmb_al_messw, kEditW);
+}
+
+void TMain_Form::layout_analog_outputs() {
+  int y = 16;
+  item(y, lbl_3_1, "4.1 MIN-Begrenzung", txt_aout_min, kEditW, Label35, "[mA]");
+  y += kRow;
+  item(y, lbl_3_2, "4.2 MAX-Begrenzung", txt_aout_max, kEditW, Label37, "[mA]");
+  y += kRow;
+  item(y, lbl_3_3, "4.3 Alarmwert", txt_aout_alarm, kEditW, Label39, "[mA]");
+  y += kRow;
+  item(y, lbl_aout_al_mode, "4.4 Alarmmodus", cmb_aout_al_mode, kComboW);
+  y += kRow;
+  // Range of the output scale: velocity edits, or the temperature edits in their place.
+  item(y, lbl_3_4, "4.5 Geschwindigkeit 4mA", txt_vel_r0, kEditW, Label4, "[m/s]");
+  edit(txt_temp_r0, kValueX, y);
+  y += kRow;
+  item(y, lbl_3_5, "4.6 Geschwindigkeit 20mA", txt_vel_r100, kEditW, Label6, "[m/s]");
+  edit(txt_temp_r100, kValueX, y);
+  y += kRow + 8;
+
+  const struct {
+    TGroupBox* g;
+    TLabel *fun_l, *l4, *l20;
+    TComboBox* fun;
+    TButton *c4, *c20;
+    TProgressBar *p4, *p20;
+  } outs[] = {
+      {grp_aout_1, lbl_aout_fun_1, lbl_3_7_1, lbl_3_8_1, cmb_aout_fun1, cmd_calib_4ma_1, cmd_calib_20ma_1,
+       pgb_aout_4ma_1, pgb_aout_20ma_1},
+      {grp_aout_2, lbl_aout_fun_2, lbl_3_7_2, lbl_3_8_2, cmb_aout_fun2, cmd_calib_4ma_2, cmd_calib_20ma_2,
+       pgb_aout_4ma_2, pgb_aout_20ma_2},
+      {grp_aout_3, lbl_aout_fun_3, lbl_3_7_3, lbl_3_8_3, cmb_aout_fun3, cmd_calib_4ma_3, cmd_calib_20ma_3,
+       pgb_aout_4ma_3, pgb_aout_20ma_3},
+  };
+  constexpr int d = -kGroupX;
+  constexpr int gh = kGroupTop + 3 * kRow + 4;
+  for (int i = 0; i < 3; ++i) {
+    const auto& o = outs[i];
+    const std::string n = std::to_string(7 + i);
+    group(o.g, "4." + n + " Analogausgang " + std::to_string(i + 1), 8, y, 660, gh);
+    item(kGroupTop, o.fun_l, "4." + n + ".1 Ausgangswert", o.fun, kComboW, nullptr, {}, d);
+    label(o.l4, "4." + n + ".2 Kalibrierung 4mA", kLabelX + d, kGroupTop + kRow, kLabelW);
+    button(o.c4, "Kalibrieren 4mA", kValueX + d, kGroupTop + kRow, kComboW);
+    put(o.p4, kValueX + d + kComboW + 10, kGroupTop + kRow + 2, 170, kBarH);
+    label(o.l20, "4." + n + ".3 Kalibrierung 20mA", kLabelX + d, kGroupTop + 2 * kRow, kLabelW);
+    button(o.c20, "Kalibrieren 20mA", kValueX + d, kGroupTop + 2 * kRow, kComboW);
+    put(o.p20, kValueX + d + kComboW + 10, kGroupTop + 2 * kRow + 2, 170, kBarH);
+    o.c4->set_tag(i);
+    o.c20->set_tag(i);
+    y += gh + 8;
+  }
+}
+
+void TMain_Form::layout_pulse_output() {
+  int y = 16;
+  // The function list with quantity, or the one without it in its place.
+  item(y, lbl_5_1, "5.1 Funktion", cmb_imp_fun_1, kComboW);
+  combo(cmb_imp_fun_2, kValueX, y);
+  y += kRow;
+  item(y, lbl_5_2, "5.2 Pulseperiode", txt_imp_cycle, kEditW, Label24, "[s]");
+  y += kRow;
+  item(y, lbl_5_3, "5.3 Pulsedauer", txt_imp_len, kEditW, Label25, "[s]");
+  y += kRow;
+  item(y, lbl_5_4, "5.4 Impulse/Einheit", txt_imp, kEditW);
+}
+
+void TMain_Form::layout_current_input() {
+  int y = 16;
+  // Raw reading at 4 mA and 20 mA: capture button and its bar.
+  label(lbl_cin_1, "6.1. Kalibrierung 4mA", kLabelX, y, kLabelW);
+  button(cmd_cin_cal4, "<--", kValueX, y, 44);
+  put(pgb_cin_cal4, kValueX + 52, y + 2, 220, kBarH);
+  cmd_cin_cal4->set_tag(0);
+  y += kRow;
+  label(lbl_cin_2, "6.2. Kalibrierung 20mA", kLabelX, y, kLabelW);
+  button(cmd_cin_cal20, "<--", kValueX, y, 44);
+  put(pgb_cin_cal20, kValueX + 52, y + 2, 220, kBarH);
+  cmd_cin_cal20->set_tag(1);
+  y += kRow;
+  item(y, lbl_cin_correct, "6.3 Kennlinienkorrektur", cmb_cin_corr, kEditW);
+  y += kRow + 8;
+
+  group(grp_cin_cortab, "Korrekturtabelle", 8, y, 560, kGroupTop + 22 + 5 * kRow + 6);
+  constexpr int ix = 230, fx = 370;
+  label(lbl_cin_input, "Eingang", ix, kGroupTop - 4, 100);
+  label(lbl_cin_factor, "Faktor", fx, kGroupTop - 4, 100);
+  const char* points[] = {"6.4. Pt. #1", "6.6. Pt. #2", "6.8. Pt. #3", "6.10. Pt. #4", "6.12. Pt. #5"};
+  for (int k = 1; k <= 5; ++k) {
+    const std::string n = std::to_string(k);
+    const int ry = kGroupTop + 22 + (k - 1) * kRow;
+    label(named<TLabel>(*this, "lbl_cin_pt_" + n), points[k - 1], 12, ry, ix - 20);
+    auto* in = named<TEdit>(*this, "txt_cin_inp_" + n);
+    edit(in, ix, ry, 80);
+    in->set_tag(k - 1);
+    label(named<TLabel>(*this, "lbl_cin_unit_" + n), "[mA]", ix + 86, ry, 44);
+    auto* f = named<TEdit>(*this, "txt_cin_fact_" + n);
+    edit(f, fx, ry, 80);
+    f->set_tag(k - 1);
+  }
+}
+
+void TMain_Form::layout_digital_inputs() {
+  constexpr int d = -kGroupX;
+  constexpr int gh = kGroupTop + 3 * kRow + 4;
+  const struct {
+    TGroupBox* g;
+    const char* caption;
+    TLabel *l1, *l2, *l3, *unit;
+    TComboBox *fun, *dir;
+    TEdit* filt;
+  } ins[] = {{grp_6_1, "7.1", lbl_6_1_1, lbl_6_1_2, lbl_6_1_3, Label19, cmb_inp1_fun, cmb_inp1_dir, txt_inp1_filt},
+             {grp_6_2, "7.2", lbl_6_2_1, lbl_6_2_2, lbl_6_2_3, Label31, cmb_inp2_fun, cmb_inp2_dir, txt_inp2_filt}};
+  int y = 10;
+  for (int i = 0; i < 2; ++i) {
+    const auto& in = ins[i];
+    const std::string n = in.caption;
+    group(in.g, n + " Digitaleingang " + std::to_string(i + 1), 8, y, 660, gh);
+    item(kGroupTop, in.l1, n + ".1 Funktion", in.fun, 200, nullptr, {}, d);
+    item(kGroupTop + kRow, in.l2, n + ".2 Wirkrichtung", in.dir, kComboW, nullptr, {}, d);
+    item(kGroupTop + 2 * kRow, in.l3, n + ".3 Filter", in.filt, kEditW, in.unit, "[s]", d);
+    y += gh + 10;
+  }
+}
+
+void TMain_Form::layout_system() {
+  constexpr int d = -kGroupX;
+  int y = 16;
+  item(y, lbl_7_1, "8.1. Sprache - Auswerteeinheit", cmb_lang, kEditW);
+  y += kRow + 4;
+
+  group(grp_syst_calib, "8.2. Sensoren", 8, y, 660, kGroupTop + 5 * kRow + 4);
+  int gy = kGroupTop;
+  item(gy, lbl_7_2_1, "8.2.1. Sensor 1", cmb_sens_avg_1, kEditW, nullptr, {}, d);
+  gy += kRow;
+  item(gy, lbl_7_2_2, "8.2.2. Sensor 2", cmb_sens_avg_2, kEditW, nullptr, {}, d);
+  gy += kRow;
+  // Sensor 3 in use, or the calibration method of types 5 and 6 in its place.
+  item(gy, lbl_7_2_3, "8.2.3. Sensor 3", cmb_sens_avg_3, kEditW, nullptr, {}, d);
+  combo(cmb_brontf_calib, kValueX + d, gy, kEditW);
+  gy += kRow;
+  item(gy, lbl_7_2_4, "8.2.4. Kalibrierung", cmb_cal_mode, kEditW, nullptr, {}, d);
+  gy += kRow;
+  item(gy, lbl_7_2_5, "8.2.5. Sensor", cmb_sens_mode, kEditW, nullptr, {}, d);
+  y += kGroupTop + 5 * kRow + 4 + 8;
+
+  group(grp_syst_dsp, "8.3. Anzeige", 8, y, 660, kGroupTop + 5 * kRow + 4);
+  gy = kGroupTop;
+  item(gy, lbl_7_3_1, "8.3.1. Sensor Info", cmb_dsp_info, kEditW, nullptr, {}, d);
+  gy += kRow;
+  item(gy, lbl_dsp_warning, "8.3.2. Prozessindikator", cmb_dsp_warn, kEditW, nullptr, {}, d);
+  gy += kRow;
+  item(gy, lbl_7_3_2, "8.3.3. Totalisator", cmb_dsp_total, kEditW, nullptr, {}, d);
+  gy += kRow;
+  item(gy, lbl_7_3_3, "8.3.4. Backlight", txt_backlight, kEditW, Label32, "[min]", d);
+  gy += kRow;
+  item(gy, lbl_contrast_1, "8.3.5.Kontrast", txt_contrast_1, kEditW, lbl_unit_contrast, "[%]", d);
+  y += kGroupTop + 5 * kRow + 4 + 12;
+
+  item(y, lbl_7_4, "8.4. Adresse", cmb_dev_adr, kEditW);
+  y += kRow;
+  item(y, lbl_7_5, "8.5. Baudrate", cmb_baudrate, kEditW);
+  y += kRow;
+  item(y, lbl_pass, "8.6. Passwort", txt_pass, kEditW);
+  y += kRow + 4;
+  check(chk_init_scr, "Init Screen", kLabelX, y, 200);
+}
+
+void TMain_Form::layout_service() {
+  put(pg_service, 8, 8, 740, 540);
+  tab_autocalib->set_caption("Autocalibaration");
+  tab_sens_stat_std->set_caption("Sensor Status");
+  tab_sens_stat_brontf->set_caption("Sensor Status");
+
+  // Auto-calibration; each caption beside the value it names.
+  int y = 16;
+  item(y, lbl_8_1_1, "9.1.1. Messbereich", txt_9_1_1, kEditW, lbl_unit_ac, "[m3/h]");
+  y += kRow;
+  item(y, lbl_8_1_2, "9.1.2. Korrektur-Filter", txt_9_1_3, kEditW, lbl_unit_ac_filt, "[%]");
+  y += kRow;
+  item(y, lbl_8_1_3, "9.1.3. Integrationszeit", txt_9_1_2, kEditW, lbl_unit_ac_time, "[min]");
+  y += kRow;
+  item(y, lbl_8_1_4, "9.1.4. Mindest-Beladung", txt_9_1_4, kEditW, lbl_unit_ac_load, "[%]");
+  y += kRow;
+  label(lbl_8_1_5, "9.1.5. Kalibrier-Faktor", kLabelX, y, kLabelW);
+  display(pnl_ac_factor, kValueX, y, kEditW);
+  button(cmd_reset_ac, "Reset", kUnitX, y, 80);
+
+  layout_sensor_status_std();
+  layout_sensor_status_brontf();
+
+  // Below the service pages.
+  constexpr int by = 8 + 540 + 12;
+  button(cmd_sensor_dump, "Sensor Dump", 8, by, 120);
+  button(cmd_exec, "Execute:", 140, by, 90);
+  edit(txt_file_exec, 236, by, 470);
+  button(cmd_open_exec, "...", 712, by, 32, kEditH + 2);
+}
+
+namespace {
+
+// One status group: caption and value rows, then the state boxes below them.
+struct StatusRows {
+  const TForm& form;
+  int y = kGroupTop;
+  static constexpr int lx = 10, lw = 104, vx = 118, vw = 112, pitch = 26;
+
+  void row(const std::string& lbl, const std::string& caption, const std::string& value) {
+    label(named<TLabel>(form, lbl), caption, lx, y, lw);
+    TControl* v = named<TControl>(form, value);
+    if (auto* p = dynamic_cast<TPanel*>(v))
+      display(p, vx, y, vw);
+    else
+      edit(named<TEdit>(form, value), vx, y, vw);
+    y += pitch;
+  }
+  void box(const std::string& name, const std::string& caption) {
+    check(named<TCheckBox>(form, name), caption, lx, y, lx + lw + vw - 10);
+    y += 24;
+  }
+};
+
+}  // namespace
+
+void TMain_Form::layout_sensor_status_std() {
+  constexpr int gw = 236, gh = 420;
+  for (int n = 1; n <= 3; ++n) {
+    const std::string s = std::to_string(n);
+    TGroupBox* g = named<TGroupBox>(*this, "grp_sens_" + s);
+    group(g, "Sensor " + s, 6 + (n - 1) * (gw + 6), 6, gw, gh);
+    StatusRows r{*this};
+    r.row("lbl_s" + s + "_ver", "FW-Version", "pnl_s" + s + "_ver");
+    r.row("lbl_s" + s + "_fw", "FW-Type", "pnl_s" + s + "_fw");
+    r.row("lbl_srvc_t" + s, "Temperature", "pnl_s" + s + "_temp");
+    r.row("lbl_s" + s + "_nr", "Nr.", "txt_s" + s + "_nr");
+    r.row("lbl_s" + s + "_rev", "Rev.", "txt_s" + s + "_rev");
+    r.row("lbl_htype_" + s, "H-Type", "txt_htype_" + s);
+    r.row("lbl_maxt_" + s, "Max. Temp.", "txt_maxt_" + s);
+    r.y += 6;
+    r.box("chk_s" + s + "_act", "Sensor OK");
+    const char* bits[][2] = {{"0002", "SYS_IIC_DISCON"}, {"0020", "SYS_SRAM_ERR"}, {"0040", "SYS_TEMP_NODA"},
+                             {"0080", "SYS_FRAM_ERR"},   {"0100", "SYS_PARA_ERR"}, {"0200", "SYS_PARA_VIRGI"},
+                             {"0400", "SYS_RESET_REQ"}};
+    for (const auto& b : bits) r.box("chk_s" + s + "_" + b[0], b[1]);
+  }
+  button(cmd_srv_refresh, "Refresh", 6, 6 + gh + 10, 120);
+}
+
+void TMain_Form::layout_sensor_status_brontf() {
+  constexpr int gw = 236, gh = 340;
+  group(grp_bront_sens, "Sensor 1", 6, 6, gw, gh);
+  StatusRows s{*this};
+  s.row("lbl_brontf_ver", "FW-Version", "pnl_brontf_ver");
+  s.row("lbl_fw_type", "FW-Typ", "pnl_brontf_fw");
+  s.row("lbl_sens_temp", "Temperatur", "pnl_brontf_temp");
+  s.row("lbl_brontf_nr", "Nr.", "txt_brontf_nr");
+  s.row("lbl_brontf_rev", "Rev.", "txt_brontf_rev");
+  s.row("lbl_srvc_bront_syst", "System", "pnl_brontf_stat_s");
+  s.row("lbl_srvc_bront_stat_d", "Status D", "pnl_brontf_stat_d");
+  s.row("lbl_srvc_bront_stat_v", "Status V", "pnl_brontf_stat_v");
+  s.row("lbl_srvc_bront_stat_q", "Status Q", "pnl_brontf_stat_q");
+  s.y += 6;
+  s.box("chk_brontf_act", "Sensor OK");
+
+  group(grp_r7k_sens, "R7K", 6 + gw + 6, 6, gw, gh);
+  StatusRows a{*this};
+  a.row("lbl_r7k_ver", "FW-Version", "pnl_r7k_ver");
+  a.row("lbl_r7k_fw", "FW-Type", "pnl_r7k_fw");
+  a.row("lbl_r7k_temp", "Temperature", "pnl_r7k_temp");
+  a.row("lbl_r7k_nr", "Nr.", "txt_r7k_nr");
+  a.row("lbl_r7k_rev", "Rev.", "txt_r7k_rev");
+  a.row("lbl_r7k_val", "Value", "pnl_r7k_val");
+  a.row("lbl_r7k_ref", "Ref.", "pnl_r7k_ref");
+  a.row("lbl_r7k_qu", "Quality", "pnl_r7k_qu");
+  a.row("lbl_r7k_noise", "Noise", "pnl_r7k_noise");
+  a.row("lbl_r7k_sys", "System", "pnl_r7k_sys");
+  a.row("lbl_r7k_statd", "Status D", "pnl_r7k_statd");
+  a.y += 6;
+  a.box("chk_r7k_act", "OK");
+
+  group(grp_r8k_sens, "R8K", 6 + 2 * (gw + 6), 6, gw, gh);
+  StatusRows b{*this};
+  b.row("lbl_r8k_ver", "FW-Version", "pnl_r8k_ver");
+  b.row("lbl_r8k_fw", "FW-Type", "pnl_r8k_fw");
+  b.row("lbl_r8k_nr", "Nr.", "txt_r8k_nr");
+  b.row("lbl_r8k_rev", "Rev.", "txt_r8k_rev");
+  b.row("lbl_r8k_str7k", "System", "pnl_r8k_str7k");
+  b.row("lbl_r8k_str8k", "Status", "pnl_r8k_str8k");
+  b.row("lbl_r8k_ke", "Ke", "pnl_r8k_ke");
+  b.row("lbl_r8k_kd", "Kd", "pnl_r8k_kd");
+  b.y += 6;
+  b.box("chk_r8k_act", "OK");
+
+  button(cmd_srv_refresh_1, "Refresh", 6, 6 + gh + 10, 120);
+}
+
+}  // namespace main_form

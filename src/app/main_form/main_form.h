@@ -1,0 +1,81 @@
+#pragma once
+// The main window: link and file commands on the left, the numbered configuration pages, the status
+// bar with its two menus and the progress bar of the sensor dump.
+
+#include <cstdint>
+
+#include "platform/forms/forms.h"
+
+namespace main_form {
+
+class TMain_Form : public forms::TForm {
+ public:
+  // Builds every control in its design state (controls.inc, layout*.cpp).
+  TMain_Form();
+
+  // Creation handler, run once the global Main_Form is set.
+  void form_create() override;
+
+  // ---- controls, in the order of controls.inc ----
+#define CTRL(type, name, parent) forms::type* name = nullptr;
+#define MENU(name) forms::TPopupMenu* name = nullptr;
+#define ITEM(name, menu, caption, tag) forms::TMenuItem* name = nullptr;
+#include "app/main_form/controls.inc"
+
+  // ---- page refresh from the register image ----
+  void show_params();
+  void fill_sens_types();
+  void show_unit_labels();
+
+  // ---- calibration page tables ----
+  void show_cal_params();
+  void show_cal_points();
+  void show_cal_rows();
+  void show_brontf_cal();
+  void show_bront_rows();
+  void mark_q_limit();
+
+  // ---- sensor status pages ----
+  void show_sens_status();
+  void show_brontf_status();
+
+  // ---- page layout by sensor type and firmware ----
+  void adapt_form();
+  void show_brontf_fields(bool q_limit, bool fall_height, bool density);
+  void show_aout_range(bool velocity);
+  void show_sens_select(bool avg1_enabled, bool sensor2, bool sensor3, bool cal_mode, bool total,
+                        bool method);
+  void show_imp_fields(bool full);
+
+  // ---- selections back into the image ----
+  void read_form();
+
+  // ---- start-up, port, status-bar menus ----
+  void apply_port();
+  void set_language(int n);
+  void set_fw_version(int v);
+
+ private:
+  void create_controls();
+  void set_item_lists();
+  void set_edit_limits();
+  void set_design_states();
+  void layout_window();
+  void layout_left_panel();
+  void layout_measuring_range();
+  void layout_calib_sep();
+  void layout_calib_brontf();
+  void layout_alarm();
+  void layout_analog_outputs();
+  void layout_pulse_output();
+  void layout_current_input();
+  void layout_digital_inputs();
+  void layout_system();
+  void layout_service();
+  void layout_sensor_status_std();
+  void layout_sensor_status_brontf();
+};
+
+extern TMain_Form* Main_Form;
+
+}  // namespace main_form
