@@ -1,0 +1,109 @@
+#include "platform/rtl/files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/rtl_files_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string slurp(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::size_t entries() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
+  }
+  fs::path dir_;
+};
+
+TEST_F(Files, WritesReadsAndReplaces) {
+  const std::string p = path("a.cfg");
+  std::string bytes("x\0y\xFF", 4);
+  EXPECT_EQ(rtl::write_file_bytes(p, bytes), "");
+  std::string back;
+  EXPECT_EQ(rtl::read_file_bytes(p, back), "");
+  EXPECT_EQ(back, bytes);
+  EXPECT_EQ(rtl::write_file_bytes(p, "short"), "");
+  EXPECT_EQ(slurp(p), "short");
+  EXPECT_EQ(entries(), 1u);  // no temporary left behind
+}
+
+TEST_F(Files, ReplacingKeepsTheModeAndTheLink) {
+  const std::string real = path("real.cfg");
+  ASSERT_EQ(rtl::write_file_bytes(real, "old"), "");
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  fs::create_symlink(real, path("link.cfg"));
+  EXPECT_EQ(rtl::write_file_bytes(path("link.cfg"), "new"), "");
+  EXPECT_TRUE(fs::is_symlink(path("link.cfg")));
+  EXPECT_EQ(slurp(real), "new");
+  struct stat st;
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(Files, FailuresGiveTheClassicTexts) {
+  EXPECT_EQ(rtl::write_file_bytes(path("missing/x.cfg"), "a"), "Invalid filename");
+  fs::create_directory(path("sub"));
+  EXPECT_EQ(rtl::write_file_bytes(path("sub"), "a"), "File access denied");
+  EXPECT_EQ(rtl::write_file_bytes("", "a"), "Invalid filename");
+  std::string out = "stale";
+  EXPECT_EQ(rtl::read_file_bytes(path("none"), out), "File not found");
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(rtl::read_file_bytes(path("sub"), out), "File access denied");
+  if (fs::exists("/dev/full")) {
+    EXPECT_EQ(rtl::write_file_bytes("/dev/full", "a"), "Disk full");
+  }
+  EXPECT_EQ(rtl::io_error_text(EIO, true), "I/O error 5");
+  EXPECT_EQ(rtl::io_error_text(EROFS, true), "File access denied");
+}
+
+TEST_F(Files, AWriteThatFailsHalfwayLeavesThePreviousFileWhole) {
+  const std::string p = path("settings.cfg");
+  ASSERT_EQ(rtl::write_file_bytes(p, "previous content"), "");
+  // A file size limit makes the write fail part way, as a full disk would.
+  struct rlimit old;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 8;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string err = rtl::write_file_bytes(p, std::string(100, 'n'));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(err, "Disk full");
+  EXPECT_EQ(slurp(p), "previous content");
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(Files, AFileThatMayNotBeWrittenCannotBeRead) {
+  // Root passes every permission check, but not the one of a read-only kernel attribute.
+  const char* ro = "/sys/kernel/mm/transparent_hugepage/hpage_pmd_size";
+  if (!fs::exists(ro)) GTEST_SKIP() << "no read-only attribute to try";
+  std::string out;
+  EXPECT_EQ(rtl::read_file_bytes(ro, out), "File access denied");
+  EXPECT_TRUE(rtl::file_exists(ro));
+  EXPECT_FALSE(rtl::file_exists(dir_.string()));
+}
+
+}  // namespace
