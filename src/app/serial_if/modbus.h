@@ -1,0 +1,76 @@
+#pragma once
+// Modbus RTU master: one request of function 3 or 16, its reply within the time limits, the CRC.
+
+#include <array>
+#include <cstdint>
+
+namespace serial_if {
+
+// 0: a complete reply with a matching CRC; 2: no port, bad start, request refused or no
+// complete reply in time (exception replies included); 3: a complete reply with a bad CRC.
+using link_result = std::int32_t;
+inline constexpr link_result link_ok = 0;
+inline constexpr link_result link_timeout = 2;
+inline constexpr link_result link_crc_error = 3;
+
+// Time limits of a reply, counted from the moment the request was handed to the driver.
+inline constexpr std::int64_t reply_gap_ms = 1000;    // first byte, and between two bytes
+inline constexpr std::int64_t reply_whole_ms = 1200;  // the whole reply
+
+extern std::array<std::uint8_t, 1028> rx_frame;  // the last reply, from the slave address on
+
+// Table-driven CRC-16/MODBUS: the register's low byte and high byte after each step.
+extern const std::array<std::uint8_t, 256> crc_hi_table;
+extern const std::array<std::uint8_t, 256> crc_lo_table;
+
+struct crc_bytes {
+  std::uint8_t first;   // low byte, sent first
+  std::uint8_t second;  // high byte
+};
+crc_bytes modbus_crc(const std::uint8_t* data, std::int32_t length);
+
+// Reads count registers from start into values[0..count-1], sign-extended; values untouched
+// unless the result is 0.
+link_result modbus_read_once(std::int32_t slave, std::int32_t start, std::int32_t count,
+                             std::int32_t* values);
+// Writes the low 16 bits of values[0..count-1] to registers start.. .
+link_result modbus_write_once(std::int32_t slave, std::int32_t start, std::int32_t count,
+                              const std::int32_t* values);
+// Collects one reply of length bytes plus CRC into rx_frame and tests its CRC.
+link_result await_reply(std::int32_t slave, std::int32_t length);
+// The 16-bit big-endian word at rx_frame[p], rx_frame[p+1], sign-extended.
+std::int32_t reply_reg(std::int32_t p);
+
+// The collection rules of await_reply on their own, driven by the caller's clock: every byte
+// counts for the gap, bytes before the slave address are dropped, the frame ends by its length.
+struct reply_collector {
+  std::uint8_t slave = 0;
+  std::int32_t length = 0;  // bytes before the CRC
+  std::uint8_t* frame = nullptr;
+  std::int64_t t0 = 0;
+  std::int64_t last = 0;
+  std::int32_t received = 0;
+
+  void start(std::int64_t now) {
+    t0 = now;
+    last = now;
+    received = 0;
+  }
+  bool expired(std::int64_t now) const {
+    return now > t0 + reply_whole_ms || now > last + reply_gap_ms;
+  }
+  // The last tick at which the collection may still go on.
+  std::int64_t deadline() const {
+    return t0 + reply_whole_ms < last + reply_gap_ms ? t0 + reply_whole_ms : last + reply_gap_ms;
+  }
+  // Takes one received byte; true when the frame is complete.
+  bool take(std::uint8_t b, std::int64_t now) {
+    last = now;
+    if (received == 0 && b != slave) return false;
+    frame[received++] = b;
+    return received == length + 2;
+  }
+  link_result crc_result() const;
+};
+
+}  // namespace serial_if

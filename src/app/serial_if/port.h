@@ -1,0 +1,40 @@
+#pragma once
+// The one COM port to the unit. Nothing here blocks or shows a message; failures are results.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+
+namespace serial_if {
+
+inline constexpr int queue_size = 1024;
+
+extern int port_handle;                // -1: no port open
+extern std::int32_t serial_port_index;  // the port opened is COM serial_port_index+1
+extern std::int32_t serial_baud;        // baud rate of the next open
+extern std::array<std::uint8_t, queue_size> rx_chunk;
+// Received bytes not yet consumed. Kept across requests: neither the purge before a request nor
+// a reopen empties it, so the next exchange examines these bytes first.
+extern std::deque<std::uint8_t> rx_pending;
+extern std::array<std::uint8_t, queue_size> tx_buffer;
+
+void serial_init();
+// Closes any open port, then opens and configures COM serial_port_index+1 at serial_baud.
+// False with port_handle -1 when the port is missing or held elsewhere; false with the handle
+// kept when the line settings could not be applied.
+bool open_port();
+// Bytes in the driver's input queue; -1 when handle is -1.
+std::int32_t rx_waiting(int handle);
+// Free space of the 1024-byte output queue; -1 when handle is -1.
+std::int32_t tx_free(int handle);
+bool write_port(const std::uint8_t* data, std::int32_t length);
+std::int32_t read_port(std::uint8_t* buffer, std::int32_t max_length);
+// The next received byte 0..255, or -1 when none is there.
+std::int32_t next_rx_byte();
+bool purge_port();
+void purge_or_reopen();
+void close_port();
+// Sleeps until a byte may be in or timeout_ms passed; returns at once when rx_pending holds bytes.
+void wait_rx(int timeout_ms);
+
+}  // namespace serial_if

@@ -1,0 +1,83 @@
+// vkd-sim: a simulated VKD 500 unit on a pseudo-terminal, linked into the port map as COM n.
+//
+//   vkd-sim [--com N] [--address A] [--sensor-type T] [--fw V] [--pace BAUD] [--fault NAME]
+//
+// Serves until SIGINT or SIGTERM, then removes its port-map entry.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/serial/serial.h"
+#include "sim_unit.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: vkd-sim [--com N] [--address A] [--sensor-type T] [--fw V] [--pace BAUD]"
+               " [--fault NAME]\n"
+               "faults: no_reply bad_crc_first bad_crc_second noise_before noise_address\n"
+               "        exception_reply trickle wrong_address\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int com = 1;
+  sim::Unit::Options o;
+  sim::Fault fault = sim::Fault::none;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (i + 1 >= argc) return usage();
+    std::string v = argv[++i];
+    if (a == "--com") com = std::atoi(v.c_str());
+    else if (a == "--address") o.address = std::atoi(v.c_str());
+    else if (a == "--sensor-type") o.sensor_type = std::atoi(v.c_str());
+    else if (a == "--fw") o.fw_version = std::atoi(v.c_str());
+    else if (a == "--pace") o.baud = std::atoi(v.c_str());
+    else if (a == "--fault") {
+      if (!sim::fault_from_name(v, fault)) return usage();
+    } else
+      return usage();
+  }
+  if (com < 1 || o.address < 1 || o.address > 255) return usage();
+
+  // Block the stop signals before the serving thread starts, so only sigwait takes them.
+  sigset_t stop_set;
+  sigemptyset(&stop_set);
+  sigaddset(&stop_set, SIGINT);
+  sigaddset(&stop_set, SIGTERM);
+  sigaddset(&stop_set, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &stop_set, nullptr);
+
+  sim::Unit unit(o);
+  if (fault != sim::Fault::none) unit.add_fault({fault, -1, 0, -1});
+  if (!unit.start()) {
+    std::perror("vkd-sim: pseudo-terminal");
+    return 1;
+  }
+  std::string dir = serial::port_map_dir();
+  std::string entry = dir + "/COM" + std::to_string(com);
+  if (!unit.link_as_com(dir, com)) {
+    std::fprintf(stderr, "vkd-sim: cannot link %s\n", entry.c_str());
+    return 1;
+  }
+  std::printf("vkd-sim: COM%d -> %s, address %d, sensor type %d, firmware %d\n", com,
+              unit.slave_path().c_str(), o.address, o.sensor_type, o.fw_version);
+  std::fflush(stdout);
+
+  int sig = 0;
+  sigwait(&stop_set, &sig);
+  unit.stop();
+  // Remove the entry only while it still points to this unit.
+  std::error_code ec;
+  if (std::filesystem::read_symlink(entry, ec) == unit.slave_path()) std::filesystem::remove(entry, ec);
+  return 0;
+}
