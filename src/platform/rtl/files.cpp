@@ -111,13 +111,13 @@ std::string write_file_bytes(const std::string& path, const std::string& bytes) 
 
   const std::size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   static std::atomic<unsigned> counter{0};
   std::string tmp;
   int fd = -1;
+  // A short name of its own, so a target name near the length limit still gets a temporary.
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = dir + "." + base + ".tmp" + std::to_string(::getpid()) + "_" +
-          std::to_string(counter.fetch_add(1));
+    tmp = dir + ".write" + std::to_string(::getpid()) + "_" +
+          std::to_string(counter.fetch_add(1)) + ".tmp";
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return io_error_text(errno, true);
   }

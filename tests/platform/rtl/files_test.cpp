@@ -47,6 +47,9 @@ TEST_F(Files, WritesReadsAndReplaces) {
   EXPECT_EQ(rtl::write_file_bytes(p, "short"), "");
   EXPECT_EQ(slurp(p), "short");
   EXPECT_EQ(entries(), 1u);  // no temporary left behind
+  const std::string longest = path(std::string(255, 'n'));
+  EXPECT_EQ(rtl::write_file_bytes(longest, "x"), "");
+  EXPECT_EQ(slurp(longest), "x");
 }
 
 TEST_F(Files, ReplacingKeepsTheModeAndTheLink) {
