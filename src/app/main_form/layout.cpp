@@ -14,7 +14,7 @@ using namespace forms;
 namespace {
 
 // Window client area; a technician's screen holds it with room to spare.
-constexpr int kClientW = 1000;
+constexpr int kClientW = 1120;
 constexpr int kClientH = 700;
 constexpr int kPanelW = 224;
 constexpr int kStatusH = 22;
@@ -457,8 +457,8 @@ void TMain_Form::layout_calib_brontf() {
       {"txt_td_raw_q_", nullptr, "lbl_td_raw_q", nullptr, "Rohwert Q", 604, 92},
   };
   constexpr int h1 = 6, h2 = 24, top = 46;
-  label(lbl_td_messw, "Messwert", 6, h1, 112);
-  label(lbl_td_unit, "[m3/h]", 6, h2, 112);
+  label(lbl_td_messw, "Messwert", 46, h1, 76);
+  label(lbl_td_unit, "[m3/h]", 46, h2, 76);
   for (const Col& c : cols) {
     if (c.head) label(named<TLabel>(*this, c.head), c.text1, c.x, h1, c.w);
     if (c.head2) label(named<TLabel>(*this, c.head2), c.text2, c.x, h2, c.w);
@@ -764,13 +764,15 @@ void TMain_Form::layout_sensor_status_std() {
     r.row("lbl_s" + s + "_nr", "Nr.", "txt_s" + s + "_nr");
     r.row("lbl_s" + s + "_rev", "Rev.", "txt_s" + s + "_rev");
     r.row("lbl_htype_" + s, "H-Type", "txt_htype_" + s);
-    r.row("lbl_maxt_" + s, "Max. Temp.", "txt_maxt_" + s);
     r.y += 6;
     r.box("chk_s" + s + "_act", "Sensor OK");
     const char* bits[][2] = {{"0002", "SYS_IIC_DISCON"}, {"0020", "SYS_SRAM_ERR"}, {"0040", "SYS_TEMP_NODA"},
                              {"0080", "SYS_FRAM_ERR"},   {"0100", "SYS_PARA_ERR"}, {"0200", "SYS_PARA_VIRGI"},
                              {"0400", "SYS_RESET_REQ"}};
     for (const auto& b : bits) r.box("chk_s" + s + "_" + b[0], b[1]);
+    // Never shown; kept below the boxes so that it leaves no gap among them.
+    r.y += 6;
+    r.row("lbl_maxt_" + s, "Max. Temp.", "txt_maxt_" + s);
   }
   button(cmd_srv_refresh, "Refresh", 6, 6 + gh + 10, 120);
 }

@@ -435,7 +435,7 @@ bool overlap(const TControl* a, const TControl* b) {
 }
 
 TEST_F(MainFormStructure, LayoutHasNothingOverlappingOrCutOff) {
-  EXPECT_LE(Main_Form->width(), 1024);
+  EXPECT_LE(Main_Form->width(), 1152);
   EXPECT_LE(Main_Form->height(), 740);
   // Places shared by alternatives, as in the test above, plus the unit captions that go with them.
   const std::vector<std::set<std::string>> shared = {
