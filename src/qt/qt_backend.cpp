@@ -81,7 +81,22 @@ class FormWindow : public QWidget {
 class EditWidget : public QLineEdit {
  public:
   EditWidget(TEdit& e, QWidget* parent) : QLineEdit(parent), edit_(e) {
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { edit_.user_edited(ss(t)); });
+    // The length limit holds for what the user types or pastes, not for texts set by the program.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+      int max = edit_.max_length();
+      std::u32string cps = t.toStdU32String();
+      // The model still holds the text before this edit.
+      std::size_t before = qs(edit_.text()).toStdU32String().size();
+      if (max > 0 && cps.size() > static_cast<std::size_t>(max) && cps.size() > before) {
+        // A key or paste beyond the limit is refused, as the classic edit refuses it.
+        int pos = cursorPosition() - static_cast<int>(cps.size() - before);
+        QSignalBlocker block(this);
+        setText(qs(edit_.text()));
+        setCursorPosition(std::max(pos, 0));
+      } else {
+        edit_.user_edited(ss(t));
+      }
+    });
   }
 
  protected:
@@ -357,12 +372,7 @@ void QtBackend::changed(TControl& c, Prop p) {
     case Prop::ReadOnly:
       if (c.kind() == Kind::Edit) static_cast<QLineEdit*>(w)->setReadOnly(static_cast<TEdit&>(c).read_only());
       break;
-    case Prop::MaxLength:
-      if (c.kind() == Kind::Edit) {
-        int n = static_cast<TEdit&>(c).max_length();
-        static_cast<QLineEdit*>(w)->setMaxLength(n > 0 ? n : 32767);
-      }
-      break;
+    case Prop::MaxLength: break;  // applied to the user's edits (EditWidget)
     case Prop::Items:
       if (c.kind() == Kind::ComboBox) {
         auto& cmb = static_cast<TComboBox&>(c);

@@ -67,7 +67,9 @@ class QtBackendTest : public ::testing::Test {
 TEST_F(QtBackendTest, WidgetTreeFollowsTheModel) {
   EXPECT_EQ(widget<QComboBox>(*win->combo)->count(), 2);
   EXPECT_EQ(widget<QComboBox>(*win->combo)->currentText(), "EIN");
-  EXPECT_EQ(widget<QLineEdit>(*win->edit)->maxLength(), 6);
+  win->edit->set_text("a text longer than six");  // the limit is for typing only
+  EXPECT_EQ(widget<QLineEdit>(*win->edit)->text(), "a text longer than six");
+  win->edit->set_text("");
   auto* tabs = widget<QTabWidget>(*win->pages);
   EXPECT_EQ(tabs->tabText(1), "Zwei");
   win->page2->set_tab_visible(false);
@@ -100,6 +102,10 @@ TEST_F(QtBackendTest, UserInputReachesTheModelOnce) {
   QTest::keyClicks(widget<QLineEdit>(*win->edit), "7x");
   EXPECT_EQ(win->edit->text(), "7");
   EXPECT_EQ(changes, 1);
+  QTest::keyClicks(widget<QLineEdit>(*win->edit), "1234567");  // max length 6
+  EXPECT_EQ(win->edit->text(), "712345");
+  EXPECT_EQ(widget<QLineEdit>(*win->edit)->text(), "712345");
+  changes = 1;
   EXPECT_EQ(exits, 0);
   widget<QLineEdit>(*win->other)->setFocus();
   QApplication::processEvents();

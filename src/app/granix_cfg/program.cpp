@@ -1,0 +1,34 @@
+#include "app/granix_cfg/program.h"
+
+#include "app/brontf_online/brontf_online.h"
+#include "app/calib_full/calib_full.h"
+#include "app/calib_out/calib_out.h"
+#include "app/calib_tandr/calib_tandr.h"
+#include "app/dp_util/shared.h"
+#include "app/main_form/main_form.h"
+#include "app/vkd_online3/vkd_online3.h"
+#include "platform/forms/forms.h"
+
+namespace granix_cfg {
+
+void program_main() {
+  forms::TApplication& app = forms::Application();
+  app.initialize();
+  app.set_title("Olvani Vantrel - ZK Konfigurationsprogramm");
+  create_windows();
+  app.run();
+}
+
+void create_windows() {
+  forms::TApplication& app = forms::Application();
+  // The main window comes first: its creation handler runs before any other window exists.
+  app.create_form(main_form::Main_Form);
+  app.create_form(dp_util::DP_Util);
+  app.create_form(calib_out::Calib_Out);
+  app.create_form(vkd_online3::VKD_Online3);
+  app.create_form(calib_full::Calib_Full);
+  app.create_form(calib_tandr::Calib_Tandr);
+  app.create_form(brontf_online::Brontf_Online);
+}
+
+}  // namespace granix_cfg

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace granix_cfg {
+
+// The program's main block: creates every window once, in order, and runs the loop until the main
+// window is closed.
+void program_main();
+
+// Creates the program's windows in their fixed order (the first part of program_main).
+void create_windows();
+
+}  // namespace granix_cfg
