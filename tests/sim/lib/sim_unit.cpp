@@ -1,5 +1,6 @@
 #include "sim_unit.h"
 
+#include "app/dp_util/defaults.h"
 #include "raw_pty.h"
 
 #include <poll.h>
@@ -92,58 +93,15 @@ void Unit::seed(const Options& o) {
     regs_[1042 + 2 * s] = static_cast<std::uint16_t>(41000 + s);  // serial numbers
     regs_[1058 + s] = 0x4131;                         // revision "1A"
   }
-  // Parameter block: the unit's factory settings.
-  const std::uint16_t params[] = {16191, 16191, 21072, 17487, 8238, 12336, 12592, 0, 0, 0,
-                                  0, 50, 0, 0, 0, 1000, 10, 16191, 16191, 0};
-  for (std::size_t i = 0; i < std::size(params); ++i) regs_[2000 + i] = params[i];
-  regs_[2031] = 10;
-  regs_[2032] = 10;
-  regs_[2034] = 1;
-  regs_[2036] = 32;
-  regs_[2037] = 210;
-  regs_[2039] = 20;
-  regs_[2040] = 100;
-  regs_[2046] = 10;
-  regs_[2047] = 10;
-  regs_[2048] = 1;
+  // Parameter and calibration blocks: the program's start-up tables, as a unit fresh from the
+  // factory holds them, with this unit's address and sensor type.
+  for (int i = 0; i < dp_util::param_count; ++i)
+    regs_[static_cast<std::size_t>(2000 + i)] = static_cast<std::uint16_t>(dp_util::param_defaults[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < dp_util::calib_count; ++i)
+    regs_[static_cast<std::size_t>(3000 + i)] = static_cast<std::uint16_t>(dp_util::calib_defaults[static_cast<std::size_t>(i)]);
+  regs_[2034] = 0;
   regs_[2049] = static_cast<std::uint16_t>(o.address);
-  regs_[2051] = 1000;
-  regs_[2052] = 2;
-  regs_[2053] = 100;
-  regs_[2054] = 100;
-  regs_[2065] = 1000;
-  regs_[2069] = 1000;
-  // Calibration block.
-  regs_[3000] = 1000;
-  regs_[3001] = 1000;
-  regs_[3002] = 2;
-  regs_[3003] = 100;
-  regs_[3004] = 100;
-  regs_[3005] = 1;
-  for (int k = 0; k < 20; ++k)
-    for (int s = 0; s < 3; ++s) regs_[3006 + 20 * s + k] = static_cast<std::uint16_t>(100 * k + s);
-  for (int k = 0; k < 20; ++k)
-    for (int s = 0; s < 3; ++s) put_float(regs_, 3066 + 40 * s + 2 * k, 1000.0f * static_cast<float>(k) + static_cast<float>(s));
-  for (int s = 0; s < 3; ++s) regs_[3186 + s] = 100;
-  regs_[3189] = 512;
-  regs_[3190] = 1024;
   regs_[3192] = static_cast<std::uint16_t>(o.sensor_type);
-  regs_[3194] = 2;
-  regs_[3195] = 100;
-  regs_[3200] = 200;
-  regs_[3201] = 50;
-  for (int k = 0; k < 5; ++k) {
-    regs_[3208 + k] = static_cast<std::uint16_t>(10 * (k + 1));
-    regs_[3278 + 2 * k] = static_cast<std::uint16_t>(100 * (k + 1));
-    regs_[3288 + k] = static_cast<std::uint16_t>(1000 * (k + 1));
-    regs_[3316 + k] = static_cast<std::uint16_t>(40 * (k + 1));
-    regs_[3321 + k] = 100;
-  }
-  regs_[3313] = 10000;
-  for (int a = 0; a < 3; ++a) {
-    regs_[3335 + a] = 800;
-    regs_[3338 + a] = 4000;
-  }
   // Sensor memory: a recognisable pattern.
   for (int r = 0; r < 800; ++r) regs_[r] = static_cast<std::uint16_t>(r * 7 + 3);
 }

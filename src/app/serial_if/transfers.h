@@ -1,0 +1,36 @@
+#pragma once
+// Register transfers with three attempts, the identification of the unit and the block transfers.
+// Every operation returns false only after it has shown its one message.
+
+#include <cstdint>
+#include <string>
+
+namespace serial_if {
+
+// Largest register count of one write request; reads use the same chunks for the blocks.
+inline constexpr std::int32_t block_chunk = 123;
+inline constexpr std::int32_t signature = 555;          // register 1000 of a compatible unit
+inline constexpr std::int32_t fw_min_read = 600;        // register 1001, times 100
+inline constexpr std::int32_t fw_min_write = 610;
+inline constexpr std::int32_t calib_block_length = 341;
+
+bool modbus_read_regs(std::int32_t slave, std::int32_t start, std::int32_t count, std::int32_t* values);
+bool modbus_write_regs(std::int32_t slave, std::int32_t start, std::int32_t count,
+                       const std::int32_t* values);
+
+// The register that tells the kind of sensor, and the firmware type it must hold for the
+// configured sensor type and the first sensor in use.
+struct sensor_id_check {
+  std::int32_t reg;
+  std::int32_t value;
+};
+sensor_id_check expected_sensor_id();
+
+std::string firmware_text();
+bool identify_for_read(std::int32_t slave);
+bool identify_for_write(std::int32_t slave);
+bool read_device(std::int32_t slave);
+bool write_param_range(std::int32_t slave, std::int32_t first, std::int32_t last);
+bool write_device(std::int32_t slave, bool with_calibration);
+
+}  // namespace serial_if
