@@ -55,6 +55,38 @@ class TMain_Form : public forms::TForm {
   void set_language(int n);
   void set_fw_version(int v);
 
+  // ---- value entry, selections, key filters, status-bar menus ----
+  // Binds the handlers below and the exit handlers of the entry edits to their controls' events;
+  // called once by the constructor, after the controls exist.
+  void bind_edit_handlers();
+  void check_key_dp(forms::TObject* sender, char32_t& key);
+  void check_key_int(forms::TObject* sender, char32_t& key);
+  void check_key_param(forms::TObject* sender, char32_t& key);
+  void update_form_s(forms::TObject* sender);
+  void cmb_al1typClick(forms::TObject* sender);
+  void cmb_cal_modeClick(forms::TObject* sender);
+  void cmb_sens_avg_1Click(forms::TObject* sender);
+  void chk_ref_sensClick(forms::TObject* sender);
+  void cmb_ref_modeChange(forms::TObject* sender);
+  void cmb_imp_fun_2Click(forms::TObject* sender);
+  void pagecontrol1Change(forms::TObject* sender);
+  void cmb_decpChange(forms::TObject* sender);
+  void cmb_imp_pChange(forms::TObject* sender);
+  void cmb_unit_spChange(forms::TObject* sender);
+  void cmb_unit_tempChange(forms::TObject* sender);
+  void cmd_reset_acClick(forms::TObject* sender);
+  void chk_init_scrClick(forms::TObject* sender);
+  void cmb_cal_pts3Change(forms::TObject* sender);
+  void cmb_bront_ptsChange(forms::TObject* sender);
+  void txt_unit_pChange(forms::TObject* sender);
+  void FormResize(forms::TObject* sender);
+  void stb_statMouseUp(forms::TObject* sender, forms::TMouseButton button, int x, int y);
+  void Deutsch1Click(forms::TObject* sender);
+  void English1Click(forms::TObject* sender);
+  void Francaise1Click(forms::TObject* sender);
+  void men_ver_200Click(forms::TObject* sender);
+  // ---- end of value entry, selections, key filters, status-bar menus ----
+
  private:
   void create_controls();
   void set_item_lists();

@@ -1,0 +1,144 @@
+#include <cstdint>
+#include <string>
+
+#include "app/dp_util/entry.h"
+#include "app/dp_util/registers.h"
+#include "app/dp_util/shared.h"
+#include "app/main_form/main_form.h"
+
+namespace main_form {
+
+using dp_util::calib_regs;
+using dp_util::param_regs;
+using forms::TEdit;
+using forms::TObject;
+
+namespace {
+
+// Register 2021: speed unit of sensor type 3 (m/s, mm/s, ft/s).
+constexpr int param_speed_unit = 21;
+// Register 2067: temperature unit (°C, °F).
+constexpr int param_temp_unit = 67;
+// Register 2054 := 100 is an auto-calibration factor of 1.00.
+constexpr int ac_factor_reset = 100;
+// kc and kd (registers 3000, 3001) of 1.000 when the reference sensor is switched off.
+constexpr int factor_one = 1000;
+// The progress bar of the sensor dump sits in the status line, this far above the window's foot.
+constexpr int progress_bar_offset = 47;
+
+void filter_edit_key(TObject* sender, char32_t& key, bool allow_sep) {
+  auto* edit = dynamic_cast<TEdit*>(sender);
+  dp_util::filter_key(key, 1, allow_sep, edit ? edit->text() : std::string());
+}
+
+}  // namespace
+
+// ---- key filters ----
+
+void TMain_Form::check_key_dp(TObject* sender, char32_t& key) { filter_edit_key(sender, key, true); }
+
+void TMain_Form::check_key_int(TObject* sender, char32_t& key) {
+  filter_edit_key(sender, key, false);
+}
+
+// The separator only while the flow values have decimals (register 2014 bits 0-1).
+void TMain_Form::check_key_param(TObject* sender, char32_t& key) {
+  filter_edit_key(sender, key, (param_regs[dp_util::param_flow_decimals] & 3) != 0);
+}
+
+// ---- selections ----
+
+void TMain_Form::update_form_s(TObject*) { read_form(); }
+
+void TMain_Form::cmb_al1typClick(TObject*) {
+  read_form();
+  adapt_form();
+  show_params();
+}
+
+// Sensor type, calibration mode and calibration method live in the calibration block, so the
+// next program command writes it.
+void TMain_Form::cmb_cal_modeClick(TObject*) {
+  read_form();
+  adapt_form();
+  show_params();
+  cmb_ovr_calib->set_checked(true);
+}
+
+void TMain_Form::cmb_sens_avg_1Click(TObject*) {
+  cmb_ovr_calib->set_checked(true);
+  read_form();
+  adapt_form();
+  show_params();
+}
+
+// The box shows bit 0 of register 3196. A state that differs from the register is the user's;
+// one that matches it was set by the refresh, which needs only the layout and values again.
+void TMain_Form::chk_ref_sensClick(TObject*) {
+  std::int32_t& ref = calib_regs[dp_util::calib_ref_sensor];
+  const bool by_user = chk_ref_sens->checked() != ((ref & 1) != 0);
+  if (by_user) {
+    if (chk_ref_sens->checked()) {
+      ref |= 1;
+    } else {
+      ref = 0;
+      calib_regs[dp_util::calib_kc] = factor_one;
+      calib_regs[dp_util::calib_kd] = factor_one;
+    }
+  }
+  adapt_form();
+  show_params();
+}
+
+void TMain_Form::cmb_ref_modeChange(TObject*) {
+  read_form();
+  adapt_form();
+}
+
+// The pulse fields follow the list's own selection; the register follows on exit.
+void TMain_Form::cmb_imp_fun_2Click(TObject*) { adapt_form(); }
+
+void TMain_Form::pagecontrol1Change(TObject*) { adapt_form(); }
+
+// The whole register: bits above the two decimal bits are cleared. Raw flow values keep their
+// digits and only move the decimal point.
+void TMain_Form::cmb_decpChange(TObject*) {
+  param_regs[dp_util::param_flow_decimals] = cmb_decp->item_index();
+  show_params();
+}
+
+void TMain_Form::cmb_imp_pChange(TObject*) {
+  param_regs[dp_util::param_time_unit] = cmb_imp_p->item_index();
+  show_params();
+}
+
+void TMain_Form::cmb_unit_spChange(TObject*) {
+  param_regs[param_speed_unit] = cmb_unit_sp->item_index();
+  show_params();
+}
+
+void TMain_Form::cmb_unit_tempChange(TObject*) {
+  param_regs[param_temp_unit] = cmb_unit_temp->item_index();
+  show_params();
+}
+
+// Only the image; the unit gets the factor with the next program command.
+void TMain_Form::cmd_reset_acClick(TObject*) {
+  param_regs[dp_util::param_ac_factor] = ac_factor_reset;
+  show_params();
+}
+
+// Runs on every change of the box, also from a refresh, so register 2034 ends as 0 or 1.
+void TMain_Form::chk_init_scrClick(TObject*) {
+  param_regs[dp_util::param_init_screen] = chk_init_scr->checked() ? 1 : 0;
+}
+
+void TMain_Form::cmb_cal_pts3Change(TObject*) { show_cal_rows(); }
+
+void TMain_Form::cmb_bront_ptsChange(TObject*) { show_bront_rows(); }
+
+void TMain_Form::txt_unit_pChange(TObject*) { show_unit_labels(); }
+
+void TMain_Form::FormResize(TObject*) { pgb_main->set_top(height() - progress_bar_offset); }
+
+}  // namespace main_form
