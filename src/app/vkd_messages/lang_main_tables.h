@@ -1,0 +1,19 @@
+#pragma once
+// Text tables of the main window, shared by the language routine and its tests.
+
+#include <span>
+
+namespace vkd_messages::lang_main {
+
+inline constexpr int language_count = 3;  // German, English, French
+
+// One control and its text in German, English and French.
+struct caption_row {
+  const char* name;
+  const char* text[language_count];
+};
+
+// Captions that depend on the language only, page by page.
+std::span<const caption_row> plain_captions();
+
+}  // namespace vkd_messages::lang_main
