@@ -28,4 +28,7 @@ for _ in $(seq 50); do
 done
 [ -L "$ports/COM$com" ] || { echo "vkd-sim did not link COM$com" >&2; exit 1; }
 
-build/granixcfg
+# The program keeps its settings file in its current folder: give it one of its own.
+mkdir -p run
+cd run
+../build/granixcfg
