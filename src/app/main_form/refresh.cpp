@@ -6,11 +6,7 @@
 #include "app/dp_util/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
-// The language routine lands separately; until it does, the refresh leaves the texts as they are.
-#if __has_include("app/vkd_messages/lang_main.h")
 #include "app/vkd_messages/lang_main.h"
-#define MAIN_FORM_HAVE_LANG_MAIN 1
-#endif
 
 namespace main_form {
 
@@ -87,9 +83,8 @@ void TMain_Form::show_unit_labels() {
 }
 
 void TMain_Form::show_params() {
-#ifdef MAIN_FORM_HAVE_LANG_MAIN
+  // Captions and item lists of the language; rebuilt lists lose their selections, set below.
   vkd_messages::set_lang_main(language);
-#endif
 
   // Its click handler stores 1 or 0 in register 2034 when the state changes.
   chk_init_scr->set_checked(P(2034) != 0);
