@@ -193,6 +193,8 @@ TEST_F(LangMain, LanguageOutsideTheThreeSetsOnlyTheFirmwarePanel) {
   EXPECT_EQ(forms::Application().title(), before_title);
   EXPECT_EQ(vkd_messages::msg_table, before_msgs);
   EXPECT_EQ(cmb("cmb_al1typ").items(), before_alarm);
+  // The suffix follows the sensor type for every language value: the report title takes it.
+  EXPECT_EQ(vkd_messages::sensor_suffix, vkd_messages::sensor_suffix_for(8));
 
   set_lang_rop_comp(-1);
   EXPECT_EQ(cap("grp_rop_comp"), "2.5. Roping Compenstion");
