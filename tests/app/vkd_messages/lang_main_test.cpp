@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/dp_util/defaults.h"
 #include "app/dp_util/shared.h"
+#include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 #include "app/vkd_messages/lang_main.h"
 #include "app/vkd_messages/messages.h"
@@ -520,6 +523,77 @@ TEST_F(LangMain, AlarmTypeListBySensorTypeAndFirmware) {
     set_lang_main(c.lang);
     EXPECT_EQ(cmb("cmb_al1typ").items(), c.items) << "type " << c.type << " fw " << c.fw;
   }
+}
+
+// ---- through the layout and the refresh, as the window runs them ----
+
+// The default image of a sensor type, laid out and shown in a language: the numbers must match
+// what the layout left visible.
+class LangMainLayout : public LangMain {
+ protected:
+  void show(std::int32_t type, std::int32_t fw, std::int32_t lang) {
+    std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
+              dp_util::param_regs.begin());
+    std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
+              dp_util::calib_regs.begin());
+    dp_util::sensor_type() = type;
+    dp_util::fw_version() = fw;
+    main_form::language = lang;
+    main_form::Main_Form->adapt_form();
+    main_form::Main_Form->show_params();
+  }
+};
+
+TEST_F(LangMainLayout, Type8From630ShowsTheTemperatureItemsAndTheOutputGroups47To49) {
+  show(8, 630, en);
+  EXPECT_TRUE(ctl("lbl_1_3").visible());
+  EXPECT_EQ(cap("lbl_1_3"), "1.3 Temperature unit");
+  EXPECT_EQ(cap("lbl_quorin_buf"), "1.8 Filter Buffer");
+  EXPECT_EQ(cap("lbl_quorin_flim"), "1.9 High pass filter");
+  EXPECT_EQ(cap("lbl_3_4"), "4.5 Temperature 4mA");
+  EXPECT_EQ(cap("grp_aout_1"), "4.7 Analog output 1");
+  EXPECT_FALSE(ctl("lbl_aout_fun_1").visible());
+  EXPECT_EQ(cap("lbl_3_7_1"), "4.7.2 Calibration 4mA");
+  EXPECT_EQ(cmb("cmb_al1typ").count(), 7);
+  show(8, 620, en);
+  EXPECT_EQ(cmb("cmb_al1typ").count(), 4);
+}
+
+TEST_F(LangMainLayout, StandardTypesNumberWhatTheirLayoutShows) {
+  struct Case {
+    std::int32_t type;
+    int lang;
+    std::vector<std::pair<const char*, const char*>> captions;
+  };
+  const Case cases[] = {
+      {0, de,
+       {{"lbl_1_4", "1.4 Kommastelle"},
+        {"lbl_1_8", "1.8 Schleichmenge (Low flow)"},
+        {"grp_aout_1", "4.5 Analogausgang 1"},
+        {"lbl_3_7_1", "4.5.1 Kalibrierung 4mA"},
+        {"lbl_7_1", "8.1. Sprache - Auswerteeinheit"},
+        {"lbl_7_3_3", "8.3.4. Backlight"},
+        {"lbl_contrast_1", "8.3.5.Kontrast"},
+        {"lbl_8_1_1", "9.1.1. Messbereich"}}},
+      {2, fr,
+       {{"lbl_1_4", "1.3 Position de la virgule"},
+        {"lbl_quorin_flim", "1.8 Filtre pare haut"},
+        {"lbl_3_8_1", "4.5.3 Calibration 20mA"},
+        {"lbl_7_1", "7.1. Langue"},
+        {"lbl_7_3_3", "7.3.3. Rétroéclairge"},
+        {"lbl_contrast_1", "7.3.4. Contraste"},
+        {"lbl_8_1_2", "8.1.2. Filtre de correction"}}},
+      {5, de,
+       {{"lbl_7_2_3", "7.2.1. Kalibrierung"},
+        {"lbl_7_2_5", "7.2.3. Sensor"},
+        {"lbl_q_limit", "2.6. Q-Schwelle"}}},
+  };
+  for (const auto& c : cases) {
+    show(c.type, 630, c.lang);
+    for (const auto& [name, text] : c.captions) EXPECT_EQ(cap(name), text) << "type " << c.type;
+  }
+  show(5, 630, de);
+  EXPECT_EQ(cmb("cmb_al1typ").items(), (Items{"keine", "MIN", "MAX", "No Flow"}));
 }
 
 }  // namespace
