@@ -197,7 +197,9 @@ QWidget* QtBackend::create_widget(TControl& c, QWidget* parent) {
       break;
     }
     case Kind::Panel: {
-      auto* f = new QFrame(parent);
+      // A panel shows its caption in the middle, as the display panels of the pages do.
+      auto* f = new QLabel(parent);
+      f->setAlignment(Qt::AlignCenter);
       if (static_cast<TPanel&>(c).bevel) f->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
       w = f;
       break;
@@ -326,7 +328,8 @@ void QtBackend::changed(TControl& c, Prop p) {
     case Prop::Caption:
       switch (c.kind()) {
         case Kind::Form: w->setWindowTitle(qs(c.caption())); break;
-        case Kind::Label: static_cast<QLabel*>(w)->setText(qs(c.caption())); break;
+        case Kind::Label:
+        case Kind::Panel: static_cast<QLabel*>(w)->setText(qs(c.caption())); break;
         case Kind::Edit: {
           auto* e = static_cast<QLineEdit*>(w);
           if (e->text() != qs(c.caption())) e->setText(qs(c.caption()));

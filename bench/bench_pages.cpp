@@ -1,0 +1,193 @@
+// Times the layout adaptation followed by the full refresh of the main window for a full register
+// image, on the Qt backend (offscreen) and on the headless backend (the model's own share).
+//   ./bench_pages [rounds]                     the two medians
+//   ./bench_pages --screenshots [folder]        pictures after a refresh for types 0, 3, 5 and 8
+//                                               (default docs/screenshots)
+
+#include <QApplication>
+#include <QPixmap>
+#include <QWidget>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/dp_util/defaults.h"
+#include "app/dp_util/encodings.h"
+#include "app/dp_util/shared.h"
+#include "app/main_form/language.h"
+#include "app/main_form/main_form.h"
+#include "app/vkd_messages/lang_main.h"
+#include "platform/forms/forms.h"
+#include "qt/qt_backend.h"
+#include "support/headless.h"
+
+using namespace forms;
+using main_form::Main_Form;
+
+namespace {
+
+void set_float(dp_util::reg_image& regs, int index, float x) {
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  regs[index] = static_cast<std::int16_t>(bits & 0xFFFF);
+  regs[index + 1] = static_cast<std::int16_t>(bits >> 16);
+}
+
+// The default image with a value in every register the pages show, varied by seed so that every
+// refresh changes every control.
+void fill_image(int seed, int type) {
+  dp_util::reset_shared_data();
+  dp_util::decimal_sep = ",";
+  std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(), dp_util::param_regs.begin());
+  std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(), dp_util::calib_regs.begin());
+  for (int i = 0; i < 125; ++i) dp_util::live_regs[i] = (i * 37 + seed * 11) % 1000;
+  dp_util::fw_version() = 630;
+  for (int i = 58; i <= 60; ++i) dp_util::live_regs[i] = ('A' << 8) | ('0' + i - 57);  // revisions A1..A3
+  for (int reg : {2015, 2016, 2017, 2022, 2026, 2027, 2030, 2031, 2032, 2036, 2037, 2039, 2040, 2051,
+                  2052, 2053, 2054, 2055, 2056, 2058, 2059, 2063, 2065, 2068, 2069})
+    dp_util::param_regs[reg - 2000] = (reg * 7 + seed * 13) % 2000;
+  for (int reg = 3006; reg <= 3340; ++reg)
+    if (reg < 3189 || reg > 3202) dp_util::calib_regs[reg - 3000] = (reg * 5 + seed * 17) % 3000;
+  // Raw values as floats, qualities around the q-limit of 50 %.
+  for (int k = 0; k < 60; ++k) set_float(dp_util::calib_regs, 66 + 2 * k, 0.25f * k + 0.01f * seed);
+  for (int k = 0; k < 15; ++k) set_float(dp_util::calib_regs, 228 + 2 * k, 1.5f + 0.5f * k);
+  for (int k = 0; k < 10; ++k) set_float(dp_util::calib_regs, 293 + 2 * k, 100.0f + 12.5f * k);
+  set_float(dp_util::calib_regs, 274, 1.25f);
+  set_float(dp_util::calib_regs, 276, 2345.5f);
+  set_float(dp_util::live_regs, 106, 0.75f);
+  set_float(dp_util::live_regs, 111, 0.5f);
+  for (int k = 0; k < 5; ++k) {
+    dp_util::calib_regs[213 + k] = 60 + 5 * k;
+    dp_util::calib_regs[218 + k] = 35 + 10 * k;
+    dp_util::calib_regs[223 + k] = 70 - 10 * k;
+  }
+  dp_util::param_regs[14] = 1 + seed % 3;
+  dp_util::calib_regs[2] = 5;
+  dp_util::calib_regs[194] = 5;
+  dp_util::calib_regs[201] = 50;
+  dp_util::calib_regs[192] = type;
+  dp_util::regs_from_text(0, 2, "t");
+  dp_util::regs_from_text(2, 5, seed % 2 ? "FT-0815" : "LINE 2");
+  dp_util::regs_from_text(18, 3, "m3/h");
+  dp_util::param_regs[41] = 2;
+  dp_util::port_open = true;
+  dp_util::params_valid = true;
+}
+
+void settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+struct Times {
+  double median_ms;
+  double events_ms;  // Qt's own painting afterwards, median
+};
+
+// Adapt and refresh for alternating images of types 0 and 5; only the two calls are timed, the
+// event processing that follows is timed apart.
+Times measure(int rounds, bool qt) {
+  using clock = std::chrono::steady_clock;
+  std::vector<double> calls, events;
+  for (int r = 0; r < rounds; ++r) {
+    fill_image(r, r % 2 ? 5 : 0);
+    const auto t0 = clock::now();
+    Main_Form->adapt_form();
+    Main_Form->show_params();
+    const auto t1 = clock::now();
+    if (qt) settle();
+    const auto t2 = clock::now();
+    calls.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    events.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  return {median(calls), median(events)};
+}
+
+// The language routine alone, the first step of the refresh.
+double measure_texts(int rounds) {
+  using clock = std::chrono::steady_clock;
+  std::vector<double> v;
+  for (int r = 0; r < rounds; ++r) {
+    const auto t0 = clock::now();
+    vkd_messages::set_lang_main(main_form::language);
+    v.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+  }
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+int screenshots(const std::string& dir) {
+  bool ok = true;
+  for (int type : {0, 3, 5, 8}) {
+    fill_image(1, type);
+    // Type 5 with the multi-point table and a reference sensor.
+    if (type == 5) {
+      dp_util::calib_regs[193] = 0;
+      dp_util::calib_regs[196] = 1;
+    }
+    Main_Form->adapt_form();
+    Main_Form->show_params();
+    TTabSheet* calib = type == 5 ? Main_Form->tab_calib_Brontf : Main_Form->tab_calib_sep;
+    for (TTabSheet* page : {Main_Form->TabSheet1, calib, Main_Form->tab_service}) {
+      Main_Form->pagecontrol1->set_active_page(page);
+      if (page == Main_Form->tab_service)
+        Main_Form->pg_service->set_active_page(type == 5 ? Main_Form->tab_sens_stat_brontf
+                                                         : Main_Form->tab_sens_stat_std);
+      settle();
+      const std::string path =
+          dir + "/refresh-type" + std::to_string(type) + "-" + page->name() + ".png";
+      QWidget* w = qtui::QtBackend::widget_of(*Main_Form);
+      if (!w || !w->grab().save(QString::fromStdString(path))) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        ok = false;
+        continue;
+      }
+      std::printf("%s\n", path.c_str());
+    }
+  }
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  const bool shots = argc > 1 && std::string(argv[1]) == "--screenshots";
+  const int rounds = !shots && argc > 1 ? std::max(3, std::atoi(argv[1])) : 200;
+
+  Application().set_backend(std::make_unique<qtui::QtBackend>());
+  Application().create_form(Main_Form);
+  Main_Form->show();
+  settle();
+  if (shots) {
+    const int rc = screenshots(argc > 2 ? argv[2] : "docs/screenshots");
+    Application().set_backend(nullptr);
+    return rc;
+  }
+  measure(10, true);  // warm-up
+  const Times qt = measure(rounds, true);
+  Application().set_backend(nullptr);
+
+  headless::HeadlessApp headless_app;
+  Application().create_form(Main_Form);
+  measure(10, false);
+  const Times model = measure(rounds, false);
+  const double texts = measure_texts(rounds);
+
+  std::printf("adapt_form + show_params, full image, %d rounds, median:\n", rounds);
+  std::printf("  Qt backend (offscreen): %.3f ms, then %.3f ms of Qt event processing\n", qt.median_ms,
+              qt.events_ms);
+  std::printf("  headless model alone:   %.3f ms (%.0f %% of the Qt figure)\n", model.median_ms,
+              100.0 * model.median_ms / qt.median_ms);
+  std::printf("    of which the texts of the language (set_lang_main): %.3f ms\n", texts);
+  return 0;
+}
