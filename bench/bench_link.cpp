@@ -69,7 +69,7 @@ int main() {
   std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(), dp_util::param_regs.begin());
   std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(), dp_util::calib_regs.begin());
   vkd_messages::fill_msg_table(1);
-  forms::Application().create_form(main_form::Main_Form);
+  forms::Application().create_form(main_form::Main_Form, false);
 
   sim::Unit unit;
   if (!unit.start() || !unit.link_as_com(ports.path(), 1)) {

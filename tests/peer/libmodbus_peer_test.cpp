@@ -141,7 +141,7 @@ class LibmodbusPeer : public ::testing::Test {
     std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(), param_regs.begin());
     std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(), calib_regs.begin());
     vkd_messages::fill_msg_table(1);
-    forms::Application().create_form(main_form::Main_Form);
+    forms::Application().create_form(main_form::Main_Form, false);
     serial_init();
     serial_port_index = 2;
     serial_baud = 9600;

@@ -113,8 +113,6 @@ TMain_Form::TMain_Form() : TForm("Main_Form") {
   set_design_states();
 }
 
-void TMain_Form::form_create() {}
-
 void TMain_Form::create_controls() {
 #define CTRL(type, name, parent) name = make<forms::type>(parent, #name);
 #define MENU(name) name = make_component<forms::TPopupMenu>(#name);

@@ -3,6 +3,7 @@
 // bar with its two menus and the progress bar of the sensor dump.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/forms/forms.h"
 
@@ -50,7 +51,15 @@ class TMain_Form : public forms::TForm {
   // ---- selections back into the image ----
   void read_form();
 
+  // ---- device commands ----
+  void cmd_readClick();
+  void cmd_writeClick();
+  void cmd_srv_refreshClick();
+  void bind_command_handlers();
+
   // ---- start-up, port, status-bar menus ----
+  void FormCreate();
+  void FormClose(forms::TCloseAction& action);
   void apply_port();
   void set_language(int n);
   void set_fw_version(int v);
@@ -109,5 +118,8 @@ class TMain_Form : public forms::TForm {
 };
 
 extern TMain_Form* Main_Form;
+
+// The settings file's text: eight fields, each followed by "|".
+std::string settings_text();
 
 }  // namespace main_form

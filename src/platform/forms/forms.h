@@ -556,15 +556,16 @@ class TApplication {
 
   // Creates a form: the reference is set before the creation handler runs, as the classic
   // toolkit does. The first form created is the main form.
+  // Tests of a window's design state pass run_create_handler = false.
   template <class T>
-  void create_form(T*& ref) {
+  void create_form(T*& ref, bool run_create_handler = true) {
     auto p = std::make_unique<T>();
     ref = p.get();
     TForm* f = p.get();
     forms_.push_back(std::move(p));
     if (!main_form_ && !dynamic_cast<TDataModule*>(f)) main_form_ = f;
     form_created(*f);
-    f->form_create();
+    if (run_create_handler) f->form_create();
   }
   TForm* main_form() const { return main_form_; }
   const std::vector<std::unique_ptr<TForm>>& forms() const { return forms_; }

@@ -14,7 +14,7 @@
 class PagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    forms::Application().create_form(main_form::Main_Form);
+    forms::Application().create_form(main_form::Main_Form, false);
     f = main_form::Main_Form;
     dp_util::reset_shared_data();
     dp_util::decimal_sep = ",";

@@ -17,7 +17,7 @@ namespace {
 
 class MainFormStructure : public ::testing::Test {
  protected:
-  void SetUp() override { Application().create_form(Main_Form); }
+  void SetUp() override { Application().create_form(Main_Form, false); }
   TControl* control(const std::string& name) {
     auto* c = Main_Form->find_as<TControl>(name);
     EXPECT_NE(c, nullptr) << name;

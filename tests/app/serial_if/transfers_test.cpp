@@ -37,7 +37,7 @@ class Transfers : public link_test::SimLink {
     std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(), calib_regs.begin());
     dp_util::fw_version() = 630;
     vkd_messages::fill_msg_table(1);
-    forms::Application().create_form(Main_Form);
+    forms::Application().create_form(Main_Form, false);
     link_test::SimLink::SetUp();
     unit.clear_requests();
   }

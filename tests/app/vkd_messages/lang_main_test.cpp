@@ -24,7 +24,7 @@ class LangMain : public ::testing::Test {
  protected:
   void SetUp() override {
     dp_util::reset_shared_data();
-    forms::Application().create_form(main_form::Main_Form);
+    forms::Application().create_form(main_form::Main_Form, false);
     // Every layout input visible, as at creation; the measuring-range page in front, so the
     // system and service items below are counted from their own flags, not from being shown.
     for (const char* n : {"lbl_1_3", "lbl_1_8", "lbl_3_4", "lbl_3_5", "lbl_aout_fun_1",

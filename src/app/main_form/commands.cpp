@@ -1,0 +1,71 @@
+// The commands that move the whole image between the program and the unit, and the link selections.
+
+#include "app/dp_util/boxes.h"
+#include "app/dp_util/entry.h"
+#include "app/dp_util/shared.h"
+#include "app/main_form/main_form.h"
+#include "app/serial_if/transfers.h"
+#include "app/vkd_messages/messages.h"
+#include "platform/forms/forms.h"
+
+namespace main_form {
+
+using namespace dp_util;
+using forms::Application;
+using forms::TCursor;
+
+namespace {
+int chosen_address() { return Main_Form->cmb_addr->item_index() + 1; }
+}  // namespace
+
+void TMain_Form::cmd_readClick() {
+  Application().set_cursor(TCursor::crHourGlass);
+  if (serial_if::read_device(chosen_address())) {
+    image_changed_hook();
+    adapt_form();
+    param_regs[34] = 0;  // 2034: init-screen flag
+    chk_init_scr->set_checked(false);
+    show_params();
+    show_info_box(vkd_messages::msg_table.msg_params_read);
+  }
+  Application().set_cursor(TCursor::crDefault);
+}
+
+void TMain_Form::cmd_writeClick() {
+  read_form();
+  // Anything but OK ends here: nothing sent, no hourglass.
+  if (!confirm_box(vkd_messages::msg_table.msg_overwrite_params)) return;
+  Application().set_cursor(TCursor::crHourGlass);
+  if (serial_if::write_device(chosen_address(), cmb_ovr_calib->checked()))
+    show_info_box(vkd_messages::msg_table.msg_params_written);
+  Application().set_cursor(TCursor::crDefault);
+}
+
+void TMain_Form::cmd_srv_refreshClick() {
+  Application().set_cursor(TCursor::crHourGlass);
+  if (serial_if::read_device(chosen_address())) {
+    image_changed_hook();
+    adapt_form();
+    show_params();
+    // The identification and live block once more, for the newest status words.
+    if (serial_if::modbus_read_regs(link_settings.device_address, 1000, 125, &live_regs[0])) {
+      show_sens_status();
+      show_brontf_status();
+    }
+  }
+  Application().set_cursor(TCursor::crDefault);
+}
+
+void TMain_Form::bind_command_handlers() {
+  cmd_read->on_click = [this](forms::TObject*) { cmd_readClick(); };
+  cmd_write->on_click = [this](forms::TObject*) { cmd_writeClick(); };
+  cmd_srv_refresh->on_click = [this](forms::TObject*) { cmd_srv_refreshClick(); };
+  cmd_srv_refresh_1->on_click = [this](forms::TObject*) { cmd_srv_refreshClick(); };
+  // A pick of a link selection reopens the port with all three settings.
+  cmb_com->on_click = [this](forms::TObject*) { apply_port(); };
+  cmb_addr->on_click = [this](forms::TObject*) { apply_port(); };
+  cmb_baud->on_click = [this](forms::TObject*) { apply_port(); };
+  on_close = [this](forms::TObject*, forms::TCloseAction& action) { FormClose(action); };
+}
+
+}  // namespace main_form

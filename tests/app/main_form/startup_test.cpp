@@ -1,0 +1,155 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/dp_util/container.h"
+#include "app/dp_util/defaults.h"
+#include "app/dp_util/shared.h"
+#include "app/main_form/language.h"
+#include "app/main_form/main_form.h"
+#include "support/program_fixture.h"
+
+using namespace dp_util;
+using main_form::Main_Form;
+
+namespace {
+
+class StartUp : public support::ProgramTest {};
+
+TEST_F(StartUp, WithoutSettingsFileTakesTheDefaultsAndWritesThemAtExit) {
+  start_program();
+  EXPECT_EQ(link_settings.com_index, 0);
+  EXPECT_EQ(link_settings.baud_index, 1);
+  EXPECT_EQ(link_settings.device_address, 1);
+  EXPECT_EQ(main_form::language, 0);
+  EXPECT_EQ(log_file_name, "");
+  EXPECT_EQ(log_rate_index, 0);
+  EXPECT_EQ(sensor_type(), 0);
+  EXPECT_EQ(Main_Form->cmb_com->text(), "COM 1");
+  EXPECT_EQ(Main_Form->cmb_baud->text(), "9600");
+  EXPECT_EQ(Main_Form->cmb_addr->text(), "1");
+  EXPECT_EQ(Main_Form->cmb_srate->text(), "1/s");
+  EXPECT_EQ(Main_Form->cmb_dev_adr->count(), 255);
+  EXPECT_EQ(Main_Form->cmb_dev_adr->items().back(), "255");
+  EXPECT_EQ(fw_version(), 630);
+  EXPECT_FALSE(params_valid);
+  // No unit on the port: the device commands stay disabled, and nothing was said.
+  EXPECT_FALSE(port_open);
+  EXPECT_FALSE(Main_Form->cmd_read->enabled());
+  EXPECT_FALSE(Main_Form->cmd_write->enabled());
+  EXPECT_TRUE(user.boxes().empty());
+  for (int i = 0; i < param_count; ++i) EXPECT_EQ(param_regs[i], param_defaults[i]) << i;
+  for (int i = 0; i < calib_count; ++i) EXPECT_EQ(calib_regs[i], calib_defaults[i]) << i;
+  EXPECT_EQ(Main_Form->pagecontrol1->active_page(), Main_Form->pagecontrol1->pages().front());
+
+  close_program();
+  EXPECT_EQ(read_settings(), "0|1|1|0||0|0||");
+  std::ifstream raw(settings_file_name, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(raw)), {});
+  EXPECT_EQ(bytes.substr(0, 15), "0|1|1|0||0|0||\x1a");
+}
+
+struct SettingsCase {
+  const char* text;
+  int com, baud, address, language, rate, sensor;
+  const char* log_file;
+};
+
+class SettingsCorrections : public support::ProgramTest,
+                            public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(SettingsCorrections, FieldsAreReadAndCorrected) {
+  const SettingsCase& c = GetParam();
+  write_settings(c.text);
+  start_program();
+  EXPECT_EQ(link_settings.com_index, c.com);
+  EXPECT_EQ(link_settings.baud_index, c.baud);
+  EXPECT_EQ(link_settings.device_address, c.address);
+  EXPECT_EQ(main_form::language, c.language);
+  EXPECT_EQ(log_rate_index, c.rate);
+  EXPECT_EQ(sensor_type(), c.sensor);
+  EXPECT_EQ(log_file_name, c.log_file);
+  EXPECT_EQ(Main_Form->txt_file->text(), c.log_file);
+  EXPECT_EQ(Main_Form->txt_file->hint(), c.log_file);
+  EXPECT_EQ(Main_Form->cmb_com->item_index(), c.com);
+  EXPECT_EQ(Main_Form->cmb_baud->item_index(), c.baud);
+  EXPECT_EQ(Main_Form->cmb_addr->item_index(), c.address - 1);
+  EXPECT_EQ(Main_Form->cmb_srate->item_index(), c.rate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsCorrections,
+    ::testing::Values(
+        SettingsCase{"2|3|17|1|/tmp/log.csv|4|5|/usr/bin/true|", 2, 3, 17, 1, 4, 5, "/tmp/log.csv"},
+        SettingsCase{"0|7|1|0||0|0||", 0, 3, 1, 0, 0, 0, ""},       // baud above the list
+        SettingsCase{"0|1|1|5||0|0||", 0, 1, 1, 0, 0, 0, ""},       // unknown language
+        SettingsCase{"250|1|1|0||0|0||", 99, 1, 1, 0, 0, 0, ""},    // COM above COM100
+        SettingsCase{"0|1|1|0||0|12||", 0, 1, 1, 0, 0, 12, ""},     // any sensor type is taken
+        SettingsCase{"-3|-1|0|-1||-2|0||", 0, 0, 1, 0, 0, 0, ""},   // below the ranges
+        SettingsCase{"0|1|999|2||42|0||", 0, 1, 255, 2, 8, 0, ""},  // above the ranges
+        SettingsCase{"x|$2|0x10|||||", 0, 2, 16, 0, 0, 0, ""},      // unreadable and hex fields
+        SettingsCase{"1|2", 1, 2, 1, 0, 0, 0, ""},                  // truncated: the rest defaults
+        SettingsCase{"1|2|3|1|a|1|1|b|extra|fields|", 1, 2, 3, 1, 1, 1, "a"}));
+
+TEST_F(StartUp, HandEditedSettingsFileIsIgnoredAsAWhole) {
+  write_settings("3|2|7|1||0|0||");
+  // A text editor changed a field: the checksum no longer fits.
+  std::string bytes;
+  {
+    std::ifstream in(settings_file_name, std::ios::binary);
+    bytes.assign((std::istreambuf_iterator<char>(in)), {});
+  }
+  bytes[0] = '4';
+  std::ofstream(settings_file_name, std::ios::binary | std::ios::trunc) << bytes;
+  start_program();
+  EXPECT_EQ(link_settings.com_index, 0);
+  EXPECT_EQ(link_settings.device_address, 1);
+  EXPECT_EQ(main_form::language, 0);
+  EXPECT_TRUE(user.boxes().empty());
+}
+
+TEST_F(StartUp, SettingsFileFollowsTheCurrentFolder) {
+  start_program();
+  Main_Form->cmb_baud->set_item_index(3);
+  Main_Form->apply_port();
+  support::TempDir other;  // a configuration file elsewhere made that folder current
+  close_program();
+  EXPECT_TRUE(std::filesystem::exists(other.path() / settings_file_name));
+  EXPECT_EQ(read_settings(), "0|3|1|0||0|0||");
+}
+
+TEST_F(StartUp, PortPickReopensTheLinkWithAllThreeSettings) {
+  start_unit();
+  start_program();
+  EXPECT_TRUE(port_open);
+  EXPECT_TRUE(Main_Form->cmd_read->enabled());
+  EXPECT_FALSE(Main_Form->cmd_write->enabled());  // no parameter set yet
+  user.pick(*Main_Form->cmb_com, "COM 2");         // nothing behind COM 2
+  EXPECT_FALSE(port_open);
+  EXPECT_FALSE(Main_Form->cmd_read->enabled());
+  EXPECT_EQ(link_settings.com_index, 1);
+  user.pick(*Main_Form->cmb_com, "COM 1");
+  user.pick(*Main_Form->cmb_addr, "17");
+  EXPECT_TRUE(port_open);
+  EXPECT_EQ(link_settings.device_address, 17);
+  EXPECT_TRUE(user.boxes().empty());
+}
+
+TEST_F(StartUp, PortHeldByAnotherProgramLeavesTheCommandsDisabled) {
+  sim::Unit& u = start_unit();
+  // Another program holds the device (its lock, which even root respects).
+  int fd = ::open(u.slave_path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  start_program();
+  EXPECT_FALSE(port_open);
+  EXPECT_FALSE(Main_Form->cmd_read->enabled());
+  EXPECT_TRUE(user.boxes().empty());
+  ::close(fd);
+}
+
+}  // namespace

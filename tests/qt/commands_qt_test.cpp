@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/dp_util/shared.h"
+#include "app/granix_cfg/program.h"
+#include "app/main_form/language.h"
+#include "app/main_form/main_form.h"
+#include "app/serial_if/port.h"
+#include "qt/qt_backend.h"
+#include "sim_unit.h"
+#include "support/program_fixture.h"
+
+using namespace forms;
+using main_form::Main_Form;
+
+namespace {
+
+// Answers every message box that comes up with its OK button and keeps its text.
+class BoxAnswerer {
+ public:
+  BoxAnswerer() {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      texts.push_back(box->text().toStdString());
+      for (QAbstractButton* b : box->buttons())
+        if (box->buttonRole(b) == QMessageBox::AcceptRole) b->click();
+    });
+    timer_.start();
+  }
+  std::vector<std::string> texts;
+
+ private:
+  QTimer timer_;
+};
+
+TEST(CommandsQt, ReadAndProgramTheSimulatedUnitThroughTheWidgets) {
+  support::TempDir dir;
+  auto ports = dir.path() / "ports";
+  std::filesystem::create_directories(ports);
+  setenv("GRANIXCFG_PORTS", ports.c_str(), 1);
+  dp_util::reset_shared_data();
+  main_form::language = 0;
+  sim::Unit unit;
+  ASSERT_TRUE(unit.start());
+  ASSERT_TRUE(unit.link_as_com(ports.string(), 1));
+  unit.set_reg(2034, 1);
+  unit.set_reg(3010, 4321);
+
+  Application().set_backend(std::make_unique<qtui::QtBackend>());
+  granix_cfg::create_windows();
+  Main_Form->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(dp_util::port_open);
+
+  BoxAnswerer answers;
+  auto* read = static_cast<QAbstractButton*>(qtui::QtBackend::widget_of(*Main_Form->cmd_read));
+  QTest::mouseClick(read, Qt::LeftButton);
+  ASSERT_EQ(answers.texts, std::vector<std::string>{"Parameter eingelesen."});
+  EXPECT_EQ(dp_util::calib_regs[10], 4321);
+  EXPECT_FALSE(static_cast<QCheckBox*>(qtui::QtBackend::widget_of(*Main_Form->chk_init_scr))->isChecked());
+  auto* write = static_cast<QAbstractButton*>(qtui::QtBackend::widget_of(*Main_Form->cmd_write));
+  EXPECT_TRUE(write->isEnabled());
+
+  dp_util::calib_regs[10] = 1111;
+  QTest::mouseClick(
+      static_cast<QAbstractButton*>(qtui::QtBackend::widget_of(*Main_Form->cmb_ovr_calib)),
+      Qt::LeftButton);
+  EXPECT_TRUE(Main_Form->cmb_ovr_calib->checked());
+  QTest::mouseClick(write, Qt::LeftButton);
+  ASSERT_EQ(answers.texts.size(), 3u);
+  EXPECT_EQ(answers.texts[2], "Parameter wurden übertragen.");
+  EXPECT_EQ(unit.reg(3010), 1111);
+  EXPECT_EQ(unit.param_commits(), 1);
+  EXPECT_EQ(unit.calib_commits(), 1);
+
+  Application().set_backend(nullptr);
+  serial_if::close_port();
+  unit.stop();
+  unsetenv("GRANIXCFG_PORTS");
+}
+
+}  // namespace

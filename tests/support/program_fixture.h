@@ -1,0 +1,51 @@
+#pragma once
+// The whole program in a test: the headless user, a private current folder and port map, and the
+// windows created as the program creates them (the main window's start-up included).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "sim_unit.h"
+#include "support/headless.h"
+
+namespace support {
+
+// A fresh folder made the current directory for the lifetime of the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest();
+  ~ProgramTest() override;
+
+  // Creates the windows in program order (the main window's start-up runs) and shows the main one.
+  void start_program();
+  // Starts a simulated unit and links it as COM com_number; call before start_program.
+  sim::Unit& start_unit(const sim::Unit::Options& o = {}, int com_number = 1);
+  // Writes a settings file into the current folder (container with a valid checksum).
+  void write_settings(const std::string& text);
+  // The settings file's text, empty when missing or damaged.
+  std::string read_settings();
+  // Closes the main window as the user does (its close handler runs).
+  void close_program();
+
+  headless::HeadlessApp app;
+  headless::User& user = app.user;
+  TempDir dir;
+  std::filesystem::path ports;
+  std::unique_ptr<sim::Unit> unit;
+};
+
+}  // namespace support
