@@ -178,9 +178,70 @@ TEST_F(RefreshTest, UnitCaptionsStayWithoutAValidTimeUnit) {
   EXPECT_EQ(f->lbl_unit_ma->caption(), before);
 }
 
+// The refresh runs the click handler of the init-screen box when it changes the box, and only then.
+TEST_F(RefreshTest, InitScreenBoxStoresOneOrZero) {
+  f->bind_edit_handlers();
+  struct Case {
+    bool ticked_before;
+    int reg, after;
+    bool ticked;
+  };
+  for (const Case& c : {Case{false, 5, 1, true}, Case{true, 5, 5, true}, Case{true, 0, 0, false},
+                        Case{false, 0, 0, false}, Case{false, -1, 1, true}}) {
+    P(2034) = c.ticked_before ? 1 : 0;
+    f->show_params();
+    ASSERT_EQ(f->chk_init_scr->checked(), c.ticked_before);
+    P(2034) = c.reg;
+    f->show_params();
+    EXPECT_EQ(f->chk_init_scr->checked(), c.ticked) << c.reg;
+    EXPECT_EQ(P(2034), c.after) << c.reg;
+  }
+}
+
+// A refresh that finds the reference bit clear unticks the box, lays the page out again for the
+// unticked box and leaves kc, kd and register 3196 as read.
+TEST_F(RefreshTest, RefreshThatUnticksTheReferenceBoxKeepsTheRegisters) {
+  f->bind_edit_handlers();
+  dp_util::port_open = true;
+  C(3192) = 5;
+  C(3193) = 2;
+  C(3196) = 1;
+  refresh();
+  ASSERT_TRUE(f->chk_ref_sens->checked());
+  ASSERT_TRUE(f->cmd_brontf_empty->visible());
+  ASSERT_FALSE(f->txt_brontf_kc->enabled());
+
+  // A read brings another image: bit 0 clear, other bits and kc, kd set.
+  C(3196) = 6;
+  C(3000) = 1234;
+  C(3001) = 2345;
+  refresh();
+  EXPECT_FALSE(f->chk_ref_sens->checked());
+  EXPECT_EQ(C(3196), 6);
+  EXPECT_EQ(C(3000), 1234);
+  EXPECT_EQ(C(3001), 2345);
+  EXPECT_EQ(f->txt_brontf_kc->text(), "1,234");
+  // The layout followed the box: single points without a reference sensor take kc and kd as entered.
+  EXPECT_FALSE(f->cmd_brontf_empty->visible());
+  EXPECT_FALSE(f->cmd_brontf_flow->visible());
+  EXPECT_TRUE(f->txt_brontf_kc->enabled());
+  EXPECT_TRUE(f->txt_brontf_kd->enabled());
+  EXPECT_FALSE(f->grp_r7k_sens->visible());
+
+  // Ticking it back from the image keeps 3196 as it is, too.
+  C(3196) = 3;
+  refresh();
+  EXPECT_TRUE(f->chk_ref_sens->checked());
+  EXPECT_EQ(C(3196), 3);
+  EXPECT_EQ(C(3000), 1234);
+  EXPECT_TRUE(f->cmd_brontf_empty->visible());
+  EXPECT_FALSE(f->txt_brontf_kc->enabled());
+}
+
 // The refresh raises no handler but those of the two check boxes and the two unit texts: no
 // selection handler, no entry.
 TEST_F(RefreshTest, RefreshStartsNoEntryAndNoSelectionHandler) {
+  f->bind_edit_handlers();
   C(3192) = 5;
   C(3196) = 1;
   P(2034) = 1;
