@@ -478,17 +478,18 @@ TForm::~TForm() = default;
 
 void TForm::adopt(std::unique_ptr<TControl> c, TWinControl* parent) {
   parent->add_child(c.get());
+  by_name_.emplace(c->name(), c.get());
   components_.push_back(std::move(c));
 }
 
 TComponent* TForm::find(const std::string& name) const {
   if (name == this->name()) return const_cast<TForm*>(this);
-  for (const auto& c : components_) {
-    if (c->name() == name) return c.get();
+  if (auto it = by_name_.find(name); it != by_name_.end()) return it->second;
+  // Menu items are added to their menu after it was made.
+  for (const auto& c : components_)
     if (auto* m = dynamic_cast<TPopupMenu*>(c.get()))
       for (const auto& it : m->items())
         if (it->name() == name) return it.get();
-  }
   return nullptr;
 }
 

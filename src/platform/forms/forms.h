@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace forms {
@@ -491,6 +492,7 @@ class TForm : public TWinControl {
   T* make_component(std::string name) {
     auto p = std::make_unique<T>(this, std::move(name));
     T* raw = p.get();
+    by_name_.emplace(raw->name(), raw);
     components_.push_back(std::move(p));
     return raw;
   }
@@ -531,6 +533,7 @@ class TForm : public TWinControl {
  private:
   void adopt(std::unique_ptr<TControl> c, TWinControl* parent);
   std::vector<std::unique_ptr<TComponent>> components_;
+  std::unordered_map<std::string, TComponent*> by_name_;
   TWinControl* active_ = nullptr;
   TModalResult modal_result_ = mrNone;
   bool modal_ = false;
