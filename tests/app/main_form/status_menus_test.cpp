@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/dp_util/shared.h"
+#include "app/main_form/language.h"
+#include "app/main_form/main_form.h"
+#include "support/headless.h"
+
+namespace {
+
+using main_form::TMain_Form;
+
+class StatusMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dp_util::reset_shared_data();
+    dp_util::decimal_sep = ",";
+    dp_util::fw_version() = 630;
+    main_form::language = 0;
+    form = std::make_unique<TMain_Form>();
+    form->bind_edit_handlers();
+    main_form::Main_Form = form.get();
+    form->show();
+  }
+  void TearDown() override {
+    main_form::Main_Form = nullptr;
+    main_form::language = 0;
+  }
+
+  // The pages as the program shows them for a sensor type.
+  void lay_out(int sensor_type) {
+    dp_util::sensor_type() = sensor_type;
+    form->adapt_form();
+    form->show_params();
+  }
+
+  // Makes a control reachable: its page selected, itself and its parents visible and enabled.
+  template <class T>
+  T& reveal(T* c) {
+    for (forms::TControl* p = c; p && p != form.get(); p = p->parent()) {
+      p->set_visible(true);
+      p->set_enabled(true);
+      if (auto* page = dynamic_cast<forms::TTabSheet*>(p)) {
+        page->set_tab_visible(true);
+        page->page_control()->set_active_page(page);
+      }
+    }
+    return *c;
+  }
+
+  void choose_language(forms::TMenuItem* item) {
+    app.user.right_click(*form->stb_stat, 450);
+    app.user.choose(*item);
+  }
+  void choose_version(forms::TMenuItem* item) {
+    app.user.right_click(*form->stb_stat, 300);
+    app.user.choose(*item);
+  }
+
+  headless::HeadlessApp app;
+  std::unique_ptr<TMain_Form> form;
+};
+
+// Panels 190, 200, 150 and 50 pixels wide: the firmware menu opens strictly inside panel 1, the
+// language menu strictly inside panel 2; the borders and panels 0 and 3 open nothing.
+TEST_F(StatusMenuTest, RightClickOpensTheMenuOfThePanelUnderTheMouse) {
+  struct Case {
+    int x;
+    forms::TPopupMenu* TMain_Form::*menu;  // null: none
+  };
+  const Case cases[] = {
+      {10, nullptr},   {189, nullptr},
+      {190, nullptr},  {191, &TMain_Form::men_popup_ver},
+      {300, &TMain_Form::men_popup_ver}, {389, &TMain_Form::men_popup_ver},
+      {390, nullptr},  {391, &TMain_Form::men_popup},
+      {539, &TMain_Form::men_popup},     {540, nullptr},
+      {541, nullptr},  {585, nullptr},
+  };
+  for (const Case& c : cases) {
+    app.backend.open_menu = nullptr;
+    app.user.right_click(*form->stb_stat, c.x);
+    EXPECT_EQ(app.backend.open_menu, c.menu ? form.get()->*c.menu : nullptr) << "x = " << c.x;
+  }
+}
+
+TEST_F(StatusMenuTest, LeftClickOpensNoMenu) {
+  for (int x : {300, 450}) {
+    app.user.left_click(*form->stb_stat, x);
+    EXPECT_EQ(app.backend.open_menu, nullptr) << "x = " << x;
+  }
+}
+
+TEST_F(StatusMenuTest, LanguageItemsSetTheLanguage) {
+  struct Case {
+    forms::TMenuItem* TMain_Form::*item;
+    int language;
+  };
+  for (Case c : {Case{&TMain_Form::English1, 1}, Case{&TMain_Form::Francaise1, 2},
+                 Case{&TMain_Form::Deutsch1, 0}}) {
+    app.user.right_click(*form->stb_stat, 450);
+    app.user.choose(*(form.get()->*c.item));
+    EXPECT_EQ(main_form::language, c.language);
+  }
+}
+
+// Every version item sets register 1001 to its Tag; nothing is sent anywhere.
+TEST_F(StatusMenuTest, VersionItemsSetTheAssumedFirmwareVersion) {
+  struct Case {
+    forms::TMenuItem* TMain_Form::*item;
+    int version;
+  };
+  for (Case c : {Case{&TMain_Form::Ver6001, 600}, Case{&TMain_Form::Ver6111, 611},
+                 Case{&TMain_Form::Ver6121, 612}, Case{&TMain_Form::Ver6131, 614},
+                 Case{&TMain_Form::Ver6201, 620}, Case{&TMain_Form::Ver6301, 630}}) {
+    app.user.right_click(*form->stb_stat, 300);
+    app.user.choose(*(form.get()->*c.item));
+    EXPECT_EQ(dp_util::fw_version(), c.version);
+  }
+}
+
+// Opening a menu does not move the focus, so a value typed and not yet left is replaced by the
+// stored one when the refresh runs.
+TEST_F(StatusMenuTest, AValueTypedButNotLeftIsLostToALanguageChange) {
+  dp_util::param_regs[17] = 50;
+  lay_out(0);
+  forms::TEdit& filter = reveal(form->txt_filter);
+  app.user.retype(filter, "12,3");
+  choose_language(form->English1);
+  EXPECT_EQ(main_form::language, 1);
+  EXPECT_EQ(filter.text(), "5,0");
+  EXPECT_EQ(dp_util::param_regs[17], 50);
+  EXPECT_TRUE(app.user.boxes().empty());
+}
+
+// The language in force chosen again still copies the selections into the image first.
+TEST_F(StatusMenuTest, ChoosingTheLanguageInForceStillCopiesTheSelectionsBack) {
+  dp_util::param_regs[38] = 0;
+  lay_out(0);
+  app.user.pick(reveal(form->cmb_aout_al_mode), 1);
+  choose_language(form->Deutsch1);
+  EXPECT_EQ(main_form::language, 0);
+  EXPECT_EQ(dp_util::param_regs[38], 1);
+  EXPECT_EQ(form->cmb_aout_al_mode->item_index(), 1);
+}
+
+// A version below the sensor type's threshold keeps register 3192 but no longer offers the type;
+// the list shows its last item, which the next copy into the image stores.
+TEST_F(StatusMenuTest, AVersionBelowTheSensorTypesThresholdDropsTheTypeFromTheList) {
+  lay_out(10);
+  ASSERT_EQ(form->cmb_sens_mode->item_index(), 10);
+  choose_version(form->Ver6121);
+  EXPECT_EQ(dp_util::fw_version(), 612);
+  EXPECT_EQ(dp_util::sensor_type(), 10);
+  EXPECT_EQ(form->cmb_sens_mode->count(), 10);
+  EXPECT_EQ(form->cmb_sens_mode->item_index(), 9);
+  choose_version(form->Ver6121);  // copies the selections back first
+  EXPECT_EQ(dp_util::sensor_type(), 9);
+}
+
+// From 6.20 on, types 5 and 6 have the reference-sensor box; the version menu lays it out.
+TEST_F(StatusMenuTest, VersionChoiceLaysThePagesOut) {
+  lay_out(5);
+  EXPECT_TRUE(form->chk_ref_sens->visible());
+  choose_version(form->Ver6111);
+  EXPECT_FALSE(form->chk_ref_sens->visible());
+  EXPECT_EQ(form->cmb_sens_mode->count(), 7);
+  choose_version(form->Ver6201);
+  EXPECT_TRUE(form->chk_ref_sens->visible());
+}
+
+}  // namespace
