@@ -127,8 +127,10 @@ TEST_F(StatusMenuTest, AValueTypedButNotLeftIsLostToALanguageChange) {
   lay_out(0);
   forms::TEdit& filter = reveal(form->txt_filter);
   app.user.retype(filter, "12,3");
+  const std::string german = form->stb_stat->panel_text(2);
   choose_language(form->English1);
   EXPECT_EQ(main_form::language, 1);
+  EXPECT_NE(form->stb_stat->panel_text(2), german);
   EXPECT_EQ(filter.text(), "5,0");
   EXPECT_EQ(dp_util::param_regs[17], 50);
   EXPECT_TRUE(app.user.boxes().empty());
@@ -155,6 +157,8 @@ TEST_F(StatusMenuTest, AVersionBelowTheSensorTypesThresholdDropsTheTypeFromTheLi
   EXPECT_EQ(dp_util::sensor_type(), 10);
   EXPECT_EQ(form->cmb_sens_mode->count(), 10);
   EXPECT_EQ(form->cmb_sens_mode->item_index(), 9);
+  EXPECT_NE(form->stb_stat->panel_text(1).find("6.12"), std::string::npos)
+      << form->stb_stat->panel_text(1);
   choose_version(form->Ver6121);  // copies the selections back first
   EXPECT_EQ(dp_util::sensor_type(), 9);
 }
