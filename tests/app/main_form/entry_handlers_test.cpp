@@ -11,8 +11,8 @@
 
 #include "app/dp_util/encodings.h"
 #include "app/dp_util/shared.h"
+#include "app/main_form/entry_handlers_fixture.h"
 #include "app/main_form/main_form.h"
-#include "support/headless.h"
 
 namespace {
 
@@ -21,18 +21,12 @@ using main_form::TMain_Form;
 // Register 2014 bits 0-1: flow decimals.
 constexpr int kFlowDecimals = 14;
 
-class EntryTest : public ::testing::Test {
+class EntryTest : public EditTest {
  public:
   void SetUp() override {
-    dp_util::reset_shared_data();
-    dp_util::decimal_sep = ",";
-    form = std::make_unique<TMain_Form>();
-    form->bind_edit_handlers();
-    main_form::Main_Form = form.get();
-    form->show();
+    EditTest::SetUp();
     set_flow_decimals(2);
   }
-  void TearDown() override { main_form::Main_Form = nullptr; }
 
   void set_flow_decimals(int d) {
     dp_util::param_regs[kFlowDecimals] = d;
@@ -45,28 +39,8 @@ class EntryTest : public ::testing::Test {
     return *e;
   }
 
-  // Makes the edit reachable as the layout of the right sensor type would: its page selected,
-  // itself and its parents visible and enabled.
-  forms::TEdit& reveal(const std::string& name) {
-    forms::TEdit& e = edit(name);
-    for (forms::TControl* c = &e; c && c != form.get(); c = c->parent()) {
-      c->set_visible(true);
-      c->set_enabled(true);
-      if (auto* page = dynamic_cast<forms::TTabSheet*>(c)) {
-        page->set_tab_visible(true);
-        page->page_control()->set_active_page(page);
-      }
-    }
-    return e;
-  }
-
-  // Moves the focus to the read button, as a click there would, so the edit left runs its exit
-  // handler.
-  void park() {
-    form->cmd_read->set_visible(true);
-    form->cmd_read->set_enabled(true);
-    app.user.focus(*form->cmd_read);
-  }
+  using EditTest::reveal;
+  forms::TEdit& reveal(const std::string& name) { return EditTest::reveal(&edit(name)); }
 
   // Types the text key by key and moves the focus to the read button, as a click there would.
   void enter(const std::string& name, const std::string& text) {
@@ -74,9 +48,6 @@ class EntryTest : public ::testing::Test {
     app.user.retype(e, text);
     park();
   }
-
-  headless::HeadlessApp app;
-  std::unique_ptr<TMain_Form> form;
 };
 
 // ---- what a person types, modelled independently of the program ----

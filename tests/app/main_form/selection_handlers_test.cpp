@@ -5,54 +5,14 @@
 
 #include "app/dp_util/encodings.h"
 #include "app/dp_util/shared.h"
+#include "app/main_form/entry_handlers_fixture.h"
 #include "app/main_form/main_form.h"
-#include "support/headless.h"
 
 namespace {
 
 using main_form::TMain_Form;
 
-class SelectionTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dp_util::reset_shared_data();
-    dp_util::decimal_sep = ",";
-    dp_util::fw_version() = 630;
-    form = std::make_unique<TMain_Form>();
-    form->bind_edit_handlers();
-    main_form::Main_Form = form.get();
-    form->show();
-  }
-  void TearDown() override { main_form::Main_Form = nullptr; }
-
-  // Makes a control reachable: its page selected, itself and its parents visible and enabled.
-  template <class T>
-  T& reveal(T* c) {
-    for (forms::TControl* p = c; p && p != form.get(); p = p->parent()) {
-      p->set_visible(true);
-      p->set_enabled(true);
-      if (auto* page = dynamic_cast<forms::TTabSheet*>(p)) {
-        page->set_tab_visible(true);
-        page->page_control()->set_active_page(page);
-      }
-    }
-    return *c;
-  }
-
-  // Moves the focus to the read button, as a click there would, so the control left runs its
-  // exit handler.
-  void park() { app.user.focus(reveal(form->cmd_read)); }
-
-  // The pages as the program shows them for a sensor type.
-  void lay_out(int sensor_type) {
-    dp_util::sensor_type() = sensor_type;
-    form->adapt_form();
-    form->show_params();
-  }
-
-  headless::HeadlessApp app;
-  std::unique_ptr<TMain_Form> form;
-};
+class SelectionTest : public EditTest {};
 
 // The choice of flow decimals is the whole register 2014: bits above bits 0 and 1 are cleared.
 TEST_F(SelectionTest, FlowDecimalsWriteTheWholeRegister) {

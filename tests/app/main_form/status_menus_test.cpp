@@ -5,51 +5,15 @@
 
 #include "app/dp_util/shared.h"
 #include "app/main_form/language.h"
+#include "app/main_form/entry_handlers_fixture.h"
 #include "app/main_form/main_form.h"
-#include "support/headless.h"
 
 namespace {
 
 using main_form::TMain_Form;
 
-class StatusMenuTest : public ::testing::Test {
+class StatusMenuTest : public EditTest {
  protected:
-  void SetUp() override {
-    dp_util::reset_shared_data();
-    dp_util::decimal_sep = ",";
-    dp_util::fw_version() = 630;
-    main_form::language = 0;
-    form = std::make_unique<TMain_Form>();
-    form->bind_edit_handlers();
-    main_form::Main_Form = form.get();
-    form->show();
-  }
-  void TearDown() override {
-    main_form::Main_Form = nullptr;
-    main_form::language = 0;
-  }
-
-  // The pages as the program shows them for a sensor type.
-  void lay_out(int sensor_type) {
-    dp_util::sensor_type() = sensor_type;
-    form->adapt_form();
-    form->show_params();
-  }
-
-  // Makes a control reachable: its page selected, itself and its parents visible and enabled.
-  template <class T>
-  T& reveal(T* c) {
-    for (forms::TControl* p = c; p && p != form.get(); p = p->parent()) {
-      p->set_visible(true);
-      p->set_enabled(true);
-      if (auto* page = dynamic_cast<forms::TTabSheet*>(p)) {
-        page->set_tab_visible(true);
-        page->page_control()->set_active_page(page);
-      }
-    }
-    return *c;
-  }
-
   void choose_language(forms::TMenuItem* item) {
     app.user.right_click(*form->stb_stat, 450);
     app.user.choose(*item);
@@ -58,9 +22,6 @@ class StatusMenuTest : public ::testing::Test {
     app.user.right_click(*form->stb_stat, 300);
     app.user.choose(*item);
   }
-
-  headless::HeadlessApp app;
-  std::unique_ptr<TMain_Form> form;
 };
 
 // Panels 190, 200, 150 and 50 pixels wide: the firmware menu opens strictly inside panel 1, the
