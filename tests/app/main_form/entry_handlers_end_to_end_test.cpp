@@ -102,4 +102,37 @@ TEST_F(EditingEndToEnd, EditedValuesReachTheUnitThroughLanguageChanges) {
   EXPECT_EQ(Main_Form->txt_al1hyst->text(), sep("3,5"));
 }
 
+// The language chosen from the status bar is saved at exit and in force at the next start.
+TEST_F(EditingEndToEnd, TheChosenLanguageLastsIntoTheNextRun) {
+  start_program();
+  Main_Form->show();
+  choose_language(*Main_Form->Francaise1);
+  const std::string french_panel = Main_Form->stb_stat->panel_text(2);
+  close_program();
+  const std::string saved = read_settings();
+  EXPECT_EQ(saved.substr(0, saved.find("||")), "0|1|1|2");
+
+  forms::Application().destroy_forms();
+  main_form::language = 0;
+  start_program();
+  EXPECT_EQ(main_form::language, 2);
+  EXPECT_EQ(Main_Form->stb_stat->panel_text(2), french_panel);
+}
+
+// An assumed version lasts only until the next identification of a unit.
+TEST_F(EditingEndToEnd, AReadPutsTheUnitsVersionInPlaceOfTheChosenOne) {
+  sim::Unit::Options o;
+  o.fw_version = 630;
+  start_unit(o);
+  start_program();
+  Main_Form->show();
+  user.right_click(*Main_Form->stb_stat, 300);
+  user.choose(*Main_Form->Ver6001);
+  EXPECT_EQ(dp_util::fw_version(), 600);
+  EXPECT_EQ(Main_Form->cmb_sens_mode->count(), 7);
+  user.click(*Main_Form->cmd_read);
+  EXPECT_EQ(dp_util::fw_version(), 630);
+  EXPECT_EQ(Main_Form->cmb_sens_mode->count(), 11);
+}
+
 }  // namespace
