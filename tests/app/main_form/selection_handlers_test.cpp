@@ -151,6 +151,31 @@ TEST_F(SelectionTest, AlarmModeOfTheOutputsReachesTheImageWithTheNextReadBack) {
   EXPECT_EQ(form->cmb_aout_al_mode->item_index(), 1);
 }
 
+// Register 2030 keeps its raw value through a change of the alarm type; the editor that becomes
+// visible shows it with its own decimals.
+TEST_F(SelectionTest, AlarmTypeShowsTheAlarmValueInTheEditorOfTheType) {
+  dp_util::param_regs[14] = 2;
+  dp_util::param_regs[30] = 250;
+  lay_out(8);  // the temperature alarms are those of type 8
+  struct Case {
+    int type;
+    forms::TEdit* TMain_Form::*editor;
+    const char* shown;
+  };
+  for (Case c : {Case{5, &TMain_Form::txt_altemp_val, "25,0"},
+                 Case{3, &TMain_Form::txt_alflow_val, "250"},
+                 Case{1, &TMain_Form::txt_al1val, "2,50"}}) {
+    forms::TComboBox& types = reveal(form->cmb_al1typ);
+    ASSERT_GT(types.count(), c.type);
+    app.user.pick(types, c.type);
+    forms::TEdit& e = *(form.get()->*c.editor);
+    EXPECT_EQ(dp_util::param_regs[28], c.type);
+    EXPECT_TRUE(e.visible()) << e.name();
+    EXPECT_EQ(e.text(), c.shown) << e.name();
+    EXPECT_EQ(dp_util::param_regs[30], 250);
+  }
+}
+
 // Choosing the sensor type copies it into the image and lays the pages out for it.
 TEST_F(SelectionTest, SensorTypeSelectionLaysThePagesOutAgain) {
   lay_out(0);
