@@ -21,6 +21,7 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
@@ -64,6 +65,11 @@ class FormWindow : public QWidget {
   bool closing_by_model = false;
 
  protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    if (e->size().width() != form_.width() || e->size().height() != form_.height())
+      form_.user_resized(e->size().width(), e->size().height());
+  }
   void closeEvent(QCloseEvent* e) override {
     if (closing_by_model) {
       e->accept();
@@ -585,6 +591,14 @@ void QtBackend::set_cursor(TCursor c) {
     QApplication::restoreOverrideCursor();
     cursor_overridden_ = false;
   }
+}
+
+void QtBackend::client_to_screen(const TControl& c, int& x, int& y) {
+  QWidget* w = widget_of(c);
+  if (!w) return;
+  QPoint p = w->mapToGlobal(QPoint(x, y));
+  x = p.x();
+  y = p.y();
 }
 
 void QtBackend::print_begin(TPrinter& p) {

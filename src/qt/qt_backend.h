@@ -38,6 +38,7 @@ class QtBackend : public forms::Backend {
   bool file_dialog(forms::TOpenDialog& d) override;
   void popup_menu(forms::TPopupMenu& m, int x, int y) override;
   void set_cursor(forms::TCursor c) override;
+  void client_to_screen(const forms::TControl& c, int& x, int& y) override;
   void print_begin(forms::TPrinter& p) override;
   void print_new_page() override;
   void print_text(const forms::PrintText& t) override;

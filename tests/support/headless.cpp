@@ -127,6 +127,13 @@ bool HeadlessBackend::file_dialog(TOpenDialog& d) {
   return true;
 }
 
+void HeadlessBackend::client_to_screen(const TControl& c, int& x, int& y) {
+  for (const TControl* p = &c; p; p = p->parent()) {
+    x += p->left();
+    y += p->top();
+  }
+}
+
 void HeadlessBackend::popup_menu(TPopupMenu& m, int x, int y) {
   open_menu = &m;
   menu_x = x;

@@ -83,6 +83,8 @@ class HeadlessBackend : public forms::Backend {
   bool file_dialog(forms::TOpenDialog& d) override;
   void popup_menu(forms::TPopupMenu& m, int x, int y) override;
   void set_cursor(forms::TCursor c) override { cursor_changes.push_back(c); }
+  // The screen holds the windows where the model places them.
+  void client_to_screen(const forms::TControl& c, int& x, int& y) override;
   void print_begin(forms::TPrinter& p) override;
   void print_new_page() override { print_ops.emplace_back(PrintOp::NewPage); }
   void print_text(const forms::PrintText& t) override;

@@ -263,6 +263,8 @@ void TMain_Form::bind_edit_handlers() {
   Francaise1->on_click = bind(&TMain_Form::Francaise1Click);
   for (forms::TMenuItem* item : {Ver6001, Ver6111, Ver6121, Ver6131, Ver6201, Ver6301})
     item->on_click = bind(&TMain_Form::men_ver_200Click);
+
+  on_resize = bind(&TMain_Form::FormResize);
 }
 
 }  // namespace main_form

@@ -12,15 +12,6 @@ namespace {
 constexpr int panel_firmware = 1;
 constexpr int panel_language = 2;
 
-// X, Y of a control's client area in the coordinates of the screen, as the model places the
-// window and its controls.
-void client_to_screen(const forms::TControl& c, int& x, int& y) {
-  for (const forms::TControl* p = &c; p; p = p->parent()) {
-    x += p->left();
-    y += p->top();
-  }
-}
-
 }  // namespace
 
 // Right button only. The panel borders themselves belong to no panel.
@@ -32,7 +23,7 @@ void TMain_Form::stb_statMouseUp(TObject*, forms::TMouseButton button, int x, in
   const int w1 = panels[panel_firmware].width;
   const int w2 = panels[panel_language].width;
   int sx = x, sy = y;
-  client_to_screen(*stb_stat, sx, sy);
+  stb_stat->client_to_screen(sx, sy);
   if (w0 + w1 < x && x < w0 + w1 + w2) {
     men_popup->popup(sx, sy);
     return;

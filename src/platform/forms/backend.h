@@ -45,6 +45,8 @@ class Backend {
   // Shows the menu at screen X, Y; a choice runs the item's click() later.
   virtual void popup_menu(TPopupMenu& m, int x, int y) = 0;
   virtual void set_cursor(TCursor c) = 0;
+  // Maps a point of c's client area to the screen.
+  virtual void client_to_screen(const TControl& c, int& x, int& y) = 0;
 
   // Printing in device units; begin raises EPlatformError when no printer can be opened.
   virtual void print_begin(TPrinter& p) = 0;

@@ -103,11 +103,27 @@ void TControl::set_caption(const std::string& c) {
 
 void TControl::set_bounds(int l, int t, int w, int h) {
   if (l == left_ && t == top_ && w == width_ && h == height_) return;
+  const bool resized = w != width_ || h != height_;
   left_ = l;
   top_ = t;
   width_ = w;
   height_ = h;
   changed(Prop::Bounds);
+  if (resized && kind() == Kind::Form) {
+    auto* f = static_cast<TForm*>(this);
+    if (f->on_resize) f->on_resize(f);
+  }
+}
+
+void TControl::client_to_screen(int& x, int& y) const {
+  if (Backend* b = backend_or_null()) {
+    b->client_to_screen(*this, x, y);
+    return;
+  }
+  for (const TControl* p = this; p; p = p->parent()) {
+    x += p->left();
+    y += p->top();
+  }
 }
 
 void TControl::set_align(TAlign a) {
@@ -505,6 +521,13 @@ bool TForm::focus_control(TWinControl* c) {
     if (Backend* b = backend_or_null()) b->changed(*c, Prop::Focus);
   if (c && c->on_enter) c->on_enter(c);
   return true;
+}
+
+void TForm::user_resized(int w, int h) {
+  void* keep = peer;
+  peer = nullptr;
+  set_bounds(left(), top(), w, h);
+  peer = keep;
 }
 
 void TForm::show() {

@@ -135,6 +135,9 @@ class TControl : public TComponent {
   void set_font_color(TColor c);
   void set_font_bold(bool b);
 
+  // A point of this control's client area in screen coordinates.
+  void client_to_screen(int& x, int& y) const;
+
   // Peer pointer of the backend (its widget); the model never looks at it.
   void* peer = nullptr;
 
@@ -526,6 +529,10 @@ class TForm : public TWinControl {
 
   TCloseEvent on_close;
   TNotifyEvent on_show;
+  TNotifyEvent on_resize;  // every change of the window's size, by code or by the user
+
+  // User side: the window was resized on the screen.
+  void user_resized(int w, int h);
 
   // Runs after the form's global reference is set, as the form's creation handler.
   virtual void form_create() {}

@@ -9,11 +9,13 @@
 #include "app/main_form/main_form.h"
 #include "app/vkd_online3/vkd_online3.h"
 #include "support/headless.h"
+#include "support/program_fixture.h"
 
 namespace {
 
-TEST(ProgramEntry, CreatesEveryWindowInOrderAndShowsOnlyTheMainWindow) {
-  headless::HeadlessApp app;
+class ProgramEntry : public support::ProgramTest {};
+
+TEST_F(ProgramEntry, CreatesEveryWindowInOrderAndShowsOnlyTheMainWindow) {
   std::vector<std::string> shown;
   app.backend.main_loop_script = [&] {
     for (const auto& f : forms::Application().forms())
@@ -21,6 +23,9 @@ TEST(ProgramEntry, CreatesEveryWindowInOrderAndShowsOnlyTheMainWindow) {
     app.user.close(*main_form::Main_Form);
   };
   granix_cfg::program_main();
+  EXPECT_EQ(forms::Application().title(), "Olvani Vantrel ZK - Konfigurationsprogramm - Sensor Granix");
+  // Closing the main window wrote the settings into the current folder.
+  EXPECT_EQ(read_settings(), "0|1|1|0||0|0||");
 
   std::vector<std::string> order;
   for (const auto& f : forms::Application().forms()) order.push_back(f->name());

@@ -154,3 +154,13 @@ TEST_F(StartUp, PortHeldByAnotherProgramLeavesTheCommandsDisabled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartUp, ResizingTheWindowKeepsTheProgressBarAboveTheBottom) {
+  start_program();
+  Main_Form->user_resized(1200, 800);
+  EXPECT_EQ(Main_Form->pgb_main->top(), 800 - 47);
+}
+
+}  // namespace
