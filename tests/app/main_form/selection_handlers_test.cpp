@@ -47,6 +47,7 @@ TEST_F(SelectionTest, ResetOfTheAutoCalibrationSetsTheFactorToOne) {
   dp_util::param_regs[54] = 137;
   app.user.click(reveal(form->cmd_reset_ac));
   EXPECT_EQ(dp_util::param_regs[54], 100);
+  EXPECT_EQ(form->pnl_ac_factor->caption(), "1,00");  // the pages are refreshed
 }
 
 // Register 2034 follows every change of the box, the user's and the program's.
@@ -188,6 +189,39 @@ TEST_F(SelectionTest, SensorTypeSelectionLaysThePagesOutAgain) {
   app.user.pick(reveal(form->cmb_sens_mode), 0);
   EXPECT_EQ(dp_util::sensor_type(), 0);
   EXPECT_FALSE(form->tab_calib_Brontf->tab_visible());
+}
+
+// The reference mode and the pulse function change the layout only: values stored behind the
+// pages are not shown. The reference mode is copied into the image at once; the pulse function
+// follows its list and reaches register 2023 when the list is left.
+TEST_F(SelectionTest, ReferenceModeAndPulseFunctionLayThePagesOutWithoutARefresh) {
+  dp_util::calib_regs[196] = 1;
+  dp_util::calib_regs[197] = 0;
+  dp_util::param_regs[17] = 50;
+  lay_out(5);
+  ASSERT_TRUE(form->cmd_man_comp->visible());
+  dp_util::param_regs[17] = 77;
+  app.user.pick(reveal(form->cmb_ref_mode), 1);
+  EXPECT_EQ(dp_util::calib_regs[197], 1);
+  EXPECT_FALSE(form->cmd_man_comp->visible());
+  app.user.pick(reveal(form->cmb_ref_mode), 0);
+  EXPECT_EQ(dp_util::calib_regs[197], 0);
+  EXPECT_TRUE(form->cmd_man_comp->visible());
+  EXPECT_EQ(form->txt_filter->text(), "5,0");
+
+  dp_util::param_regs[23] = 0;
+  lay_out(0);
+  forms::TComboBox& fun =
+      form->cmb_imp_fun_1->visible() ? *form->cmb_imp_fun_1 : *form->cmb_imp_fun_2;
+  ASSERT_FALSE(form->txt_imp_cycle->enabled());
+  dp_util::param_regs[17] = 88;
+  app.user.pick(reveal(&fun), 1);  // cleaning: period and duration
+  EXPECT_TRUE(form->txt_imp_cycle->enabled());
+  EXPECT_TRUE(form->txt_imp_len->enabled());
+  EXPECT_EQ(dp_util::param_regs[23], 0);
+  EXPECT_EQ(form->txt_filter->text(), "7,7");
+  park();
+  EXPECT_EQ(dp_util::param_regs[23], 1);
 }
 
 // Another page re-applies the layout but shows no new values.

@@ -46,6 +46,23 @@ TEST_F(StatusMenuTest, RightClickOpensTheMenuOfThePanelUnderTheMouse) {
   }
 }
 
+// The menu opens where the mouse is on the screen, not at the status bar's own coordinates.
+TEST_F(StatusMenuTest, TheMenuOpensAtTheMousePositionOnTheScreen) {
+  form->set_left(120);
+  form->set_top(40);
+  int sx = 0, sy = 0;
+  for (const forms::TControl* p = form->stb_stat; p; p = p->parent()) sx += p->left(), sy += p->top();
+  ASSERT_NE(sy, 0);
+  app.user.right_click(*form->stb_stat, 450, 7);
+  EXPECT_EQ(app.backend.open_menu, form->men_popup);
+  EXPECT_EQ(app.backend.menu_x, sx + 450);
+  EXPECT_EQ(app.backend.menu_y, sy + 7);
+  app.user.right_click(*form->stb_stat, 200, 3);
+  EXPECT_EQ(app.backend.open_menu, form->men_popup_ver);
+  EXPECT_EQ(app.backend.menu_x, sx + 200);
+  EXPECT_EQ(app.backend.menu_y, sy + 3);
+}
+
 TEST_F(StatusMenuTest, LeftClickOpensNoMenu) {
   for (int x : {300, 450}) {
     app.user.left_click(*form->stb_stat, x);
