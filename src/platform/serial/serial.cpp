@@ -154,7 +154,9 @@ void wait_input(int fd, int timeout_ms) {
     if (errno != EINTR) sleep_ms(timeout_ms);
     return;
   }
-  if (rc > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) && in_queue(fd) <= 0) sleep_ms(timeout_ms);
+  // Ready but nothing counted to read: a hung-up line, or a device that is not a terminal
+  // (/dev/null, a plain file) and is always ready. Returning would only poll again at once.
+  if (rc > 0 && in_queue(fd) <= 0) sleep_ms(timeout_ms);
 }
 
 }  // namespace serial

@@ -36,8 +36,8 @@ bool write_all_now(int fd, const std::uint8_t* data, int len);
 int read_waiting(int fd, std::uint8_t* buf, int max);
 // Drops what both driver queues hold.
 bool purge(int fd);
-// Sleeps until input arrives or timeout_ms passes. A hung-up line (pseudo-terminal without its
-// other end) sleeps the whole time instead of returning at once.
+// Sleeps until input arrives or timeout_ms passes. A device that is ready but has nothing to
+// read (a hung-up line, a non-terminal such as /dev/null) sleeps the whole time instead.
 void wait_input(int fd, int timeout_ms);
 
 }  // namespace serial

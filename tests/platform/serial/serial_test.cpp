@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -87,6 +88,26 @@ TEST(OpenCom, UnknownBaudRateLeavesThePortOpenButUnconfigured) {
   serial::OpenResult r = serial::open_com(1, 12345);
   EXPECT_GE(r.fd, 0);
   EXPECT_FALSE(r.configured);
+  serial::close_fd(r.fd);
+}
+
+std::int64_t monotonic_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+TEST(OpenCom, DeviceThatIsNotATerminalOpensUnconfiguredAndWaitingOnItSleeps) {
+  sim::PortMapDir dir;
+  std::filesystem::create_symlink("/dev/null", dir.path() + "/COM6");
+  serial::OpenResult r = serial::open_com(6, 9600);
+  ASSERT_GE(r.fd, 0);
+  EXPECT_FALSE(r.configured);
+  // poll() calls /dev/null always ready, yet nothing is ever counted to read: the wait must use
+  // its whole time (at least, never less) rather than hand back at once to a loop that polls again.
+  const std::int64_t t0 = monotonic_ms();
+  serial::wait_input(r.fd, 40);
+  EXPECT_GE(monotonic_ms() - t0, 40);
   serial::close_fd(r.fd);
 }
 
