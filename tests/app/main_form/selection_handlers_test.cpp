@@ -252,6 +252,20 @@ TEST_F(SelectionTest, NumberOfPointsShowsTheRowsAtOnce) {
   EXPECT_EQ(dp_util::calib_regs[2], 5);
   park();
   EXPECT_EQ(dp_util::calib_regs[2], 2);
+
+  // The Tandor and expert tables likewise: row 1 always, rows 2 to 5 by the number of points.
+  dp_util::calib_regs[194] = 5;
+  lay_out(5);
+  forms::TComboBox& td = reveal(form->cmb_bront_pts);
+  ASSERT_TRUE(form->txt_td_val_5->visible());
+  app.user.pick(td, 1);
+  EXPECT_TRUE(form->txt_td_val_1->visible());
+  EXPECT_TRUE(form->txt_td_val_2->visible());
+  EXPECT_FALSE(form->txt_td_val_3->visible());
+  EXPECT_FALSE(form->txt_td_val_5->visible());
+  EXPECT_EQ(dp_util::calib_regs[194], 5);
+  park();
+  EXPECT_EQ(dp_util::calib_regs[194], 2);
 }
 
 // Each key typed into the flow unit shows in the unit captions before the text is stored.
