@@ -1,6 +1,7 @@
 #include "app/serial_if/port.h"
 
 #include <filesystem>
+#include <fstream>
 #include <termios.h>
 
 #include "link_fixture.h"
@@ -32,6 +33,31 @@ TEST(SerialPort, ClosedPortAnswersWithoutTouchingAnything) {
   EXPECT_EQ(next_rx_byte(), -1);
   close_port();
   EXPECT_EQ(port_handle, -1);
+}
+
+TEST(SerialPort, FailedPurgeReopensThePortAndKeepsPendingBytes) {
+  sim::PortMapDir ports;
+  // A plain file as the device: it opens, but has no line to configure or purge, and reading
+  // it again from its start shows that it was reopened.
+  const std::string line = ports.path() + "/line";
+  { std::ofstream(line) << "AB"; }
+  std::filesystem::create_symlink(line, ports.path() + "/COM8");
+  serial_init();
+  serial_port_index = 7;
+  serial_baud = 9600;
+  EXPECT_FALSE(open_port());
+  ASSERT_NE(port_handle, -1);
+  std::uint8_t b = 0;
+  ASSERT_EQ(read_port(&b, 1), 1);
+  EXPECT_EQ(b, 'A');
+  EXPECT_FALSE(purge_port());
+  rx_pending = {0x99};
+  purge_or_reopen();
+  ASSERT_NE(port_handle, -1);
+  ASSERT_EQ(read_port(&b, 1), 1);
+  EXPECT_EQ(b, 'A') << "the port was not reopened";
+  EXPECT_EQ(rx_pending, (std::deque<std::uint8_t>{0x99}));
+  close_port();
 }
 
 TEST_F(PtyLink, PortHeldByAnotherProgramCannotBeOpened) {

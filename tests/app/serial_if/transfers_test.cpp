@@ -225,20 +225,35 @@ TEST_F(Transfers, FailureInTheSecondCalibrationRequestStopsBefore1004) {
   EXPECT_EQ(unit.calib_commits(), 0);
 }
 
-TEST_F(Transfers, ThreeFailedAttemptsShowOneMessageByTheLastCode) {
+struct AttemptsCase {
+  int function;                  // 3 read, 16 write
+  std::vector<sim::Fault> faults;  // one per attempt
+  std::string vkd_messages::msg_table_t::*msg;
+};
+
+class ThreeAttempts : public Transfers, public ::testing::WithParamInterface<AttemptsCase> {};
+
+TEST_P(ThreeAttempts, OneMessageChosenByTheLastAttemptsCode) {
+  const AttemptsCase& c = GetParam();
+  for (sim::Fault f : c.faults) unit.add_fault({f, 1, 0, -1});
   std::int32_t v[2] = {5, 5};
-  unit.add_fault({sim::Fault::no_reply, 3, 0, -1});
-  EXPECT_FALSE(modbus_read_regs(1, 2000, 2, v));
-  EXPECT_EQ(only_box_text(), msg_table.msg_timeout);
+  bool ok = c.function == 3 ? modbus_read_regs(1, 2000, 2, v) : modbus_write_regs(1, 2000, 2, v);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(only_box_text(), msg_table.*c.msg);
+  EXPECT_EQ(app.backend.boxes.back().kind, MsgKind::Error);
   EXPECT_EQ(requests().size(), 3u);
   EXPECT_EQ(v[0], 5);
-
-  app.backend.boxes.clear();
-  unit.add_fault({sim::Fault::no_reply, 2, 0, -1});
-  unit.add_fault({sim::Fault::bad_crc_first, 1, 0, -1});
-  EXPECT_FALSE(modbus_write_regs(1, 2000, 2, v));
-  EXPECT_EQ(only_box_text(), msg_table.msg_crc_error);
+  EXPECT_EQ(v[1], 5);
 }
+
+using F = sim::Fault;
+INSTANTIATE_TEST_SUITE_P(
+    LastCode, ThreeAttempts,
+    ::testing::Values(AttemptsCase{3, {F::no_reply, F::no_reply, F::no_reply}, &M::msg_timeout},
+                      AttemptsCase{3, {F::bad_crc_first, F::no_reply, F::no_reply}, &M::msg_timeout},
+                      AttemptsCase{3, {F::bad_crc_second, F::bad_crc_first, F::bad_crc_second}, &M::msg_crc_error},
+                      AttemptsCase{16, {F::no_reply, F::no_reply, F::bad_crc_first}, &M::msg_crc_error},
+                      AttemptsCase{16, {F::bad_crc_first, F::bad_crc_second, F::no_reply}, &M::msg_timeout}));
 
 TEST_F(Transfers, OneFailedAttemptFollowedByAGoodOneShowsNothing) {
   unit.add_fault({sim::Fault::bad_crc_first, 1, 3, 2000});
