@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dp_util/encodings.h"
 #include "app/dp_util/shared.h"
 #include "app/main_form/main_form.h"
 #include "pages_fixture.h"
@@ -197,6 +198,66 @@ TEST_F(CalTablesTest, MarkingIsPerRow) {
   for (TEdit* e : {f->txt_td_raw_q_1, f->txt_td_raw_q_2, f->txt_td_raw_q_4}) EXPECT_EQ(e->font().color, clBlack);
   EXPECT_EQ(f->pnl_td_qv_3->font().color, clBlack);
   EXPECT_EQ(f->pnl_td_qq_5->font().color, clBlack);
+}
+
+// Every cell of every table at once, each register with its own value, so that a cell showing a
+// neighbour's register or a swapped field shows the wrong number.
+TEST_F(CalTablesTest, EveryCellShowsItsOwnRegister) {
+  const auto flt = [](float x) { return dp_util::magnitude_format(x); };
+  const int point_base[] = {3006, 3026, 3046};
+  const int raw_base[] = {3066, 3106, 3146};
+  for (int s = 0; s < 3; ++s)
+    for (int k = 0; k < 5; ++k) {
+      C(point_base[s] + k) = 100 * (s + 1) + k;
+      set_float(raw_base[s] + 2 * k, static_cast<float>(s) + 0.125f * static_cast<float>(k + 1));
+    }
+  for (int k = 0; k < 5; ++k) {
+    C(3208 + k) = 1100 + k;
+    C(3213 + k) = 1200 + k;
+    C(3218 + k) = 1300 + k;
+    C(3223 + k) = 1400 + k;
+    C(3258 + k) = 1500 + k;
+    C(3203 + k) = 1600 + k;
+    C(3263 + k) = 1700 + k;
+    C(3268 + k) = 1800 + k;
+    C(3288 + k) = 1900 + k;
+    C(3278 + 2 * k) = 2000 + k;  // pair, high word 0
+    set_float(3228 + 2 * k, 1.0f + 0.125f * static_cast<float>(k));
+    set_float(3238 + 2 * k, 2.0f + 0.125f * static_cast<float>(k));
+    set_float(3248 + 2 * k, 3.0f + 0.125f * static_cast<float>(k));
+    set_float(3303 + 2 * k, 4.0f + 0.125f * static_cast<float>(k));
+    set_float(3293 + 2 * k, 5.0f + 0.125f * static_cast<float>(k));
+  }
+  f->show_params();
+  for (int k = 1; k <= 5; ++k) {
+    const std::string n = std::to_string(k);
+    const float fk = 0.125f * static_cast<float>(k - 1);
+    for (int s = 1; s <= 3; ++s) {
+      const std::string c = std::to_string(s) + "_" + n;
+      EXPECT_EQ(f->find_as<TEdit>("txt_cal_" + c)->text(), std::to_string(100 * s + k - 1)) << c;
+      EXPECT_EQ(f->find_as<TEdit>("txt_raw_" + c)->text(), flt(static_cast<float>(s - 1) + 0.125f * static_cast<float>(k)))
+          << c;
+    }
+    EXPECT_EQ(f->find_as<TEdit>("txt_cal_" + n)->text(), std::to_string(100 + k - 1)) << n;
+    EXPECT_EQ(f->find_as<TEdit>("txt_raw_" + n)->text(), flt(0.125f * static_cast<float>(k))) << n;
+
+    EXPECT_EQ(f->find_as<TEdit>("txt_td_val_" + n)->text(), std::to_string(1100 + k - 1)) << n;
+    struct Panel {
+      const char* name;
+      int base;
+    };
+    for (const Panel& p : {Panel{"pnl_td_qd_", 1200}, Panel{"pnl_td_qq_", 1300}, Panel{"pnl_td_qv_", 1400},
+                           Panel{"pnl_td_nd_", 1500}, Panel{"pnl_td_nq_", 1600}, Panel{"pnl_td_nv_", 1700},
+                           Panel{"pnl_td_ntot_", 1800}})
+      EXPECT_EQ(f->find_as<TPanel>(p.name + n)->caption(), std::to_string(p.base + k - 1)) << p.name << n;
+    EXPECT_EQ(f->find_as<TPanel>("pnl_td_vel_" + n)->caption(), flt(1.0f + fk)) << n;
+    EXPECT_EQ(f->find_as<TEdit>("txt_td_raw_d_" + n)->text(), flt(2.0f + fk)) << n;
+    EXPECT_EQ(f->find_as<TEdit>("txt_td_raw_q_" + n)->text(), flt(3.0f + fk)) << n;
+    EXPECT_EQ(f->find_as<TEdit>("txt_cal_exp_d_" + n)->text(), "19,0" + std::to_string(k - 1)) << n;
+    EXPECT_EQ(f->find_as<TEdit>("txt_raw_exp_d_" + n)->text(), flt(4.0f + fk)) << n;
+    EXPECT_EQ(f->find_as<TEdit>("txt_cal_exp_v_" + n)->text(), "2,00" + std::to_string(k - 1)) << n;
+    EXPECT_EQ(f->find_as<TEdit>("txt_raw_exp_v_" + n)->text(), flt(5.0f + fk)) << n;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -268,3 +270,251 @@ TEST_F(RefreshTest, RefreshStartsNoEntryAndNoSelectionHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each row puts one value into one register (or pair) of an otherwise empty image, so a control
+// that reads another register, or drops or adds a scaling or a mask, shows something else. Every
+// row is checked with two and with one flow decimal: only the flow values may follow register 2014.
+enum class Put { word, pair, flt };
+struct MapRow {
+  const char* control;
+  int reg;
+  double value;
+  const char* at_fd2;
+  const char* at_fd1 = nullptr;  // when it differs from at_fd2
+  Put put = Put::word;
+};
+
+std::string shown(TControl* c) {
+  if (auto* e = dynamic_cast<TEdit*>(c)) return e->text();
+  if (auto* p = dynamic_cast<TPanel*>(c)) return p->caption();
+  if (auto* b = dynamic_cast<TComboBox*>(c)) return "#" + std::to_string(b->item_index());
+  if (auto* k = dynamic_cast<TCheckBox*>(c)) return k->checked() ? "on" : "off";
+  if (auto* g = dynamic_cast<TProgressBar*>(c)) return "bar " + std::to_string(g->position());
+  return "?";
+}
+
+const std::vector<MapRow> register_map{
+    // Measuring range
+    {"cmb_imp_p", 2041, 2, "#2"},
+    {"cmb_unit_sp", 2021, 2, "#2"},
+    {"cmb_unit_temp", 2067, 1, "#1"},
+    {"txt_mes_anf", 2015, 1234, "12,34", "123,4"},
+    {"txt_mes_end", 2016, 1234, "12,34", "123,4"},
+    {"txt_filter", 2017, 1234, "123,4"},
+    {"txt_lo_flow", 2022, 1234, "123,4"},
+    {"txt_quorin_buff", 2026, 1234, "1234"},
+    {"txt_quorin_flim", 2027, 1234, "1234"},
+    // Alarm
+    {"cmb_al1typ", 2028, 10, "#2"},
+    {"cmb_al1typ", 2028, 1, "#1"},
+    {"txt_al1val", 2030, 1234, "12,34", "123,4"},
+    {"txt_alflow_val", 2030, 1234, "1234"},
+    {"txt_altemp_val", 2030, 1234, "123,4"},
+    {"txt_al1del", 2032, 1234, "123,4"},
+    {"txt_al1hyst", 2031, 1234, "123,4"},
+    {"cmb_al1mode", 2029, 4, "#0"},
+    {"cmb_al1mode", 2029, 1, "#1"},
+    {"cmb_al1sens_1", 2033, 5, "#1"},
+    {"cmb_al_messw", 2035, 5, "#1"},
+    // Analog outputs
+    {"txt_vel_r0", 2063, 70000, "70,000", nullptr, Put::pair},
+    {"txt_vel_r100", 2065, 70000, "70,000", nullptr, Put::pair},
+    {"txt_temp_r0", 2068, 1234, "123,4"},
+    {"txt_temp_r100", 2069, 1234, "123,4"},
+    {"txt_aout_min", 2036, 1234, "123,4"},
+    {"txt_aout_max", 2037, 1234, "123,4"},
+    {"txt_aout_alarm", 2039, 1234, "123,4"},
+    {"cmb_aout_al_mode", 2038, 2, "#0"},
+    {"cmb_aout_al_mode", 2038, 1, "#1"},
+    {"cmb_aout_fun1", 2060, 2, "#2"},
+    {"cmb_aout_fun2", 2061, 2, "#2"},
+    {"cmb_aout_fun3", 2062, 2, "#2"},
+    {"pgb_aout_4ma_1", 3335, 1234, "bar 1234"},
+    {"pgb_aout_4ma_2", 3336, 1234, "bar 1234"},
+    {"pgb_aout_4ma_3", 3337, 1234, "bar 1234"},
+    {"pgb_aout_20ma_1", 3338, 1234, "bar 1234"},
+    {"pgb_aout_20ma_2", 3339, 1234, "bar 1234"},
+    {"pgb_aout_20ma_3", 3340, 1234, "bar 1234"},
+    // Pulse output
+    {"cmb_imp_fun_1", 2023, 2, "#2"},
+    {"cmb_imp_fun_2", 2023, 1, "#1"},
+    {"txt_imp_cycle", 2024, 1234, "1234"},
+    {"txt_imp_len", 2025, 1234, "1234"},
+    {"txt_imp", 2040, 1234, "12,34"},
+    // Current input
+    {"pgb_cin_cal4", 3189, 1000, "bar 488"},
+    {"pgb_cin_cal20", 3190, 1000, "bar 488"},
+    {"cmb_cin_corr", 3315, 1, "#1"},
+    {"txt_cin_inp_1", 3316, 1234, "123,4"},
+    {"txt_cin_inp_2", 3317, 1234, "123,4"},
+    {"txt_cin_inp_3", 3318, 1234, "123,4"},
+    {"txt_cin_inp_4", 3319, 1234, "123,4"},
+    {"txt_cin_inp_5", 3320, 1234, "123,4"},
+    {"txt_cin_fact_1", 3321, 1234, "12,34"},
+    {"txt_cin_fact_2", 3322, 1234, "12,34"},
+    {"txt_cin_fact_3", 3323, 1234, "12,34"},
+    {"txt_cin_fact_4", 3324, 1234, "12,34"},
+    {"txt_cin_fact_5", 3325, 1234, "12,34"},
+    // Digital inputs (the function lists hold one item)
+    {"cmb_inp1_dir", 2044, 1, "#1"},
+    {"cmb_inp2_dir", 2045, 1, "#1"},
+    {"txt_inp1_filt", 2046, 1234, "123,4"},
+    {"txt_inp2_filt", 2047, 1234, "123,4"},
+    // System
+    {"cmb_baudrate", 2048, 2, "#2"},
+    {"cmb_dev_adr", 2049, 5, "#4"},
+    {"cmb_lang", 2013, 2, "#2"},
+    {"txt_pass", 2059, 1234, "1234"},
+    {"chk_init_scr", 2034, 5, "on"},
+    {"cmb_cal_mode", 3191, 1, "#1"},
+    {"cmb_sens_mode", 3192, 3, "#3"},
+    {"cmb_brontf_calib", 3193, 2, "#2"},
+    {"cmb_dsp_warn", 2008, 1, "#1"},
+    {"cmb_dsp_total", 2009, 1, "#1"},
+    {"cmb_dsp_info", 2010, 1, "#1"},
+    {"txt_backlight", 2011, 1234, "1234"},
+    {"txt_contrast_1", 2012, 1234, "1234"},
+    // Roping compensation
+    {"cmb_rop_comp", 2057, 3, "#3"},
+    {"txt_rop_intens", 2058, 1234, "1234"},
+    {"txt_rop_ka", 2056, 1234, "1,234"},
+    {"txt_rop_ka", 2056, -1, "65,535"},
+    // Calibration of types 5 and 6
+    {"cmb_bront_conv", 3199, 1, "#1"},
+    {"txt_bront_fall", 3200, 5000, "5000"},
+    {"txt_fix_speed", 3200, 5000, "9,905"},
+    {"txt_q_limit", 3201, 1234, "1234"},
+    {"txt_td_factor", 3195, 1234, "12,34"},
+    {"txt_d100_raw", 3276, 2.5, "2,500000", nullptr, Put::flt},
+    {"txt_unit_factor", 3274, 2.5, "2,500000", nullptr, Put::flt},
+    {"chk_ref_sens", 3196, 3, "on"},
+    {"chk_ref_sens", 3196, 2, "off"},
+    {"cmb_ref_mode", 3197, 3, "#1"},
+    {"cmb_ref_mode", 3197, 2, "#0"},
+    // Auto-calibration
+    {"txt_9_1_1", 2051, 1234, "12,34", "123,4"},
+    {"txt_9_1_2", 2052, 1234, "1234"},
+    {"txt_9_1_3", 2053, 1234, "1234"},
+    {"txt_9_1_4", 2055, 1234, "1234"},
+    {"pnl_ac_factor", 2054, 1234, "12,34"},
+    // Around the calibration tables
+    {"cmb_cal_pts3", 3002, 4, "#2"},
+    {"txt_cal_filt3", 3003, 1234, "1234"},
+    {"txt_cal_faktor_3n", 3004, 1234, "12,34"},
+    {"txt_faktor_s1n", 3186, 1234, "12,34"},
+    {"txt_Faktor_s2n", 3187, 1234, "12,34"},
+    {"txt_faktor_s3n", 3188, 1234, "12,34"},
+    {"cmb_sens_avg_1", 3005, 1, "#1"},
+    {"cmb_sens_avg_1", 3005, 6, "#0"},
+    {"cmb_sens_avg_2", 3005, 2, "#1"},
+    {"cmb_sens_avg_2", 3005, 5, "#0"},
+    {"cmb_sens_avg_3", 3005, 4, "#1"},
+    {"cmb_sens_avg_3", 3005, 3, "#0"},
+    {"cmb_bront_pts", 3194, 3, "#2"},
+    {"txt_exp_d100", 3313, 70000, "7000,0", nullptr, Put::pair},
+    {"txt_brontf_kc", 3000, -1, "65,535"},
+    {"txt_brontf_kd", 3001, 1234, "1,234"},
+    // Standard sensor status page
+    {"pnl_s1_ver", 1018, 1234, "12,34"},
+    {"pnl_s2_ver", 1019, 1234, "12,34"},
+    {"pnl_s3_ver", 1020, 1234, "12,34"},
+    {"pnl_s1_temp", 1015, 1234, "123,4"},
+    {"pnl_s2_temp", 1016, 1234, "123,4"},
+    {"pnl_s3_temp", 1017, 1234, "123,4"},
+    {"pnl_s1_fw", 1006, 1234, "1234"},
+    {"pnl_s2_fw", 1007, 1234, "1234"},
+    {"pnl_s3_fw", 1008, 1234, "1234"},
+    {"chk_s1_act", 1005, 1, "on"},
+    {"chk_s1_act", 1005, 6, "off"},
+    {"chk_s2_act", 1005, 2, "on"},
+    {"chk_s2_act", 1005, 5, "off"},
+    {"chk_s3_act", 1005, 4, "on"},
+    {"chk_s3_act", 1005, 3, "off"},
+    {"txt_s1_nr", 1042, 70000, "70000", nullptr, Put::pair},
+    {"txt_s2_nr", 1044, 70000, "70000", nullptr, Put::pair},
+    {"txt_s3_nr", 1046, 70000, "70000", nullptr, Put::pair},
+    {"txt_s1_rev", 1058, 0x4231, "B1"},
+    {"txt_s2_rev", 1059, 0x4231, "B1"},
+    {"txt_s3_rev", 1060, 0x4231, "B1"},
+    {"txt_htype_1", 1100, 15, "T120"},
+    {"txt_htype_2", 1103, 15, "T120"},
+    {"txt_htype_3", 1106, 15, "T120"},
+    {"txt_maxt_1", 1102, 1234, "1234"},
+    {"txt_maxt_2", 1105, 1234, "1234"},
+    {"txt_maxt_3", 1108, 1234, "1234"},
+    // Status page of types 5 and 6
+    {"pnl_brontf_ver", 1018, 1234, "12,34"},
+    {"pnl_brontf_temp", 1015, 1234, "123,4"},
+    {"pnl_brontf_fw", 1006, 1234, "1234"},
+    {"chk_brontf_act", 1005, 1, "on"},
+    {"chk_brontf_act", 1005, 6, "off"},
+    {"txt_brontf_nr", 1042, 70000, "70000", nullptr, Put::pair},
+    {"txt_brontf_rev", 1058, 0x4231, "B1"},
+    {"pnl_brontf_stat_s", 1009, 0xABC, "0ABC"},
+    {"pnl_brontf_stat_d", 1012, 0xABC, "0ABC"},
+    {"pnl_brontf_stat_v", 1013, 0xABC, "0ABC"},
+    {"pnl_brontf_stat_q", 1014, 0xABC, "0ABC"},
+    {"pnl_r7k_ver", 1019, 1234, "12,34"},
+    {"pnl_r7k_temp", 1016, 1234, "123,4"},
+    {"pnl_r7k_fw", 1007, 1234, "1234"},
+    {"chk_r7k_act", 1120, 1, "off"},
+    {"chk_r7k_act", 1120, 4, "on"},
+    {"txt_r7k_nr", 1044, 70000, "70000", nullptr, Put::pair},
+    {"txt_r7k_rev", 1059, 0x4231, "B1"},
+    {"pnl_r7k_val", 1106, 2.5, "2,500000", nullptr, Put::flt},
+    {"pnl_r7k_ref", 1111, 2.5, "2,500000", nullptr, Put::flt},
+    {"pnl_r7k_qu", 1109, 1234, "1234"},
+    {"pnl_r7k_noise", 1110, 1234, "1234"},
+    {"pnl_r7k_sys", 1010, 0xABC, "0ABC"},
+    {"pnl_r7k_statd", 1108, 0xABC, "0ABC"},
+    {"pnl_r8k_ver", 1020, 1234, "12,34"},
+    {"pnl_r8k_fw", 1008, 1234, "1234"},
+    {"chk_r8k_act", 1121, 1, "off"},
+    {"chk_r8k_act", 1121, 4, "on"},
+    {"txt_r8k_nr", 1046, 70000, "70000", nullptr, Put::pair},
+    {"txt_r8k_rev", 1060, 0x4231, "B1"},
+    {"pnl_r8k_str7k", 1113, 0xABC, "0ABC"},
+    {"pnl_r8k_str8k", 1123, 0xABC, "0ABC"},
+    {"pnl_r8k_ke", 1114, -1, "65,535"},
+    {"pnl_r8k_kd", 1115, 1234, "1,234"},
+};
+
+}  // namespace
+
+TEST_F(RefreshTest, EveryControlShowsItsRegisterInItsForm) {
+  for (const MapRow& row : register_map) {
+    for (int decimals : {2, 1}) {
+      dp_util::param_regs.fill(0);
+      dp_util::calib_regs.fill(0);
+      dp_util::live_regs.fill(0);
+      dp_util::fw_version() = 630;
+      P(2014) = decimals;
+      if (row.put == Put::word) {
+        R(row.reg) = static_cast<std::int32_t>(row.value);
+      } else {
+        // Low word at the lower register, each word sign-extended as a read stores it.
+        const auto v = row.put == Put::pair ? static_cast<std::uint32_t>(row.value)
+                                            : std::bit_cast<std::uint32_t>(static_cast<float>(row.value));
+        R(row.reg) = static_cast<std::int16_t>(v & 0xFFFF);
+        R(row.reg + 1) = static_cast<std::int16_t>(v >> 16);
+      }
+      f->show_params();
+      const char* want = decimals == 1 && row.at_fd1 ? row.at_fd1 : row.at_fd2;
+      EXPECT_EQ(shown(ctl(row.control)), want)
+          << row.control << ": register " << row.reg << " = " << row.value << ", flow decimals " << decimals;
+    }
+  }
+}
+
+// The three texts, each filling its registers to the last character.
+TEST_F(RefreshTest, TextsFromTheirRegisters) {
+  dp_util::regs_from_text(2, 5, "TAG-012345");
+  dp_util::regs_from_text(0, 2, "kg_t");
+  dp_util::regs_from_text(18, 3, "m3_std");
+  f->show_params();
+  EXPECT_EQ(f->txt_tag->text(), "TAG-012345");
+  EXPECT_EQ(f->txt_unit_p->text(), "kg_t");
+  EXPECT_EQ(f->txt_unit_l->text(), "m3_std");
+}
