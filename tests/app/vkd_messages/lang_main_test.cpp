@@ -254,7 +254,8 @@ TEST_F(LangMain, SensorType8NamesTheTemperatureItems) {
 
 TEST_F(LangMain, OutputGroupsAre45To47WithoutTheRangeItems) {
   ctl("lbl_aout_fun_1").set_caption("form text");
-  hide({"lbl_3_4", "lbl_3_5", "lbl_aout_fun_1", "lbl_aout_fun_2", "lbl_aout_fun_3"});
+  // The layout hides lbl_3_4 with it; the numbers follow lbl_3_5, so lbl_3_4 stays visible here.
+  hide({"lbl_3_5", "lbl_aout_fun_1", "lbl_aout_fun_2", "lbl_aout_fun_3"});
   const std::vector<Caption> cases = {
       {de, "grp_aout_1", "4.5 Analogausgang 1"},   {de, "grp_aout_2", "4.6 Analogausgang 2"},
       {de, "grp_aout_3", "4.7 Analogausgang 3"},   {de, "lbl_3_7_1", "4.5.1 Kalibrierung 4mA"},
@@ -331,6 +332,29 @@ TEST_F(LangMain, SystemPageWithoutDigitalInputsAndSensorItemsHidden) {
   EXPECT_EQ(cap("lbl_8_1_1"), "8.1.1. Measuring Range");
   // The digital-input items keep their 7 (their page is hidden then).
   EXPECT_EQ(cap("grp_6_1"), "7.1 Digital input 1");
+}
+
+// The page number follows the digital-input tab, the backlight number the totaliser item: each
+// on its own.
+TEST_F(LangMain, SystemPrefixAndBacklightNumberFollowTheirOwnFlags) {
+  struct Case {
+    bool din, total;
+    const char *backlight, *contrast, *autocal;
+  };
+  const Case cases[] = {
+      {true, true, "8.3.4. Backlight", "8.3.5. Contrast", "9.1.1. Measuring Range"},
+      {true, false, "8.3.3. Backlight", "8.3.4. Contrast", "9.1.1. Measuring Range"},
+      {false, true, "7.3.4. Backlight", "7.3.5. Contrast", "8.1.1. Measuring Range"},
+      {false, false, "7.3.3. Backlight", "7.3.4. Contrast", "8.1.1. Measuring Range"},
+  };
+  for (const auto& c : cases) {
+    tab("tab_din").set_tab_visible(c.din);
+    ctl("lbl_7_3_2").set_visible(c.total);
+    set_lang_main(en);
+    EXPECT_EQ(cap("lbl_7_3_3"), c.backlight) << c.din << c.total;
+    EXPECT_EQ(cap("lbl_contrast_1"), c.contrast) << c.din << c.total;
+    EXPECT_EQ(cap("lbl_8_1_1"), c.autocal) << c.din << c.total;
+  }
 }
 
 TEST_F(LangMain, SensorItemsCountOnlyTheVisibleOnesBeforeThem) {
