@@ -552,8 +552,12 @@ bool QtBackend::file_dialog(TOpenDialog& d) {
   dlg.setOption(QFileDialog::DontConfirmOverwrite, !d.overwrite_prompt);
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   QStringList filters;
-  for (const auto& [desc, pattern] : d.filter_entries())
-    filters << qs(desc) + " (" + qs(pattern).replace(';', ' ') + ")";
+  for (const auto& [desc, pattern] : d.filter_entries()) {
+    // Descriptions such as "All Files(*.*)" name their pattern already.
+    QString patterns = qs(pattern).replace(';', ' ');
+    QString text = qs(desc);
+    filters << (text.endsWith("(" + patterns + ")") ? text : text + " (" + patterns + ")");
+  }
   if (!filters.isEmpty()) {
     dlg.setNameFilters(filters);
     int i = d.filter_index - 1;

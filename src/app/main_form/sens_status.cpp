@@ -19,7 +19,7 @@ using forms::TPanel;
 
 std::int32_t L(int reg) { return live_regs[reg - 1000]; }
 std::string int_text(std::int32_t v) { return std::to_string(v); }
-// Serial numbers: low word at the lower register, taken as unsigned.
+// Serial numbers: a register pair, low word at the lower register.
 std::string pair_text(int reg) { return std::to_string(dp_util::get_live32(reg - 1000)); }
 bool has(int reg, std::int32_t mask) { return (L(reg) & mask) != 0; }
 

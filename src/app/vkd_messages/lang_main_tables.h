@@ -1,5 +1,5 @@
 #pragma once
-// Text tables of the main window, shared by the language routine and its tests.
+// Text tables of the main window: one row per control, one column per language.
 
 #include <span>
 

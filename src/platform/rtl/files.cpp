@@ -119,6 +119,9 @@ std::string write_file_bytes(const std::string& path, const std::string& bytes) 
     tmp = dir + ".write" + std::to_string(::getpid()) + "_" +
           std::to_string(counter.fetch_add(1)) + ".tmp";
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // A folder the user may not create files in, holding a file he may write: overwrite it in
+    // place, as nothing else is possible there.
+    if (fd < 0 && exists && (errno == EACCES || errno == EPERM)) return write_direct(target, bytes);
     if (fd < 0 && errno != EEXIST) return io_error_text(errno, true);
   }
   if (fd < 0) return io_error_text(EEXIST, true);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -107,6 +108,34 @@ TEST_F(Files, AFileThatMayNotBeWrittenCannotBeRead) {
   EXPECT_EQ(rtl::read_file_bytes(ro, out), "File access denied");
   EXPECT_TRUE(rtl::file_exists(ro));
   EXPECT_FALSE(rtl::file_exists(dir_.string()));
+}
+
+// A folder that takes no new files, holding a file the user may write: the file is overwritten in
+// place. As root the folder's permissions do not hold, so the write runs in a child as "nobody".
+TEST_F(Files, AWritableFileInAClosedFolderIsOverwrittenInPlace) {
+  const std::string p = path("settings.cfg");
+  ASSERT_EQ(rtl::write_file_bytes(p, "old"), "");
+  const bool root = ::geteuid() == 0;
+  const uid_t nobody = 65534;
+  if (root) {
+    ASSERT_EQ(::chown(p.c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);  // owned by root: nobody may not create files
+  } else {
+    ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  }
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (root && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(2);
+    ::_exit(rtl::write_file_bytes(p, "new content").empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::chmod(dir_.c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(slurp(p), "new content");
+  EXPECT_EQ(entries(), 1u);
 }
 
 }  // namespace
