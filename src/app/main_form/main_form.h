@@ -96,6 +96,14 @@ class TMain_Form : public forms::TForm {
   void men_ver_200Click(forms::TObject* sender);
   // ---- end of value entry, selections, key filters, status-bar menus ----
 
+  // ---- configuration file and report ----
+  void save_config();
+  void load_config();
+  void cmd_saveClick();
+  void cmd_LoadClick();
+  void bind_config_file_handlers();
+  // ---- end of configuration file and report ----
+
  private:
   void create_controls();
   void set_item_lists();
@@ -121,5 +129,11 @@ extern TMain_Form* Main_Form;
 
 // The settings file's text: eight fields, each followed by "|".
 std::string settings_text();
+
+// The configuration file's text: 428 fields, each followed by "|": registers 2000..2084,
+// 3000..3340, then 2085 and 2086.
+std::string config_to_text();
+// Stores the fields of text in the same order; every one of the 428 words is written.
+void config_from_text(const std::string& text);
 
 }  // namespace main_form

@@ -40,6 +40,7 @@ std::string settings_text() {
 void TMain_Form::form_create() {
   bind_command_handlers();
   bind_edit_handlers();
+  bind_config_file_handlers();
   FormCreate();
 }
 

@@ -1,0 +1,108 @@
+// The configuration file commands: save (with the CSV list beside it), load, and the printed report.
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/dp_util/boxes.h"
+#include "app/dp_util/container.h"
+#include "app/dp_util/entry.h"
+#include "app/dp_util/shared.h"
+#include "app/main_form/main_form.h"
+#include "app/vkd_messages/messages.h"
+#include "platform/rtl/numbers.h"
+
+namespace main_form {
+
+using namespace dp_util;
+using vkd_messages::msg_table;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// 2000..2084, 3000..3340, then 2085 and 2086.
+constexpr int cfg_params_first = 85;
+
+std::string current_dir() {
+  std::error_code ec;
+  const fs::path p = fs::current_path(ec);
+  return ec ? std::string() : p.string();
+}
+
+// Dialogs give full paths; a relative one is taken against the current folder now, before the
+// folder changes.
+std::string absolute_path(const std::string& path) {
+  std::error_code ec;
+  const fs::path p = fs::absolute(path, ec);
+  return ec ? path : p.string();
+}
+
+// The chosen file's folder becomes the current one, so the settings file follows it at exit.
+void enter_folder_of(const std::string& path) {
+  const fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) return;
+  std::error_code ec;
+  fs::current_path(folder, ec);  // a folder that cannot be entered leaves the current one
+}
+
+}  // namespace
+
+std::string config_to_text() {
+  std::string text;
+  auto put = [&](std::int32_t v) { text += std::to_string(v) + field_sep; };
+  for (int i = 0; i < cfg_params_first; ++i) put(param_regs[i]);
+  for (int i = 0; i < calib_count; ++i) put(calib_regs[i]);
+  for (int i = cfg_params_first; i < param_count; ++i) put(param_regs[i]);
+  return text;
+}
+
+void config_from_text(const std::string& text) {
+  std::string rest = text;
+  // Missing fields and fields that are no 32-bit integer give 0; fields past the last are ignored.
+  auto take = [&] { return rtl::str_to_int_def(next_field(rest), 0); };
+  for (int i = 0; i < cfg_params_first; ++i) param_regs[i] = take();
+  for (int i = 0; i < calib_count; ++i) calib_regs[i] = take();
+  for (int i = cfg_params_first; i < param_count; ++i) param_regs[i] = take();
+}
+
+void TMain_Form::save_config() {
+  const std::string initial_dir = current_dir();
+  // Also when the dialog is cancelled.
+  read_form();
+  std::string path = ask_save_file_name("", initial_dir, msg_table.msg_cfg_file_desc, "cfq",
+                                        msg_table.msg_cfg_save_title);
+  if (path.empty()) return;
+  path = absolute_path(path);
+  enter_folder_of(path);
+  if (write_sum_file(path, config_to_text())) show_plain_box(msg_table.msg_save_failed);
+}
+
+void TMain_Form::load_config() {
+  std::string path = ask_open_file_name("", current_dir(), msg_table.msg_cfg_filter,
+                                        msg_table.msg_cfg_load_title);
+  if (path.empty()) return;
+  path = absolute_path(path);
+  // Before reading: the folder is kept even when the file proves unusable.
+  enter_folder_of(path);
+  // Missing, damaged, of a wrong checksum or empty: all read as the empty text.
+  const std::string text = read_sum_file(path);
+  if (text.empty()) {
+    show_plain_box(msg_table.msg_bad_cfg_file);
+    return;
+  }
+  params_valid = true;
+  config_from_text(text);
+  image_changed_hook();
+  adapt_form();
+  show_params();
+}
+
+void TMain_Form::cmd_saveClick() { save_config(); }
+void TMain_Form::cmd_LoadClick() { load_config(); }
+
+void TMain_Form::bind_config_file_handlers() {
+  cmd_save->on_click = [this](forms::TObject*) { cmd_saveClick(); };
+  cmd_Load->on_click = [this](forms::TObject*) { cmd_LoadClick(); };
+}
+
+}  // namespace main_form

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/dp_util/container.h"
+#include "app/dp_util/encodings.h"
+#include "app/dp_util/shared.h"
+#include "app/main_form/main_form.h"
+#include "app/vkd_messages/messages.h"
+#include "support/program_fixture.h"
+
+using namespace dp_util;
+using forms::MsgKind;
+using main_form::Main_Form;
+using vkd_messages::msg_table;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void spit(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// The 428 words in file order: 2000..2084, 3000..3340, 2085, 2086.
+std::vector<std::int32_t> file_order() {
+  std::vector<std::int32_t> v;
+  for (int i = 0; i <= 84; ++i) v.push_back(param_regs[i]);
+  for (int i = 0; i <= 340; ++i) v.push_back(calib_regs[i]);
+  v.push_back(param_regs[85]);
+  v.push_back(param_regs[86]);
+  return v;
+}
+
+std::string fields_text(const std::vector<std::string>& fields) {
+  std::string s;
+  for (const auto& f : fields) s += f + "|";
+  return s;
+}
+
+class ConfigFile : public support::ProgramTest {
+ protected:
+  void SetUp() override {
+    start_unit();  // an open port, so the layout may enable programming
+    start_program();
+  }
+  // A distinct value in every word of the file, negative and extreme ones among them.
+  void fill_pattern() {
+    for (int i = 0; i < param_count; ++i) param_regs[i] = -(1000 + i * 7);
+    for (int i = 0; i < calib_count; ++i) calib_regs[i] = 50000 + i * 13;
+    param_regs[84] = INT_MIN;
+    param_regs[85] = 2085;
+    param_regs[86] = INT_MAX;
+    calib_regs[0] = -32768;
+    calib_regs[340] = 3340;
+  }
+  void save_as(const fs::path& p) {
+    user.answer_file(p.string());
+    user.click(*Main_Form->cmd_save);
+  }
+  void load_from(const fs::path& p) {
+    user.answer_file(p.string());
+    user.click(*Main_Form->cmd_Load);
+  }
+  fs::path sub(const std::string& name) {
+    fs::path p = dir.path() / name;
+    fs::create_directories(p);
+    return p;
+  }
+};
+
+TEST_F(ConfigFile, SavedFileHoldsEveryWordInFileOrderAndLoadsBackExactly) {
+  fill_pattern();
+  const fs::path file = sub("a") / "unit7.cfq";
+  save_as(file);
+  EXPECT_TRUE(user.boxes().empty());
+  const std::vector<std::int32_t> saved = file_order();
+  const auto params = param_regs;
+  const auto calib = calib_regs;
+  // Words the window's selections do not hold keep the pattern, so the order is seen.
+  EXPECT_EQ(saved[84], INT_MIN);
+  EXPECT_EQ(saved[85], -32768);  // 3000 right after 2084
+  EXPECT_EQ(saved[86], 50013);
+  EXPECT_EQ(saved[425], 3340);
+  EXPECT_EQ(saved[426], 2085);
+  EXPECT_EQ(saved[427], INT_MAX);
+
+  // The bytes: 428 decimal fields, each followed by "|", the byte 26, the checksum.
+  const std::string bytes = slurp(file);
+  const std::size_t sub_pos = bytes.find('\x1a');
+  ASSERT_NE(sub_pos, std::string::npos);
+  const std::string text = bytes.substr(0, sub_pos);
+  EXPECT_EQ(bytes.substr(sub_pos + 1), std::to_string(container_checksum(text)));
+  std::vector<std::string> expected;
+  for (std::int32_t v : saved) expected.push_back(std::to_string(v));
+  EXPECT_EQ(text, fields_text(expected));
+
+  // Anything else in the image, then the load puts back every word.
+  param_regs.fill(7);
+  calib_regs.fill(7);
+  load_from(file);
+  EXPECT_TRUE(user.boxes().empty());
+  for (int i = 0; i < param_count; ++i) EXPECT_EQ(param_regs[i], params[i]) << "2" << 1000 + i;
+  for (int i = 0; i < calib_count; ++i) EXPECT_EQ(calib_regs[i], calib[i]) << 3000 + i;
+  EXPECT_TRUE(params_valid);
+  EXPECT_TRUE(Main_Form->cmd_write->enabled());
+}
+
+TEST_F(ConfigFile, SaveDialogAndLoadDialogAreSetUpAsTheCommandsSay) {
+  const std::string cwd = fs::current_path().string();
+  save_as(dir.path() / "x");  // typed without extension
+  EXPECT_TRUE(fs::exists(dir.path() / "x.cfq"));
+  load_from(dir.path() / "x.cfq");
+  ASSERT_EQ(app.backend.dialogs.size(), 2u);
+  const auto& s = app.backend.dialogs[0];
+  EXPECT_TRUE(s.save);
+  EXPECT_EQ(s.title, msg_table.msg_cfg_save_title);
+  EXPECT_EQ(s.initial_dir, cwd);
+  EXPECT_EQ(s.file_name, "");
+  EXPECT_EQ(s.default_ext, "cfq");
+  EXPECT_FALSE(s.overwrite_prompt);
+  EXPECT_EQ(s.filter, msg_table.msg_cfg_file_desc + "(*.cfq)|*.cfq|All Files(*.*)|*.*");
+  const auto& o = app.backend.dialogs[1];
+  EXPECT_FALSE(o.save);
+  EXPECT_EQ(o.title, msg_table.msg_cfg_load_title);
+  EXPECT_EQ(o.initial_dir, cwd);
+  EXPECT_EQ(o.filter, msg_table.msg_cfg_filter + "|All Files(*.*)|*.*");
+}
+
+// A file that is no intact configuration container: the message, the image as it was.
+struct Damage {
+  const char* name;
+  std::string (*make)(const std::string& good);
+};
+
+const Damage damages[] = {
+    {"changed digit", [](const std::string& g) {
+       std::string b = g;
+       b[0] = b[0] == '1' ? '2' : '1';
+       return b;
+     }},
+    {"field made non-numeric", [](const std::string& g) {
+       std::string b = g;
+       b[b.find('|') + 1] = 'x';
+       return b;
+     }},
+    {"cut inside the text", [](const std::string& g) { return g.substr(0, g.size() / 2); }},
+    {"cut inside the checksum", [](const std::string& g) { return g.substr(0, g.size() - 2); }},
+    {"line end after the checksum", [](const std::string& g) { return g + "\r\n"; }},
+    {"empty file", [](const std::string&) { return std::string(); }},
+    {"valid container of an empty text", [](const std::string&) { return std::string("\x1a" "0"); }},
+};
+
+TEST_F(ConfigFile, DamagedFileIsRefusedAndChangesNothingButTheFolder) {
+  fill_pattern();
+  const fs::path good = dir.path() / "good.cfq";
+  save_as(good);
+  const std::string good_bytes = slurp(good);
+  ASSERT_FALSE(good_bytes.empty());
+  const fs::path bad_dir = sub("bad");
+  params_valid = false;
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.name);
+    const fs::path bad = bad_dir / "bad.cfq";
+    spit(bad, d.make(good_bytes));
+    fs::current_path(dir.path());
+    param_regs.fill(11);
+    calib_regs.fill(12);
+    const auto params = param_regs;
+    const auto calib = calib_regs;
+    const std::string tag = Main_Form->txt_tag->text();
+    user.clear_boxes();
+    load_from(bad);
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].kind, MsgKind::Plain);
+    EXPECT_EQ(user.boxes()[0].text, msg_table.msg_bad_cfg_file);
+    EXPECT_EQ(param_regs, params);
+    EXPECT_EQ(calib_regs, calib);
+    EXPECT_EQ(Main_Form->txt_tag->text(), tag);
+    EXPECT_FALSE(params_valid);
+    EXPECT_EQ(fs::current_path(), bad_dir);
+  }
+  // A missing file too.
+  user.clear_boxes();
+  load_from(bad_dir / "none.cfq");
+  ASSERT_EQ(user.boxes().size(), 1u);
+  EXPECT_EQ(user.boxes()[0].text, msg_table.msg_bad_cfg_file);
+  EXPECT_FALSE(params_valid);
+}
+
+TEST_F(ConfigFile, FieldsThatAreNoIntegerOrMissingLoadAsZero) {
+  struct Case {
+    const char* name;
+    std::string field;
+    std::int32_t value;
+  };
+  const Case cases[] = {{"minus seven", "-7", -7},           {"empty", "", 0},
+                        {"letters", "12a", 0},               {"past 32 bits", "2147483648", 0},
+                        {"lowest", "-2147483648", INT_MIN},  {"decimal point", "1.5", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> f(428, "5");
+    f[1] = c.field;    // register 2001
+    f[86] = c.field;   // register 3001
+    f[427] = c.field;  // register 2086
+    main_form::config_from_text(fields_text(f));
+    EXPECT_EQ(param_regs[1], c.value);
+    EXPECT_EQ(calib_regs[1], c.value);
+    EXPECT_EQ(param_regs[86], c.value);
+    EXPECT_EQ(param_regs[0], 5);
+    EXPECT_EQ(calib_regs[340], 5);
+  }
+  // Fewer fields: the words without a field become 0. Extra fields are ignored.
+  param_regs.fill(9);
+  calib_regs.fill(9);
+  main_form::config_from_text("1|2|3|");
+  EXPECT_EQ(param_regs[2], 3);
+  EXPECT_EQ(param_regs[3], 0);
+  EXPECT_EQ(calib_regs[0], 0);
+  EXPECT_EQ(param_regs[86], 0);
+  std::vector<std::string> f(428, "4");
+  f.push_back("99");
+  main_form::config_from_text(fields_text(f));
+  EXPECT_EQ(param_regs[86], 4);
+  EXPECT_EQ(param_regs[87], 9);  // beyond the parameter block: untouched
+}
+
+TEST_F(ConfigFile, LoadedSensorTypeLaysOutThePagesAndEnablesProgramming) {
+  ASSERT_FALSE(params_valid);
+  ASSERT_FALSE(Main_Form->cmd_write->enabled());
+  std::vector<std::string> f;
+  for (std::int32_t v : file_order()) f.push_back(std::to_string(v));
+  f[85 + 192] = "5";  // register 3192: sensor type 5
+  const fs::path file = dir.path() / "brontil.cfq";
+  ASSERT_FALSE(write_sum_file(file.string(), fields_text(f)));
+  load_from(file);
+  EXPECT_TRUE(user.boxes().empty());
+  EXPECT_EQ(sensor_type(), 5);
+  EXPECT_TRUE(params_valid);
+  EXPECT_TRUE(Main_Form->cmd_write->enabled());
+  EXPECT_TRUE(Main_Form->tab_calib_Brontf->tab_visible());
+  EXPECT_FALSE(Main_Form->tab_calib_sep->tab_visible());
+  EXPECT_EQ(fw_version(), 630);  // the assumed version stays
+}
+
+TEST_F(ConfigFile, TheFolderOfTheFileBecomesCurrentAndTheSettingsFileFollowsIt) {
+  const fs::path a = sub("first");
+  const fs::path b = sub("second");
+  save_as(a / "one.cfq");
+  EXPECT_EQ(fs::current_path(), a);
+  user.cancel_file();
+  user.click(*Main_Form->cmd_Load);  // cancelled: the folder stays
+  EXPECT_EQ(fs::current_path(), a);
+  fs::copy_file(a / "one.cfq", b / "two.cfq");
+  load_from(b / "two.cfq");
+  EXPECT_EQ(fs::current_path(), b);
+  close_program();
+  EXPECT_TRUE(fs::exists(b / settings_file_name));
+  EXPECT_FALSE(fs::exists(a / settings_file_name));
+  EXPECT_FALSE(fs::exists(dir.path() / settings_file_name));
+}
+
+TEST_F(ConfigFile, CancelledSaveStillTakesTheWindowIntoTheImage) {
+  user.select_page(*Main_Form->TabSheet1);
+  user.retype(*Main_Form->txt_tag, "AB");
+  user.cancel_file();
+  user.click(*Main_Form->cmd_save);
+  EXPECT_EQ(regs_to_text(2, 5), "AB        ");
+  EXPECT_EQ(Main_Form->txt_tag->text(), "AB        ");
+  for (const auto& e : fs::directory_iterator(dir.path())) EXPECT_NE(e.path().extension(), ".cfq");
+}
+
+TEST_F(ConfigFile, SavingOverAFileReplacesItWithoutAQuestion) {
+  const fs::path file = dir.path() / "same.cfq";
+  spit(file, "old content");
+  param_regs[86] = 4242;
+  save_as(file);
+  EXPECT_TRUE(user.boxes().empty());
+  EXPECT_NE(slurp(file).find("|4242|\x1a"), std::string::npos);
+}
+
+TEST_F(ConfigFile, FailedWriteShowsTheFileErrorThenSaveFailed) {
+  // A folder where the file should be: it cannot be replaced by a file.
+  const fs::path file = sub("taken.cfq");
+  save_as(file);
+  ASSERT_EQ(user.boxes().size(), 2u);
+  EXPECT_EQ(user.boxes()[0].kind, MsgKind::Plain);
+  EXPECT_FALSE(user.boxes()[0].text.empty());
+  EXPECT_NE(user.boxes()[0].text, msg_table.msg_save_failed);
+  EXPECT_EQ(user.boxes()[1].kind, MsgKind::Plain);
+  EXPECT_EQ(user.boxes()[1].text, msg_table.msg_save_failed);
+  EXPECT_TRUE(fs::is_directory(file));
+}
+
+}  // namespace
