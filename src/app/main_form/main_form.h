@@ -104,6 +104,15 @@ class TMain_Form : public forms::TForm {
   void bind_config_file_handlers();
   // ---- end of configuration file and report ----
 
+  // ---- service commands: sensor dump, external program, data-logger settings ----
+  void cmd_sensor_dumpClick();
+  void cmd_execClick();
+  void cmd_open_execClick();
+  void cmd_file_selClick();
+  void cmb_srateChange();
+  void bind_service_handlers();
+  // ---- end of service commands ----
+
  private:
   void create_controls();
   void set_item_lists();

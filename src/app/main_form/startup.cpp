@@ -41,6 +41,7 @@ void TMain_Form::form_create() {
   bind_command_handlers();
   bind_edit_handlers();
   bind_config_file_handlers();
+  bind_service_handlers();
   FormCreate();
 }
 

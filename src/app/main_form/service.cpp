@@ -1,0 +1,110 @@
+// The service commands: sensor memory dump, the external program and the data-logger settings.
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/dp_util/container.h"
+#include "app/dp_util/encodings.h"
+#include "app/dp_util/shared.h"
+#include "app/dp_util/textfile.h"
+#include "app/main_form/main_form.h"
+#include "app/serial_if/modbus.h"
+#include "app/serial_if/port.h"
+#include "app/vkd_messages/messages.h"
+#include "platform/forms/forms.h"
+
+namespace main_form {
+
+using namespace dp_util;
+using forms::Application;
+using forms::TCursor;
+
+namespace {
+
+// Sensor memory: registers 0..799, read in 16 blocks of 50, written ten registers a line.
+constexpr int dump_blocks = 16;
+constexpr int dump_block_regs = 50;
+constexpr int dump_line_regs = 10;
+
+// The folder of path when it exists, else the current folder.
+std::string dialog_folder(const std::string& path) {
+  std::error_code ec;
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos) {
+    const std::string folder = path.substr(0, slash + 1);
+    if (std::filesystem::is_directory(folder, ec)) return folder;
+  }
+  const std::filesystem::path cwd = std::filesystem::current_path(ec);
+  return ec ? std::string() : cwd.string();
+}
+
+}  // namespace
+
+void TMain_Form::cmd_sensor_dumpClick() {
+  pgb_main->set_range(0, dump_blocks);
+  pgb_main->set_position(0);
+  pgb_main->set_visible(true);
+  Application().set_cursor(TCursor::crHourGlass);
+
+  std::string text = std::string("Sensor Dump") + crlf +
+                     "Addr; +1; +2; +3; +4; +5; +6; +7; +8; +9; +10" + crlf;
+  const int slave = cmb_addr->item_index() + 1;
+  for (int k = 0; k < dump_blocks; ++k) {
+    pgb_main->set_position(k + 1);
+    const int first = dump_block_regs * k;
+    // One attempt, no message: a block that does not come is marked in the file.
+    const bool ok =
+        serial_if::modbus_read_once(slave, first, dump_block_regs, &raw_regs[first]) ==
+        serial_if::link_ok;
+    for (int addr = first; addr < first + dump_block_regs; addr += dump_line_regs) {
+      text += std::to_string(addr);
+      for (int j = 0; j < dump_line_regs; ++j)
+        text += ok ? ";" + hex4(raw_regs[addr + j]) : std::string(";----");
+      text += crlf;
+    }
+  }
+  // A failure has shown the file error.
+  write_text_file("sensor_dump.txt", text);
+
+  Application().set_cursor(TCursor::crDefault);
+  pgb_main->set_visible(false);
+}
+
+void TMain_Form::cmd_execClick() {
+  // The port is released while the program runs, so that program may use it.
+  if (serial_if::port_handle != -1) serial_if::close_port();
+  run_program(exec_file_name, {}, "", true);
+  // Reopened with the settings in force; port_open and the buttons stay as they were.
+  serial_if::open_port();
+}
+
+void TMain_Form::cmd_open_execClick() {
+  const std::string path =
+      ask_save_file_name("", dialog_folder(exec_file_name), "Execute File", "exe", "Execute File");
+  if (path.empty()) return;
+  exec_file_name = path;
+  txt_file_exec->set_text(path);
+  txt_file_exec->set_hint(path);
+}
+
+void TMain_Form::cmd_file_selClick() {
+  const std::string path = ask_save_file_name("", dialog_folder(log_file_name),
+                                              vkd_messages::msg_table.msg_log_file_desc, "csv",
+                                              "Log-Datei");
+  if (path.empty()) return;
+  log_file_name = path;
+  txt_file->set_text(path);
+  txt_file->set_hint(path);
+}
+
+void TMain_Form::cmb_srateChange() { log_rate_index = cmb_srate->item_index(); }
+
+void TMain_Form::bind_service_handlers() {
+  cmd_sensor_dump->on_click = [this](forms::TObject*) { cmd_sensor_dumpClick(); };
+  cmd_exec->on_click = [this](forms::TObject*) { cmd_execClick(); };
+  cmd_open_exec->on_click = [this](forms::TObject*) { cmd_open_execClick(); };
+  cmd_file_sel->on_click = [this](forms::TObject*) { cmd_file_selClick(); };
+  cmb_srate->on_change = [this](forms::TObject*) { cmb_srateChange(); };
+}
+
+}  // namespace main_form

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/dp_util/shared.h"
+#include "app/main_form/main_form.h"
+#include "app/serial_if/port.h"
+#include "app/vkd_messages/messages.h"
+#include "support/program_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace dp_util;
+using main_form::Main_Form;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string hex(int v) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%04X", v & 0xFFFF);
+  return b;
+}
+
+// Register i of the sensor memory holds 0x1000 + 7i; register 5 holds 0xFFFF.
+int memory_value(int r) { return r == 5 ? 0xFFFF : 0x1000 + 7 * r; }
+
+// The dump the unit above gives when the blocks in failed did not come.
+std::string expected_dump(std::initializer_list<int> failed) {
+  std::string s = "Sensor Dump\r\nAddr; +1; +2; +3; +4; +5; +6; +7; +8; +9; +10\r\n";
+  for (int addr = 0; addr < 800; addr += 10) {
+    const bool bad = std::find(failed.begin(), failed.end(), addr / 50) != failed.end();
+    s += std::to_string(addr);
+    for (int j = 0; j < 10; ++j) s += bad ? ";----" : ";" + hex(memory_value(addr + j));
+    s += "\r\n";
+  }
+  return s;
+}
+
+class Service : public support::ProgramTest {
+ protected:
+  sim::Unit& connect() {
+    sim::Unit& u = start_unit();
+    for (int r = 0; r < 800; ++r) u.set_reg(r, static_cast<std::uint16_t>(memory_value(r)));
+    start_program();
+    user.select_page(*Main_Form->tab_service);
+    return u;
+  }
+  fs::path dump_file() const { return dir.path() / "sensor_dump.txt"; }
+};
+
+TEST_F(Service, DumpWritesSixteenBlocksAndMarksTheFailedOne) {
+  sim::Unit& u = connect();
+  u.add_fault({sim::Fault::bad_crc_first, 1, 3, 150});
+  const reg_image live = live_regs, param = param_regs, calib = calib_regs;
+  const std::string caption = Main_Form->caption();
+  u.clear_requests();
+  app.backend.cursor_changes.clear();
+
+  user.click(*Main_Form->cmd_sensor_dump);
+
+  EXPECT_EQ(slurp(dump_file()), expected_dump({3}));
+  EXPECT_TRUE(user.boxes().empty());
+  // Sixteen single attempts of 50 registers, none repeated.
+  const std::vector<sim::Request> reqs = u.requests();
+  ASSERT_EQ(reqs.size(), 16u);
+  for (int k = 0; k < 16; ++k) {
+    EXPECT_EQ(reqs[k].function, 3);
+    EXPECT_EQ(reqs[k].start, 50 * k);
+    EXPECT_EQ(reqs[k].count, 50);
+  }
+  EXPECT_EQ(raw_regs[5], -1);
+  EXPECT_EQ(raw_regs[799], memory_value(799));
+  // Nothing else of the program changes.
+  EXPECT_EQ(live_regs, live);
+  EXPECT_EQ(param_regs, param);
+  EXPECT_EQ(calib_regs, calib);
+  EXPECT_EQ(Main_Form->caption(), caption);
+  EXPECT_FALSE(Main_Form->pgb_main->visible());
+  EXPECT_EQ(Main_Form->pgb_main->max(), 16);
+  EXPECT_EQ(Main_Form->pgb_main->position(), 16);
+  EXPECT_EQ(app.backend.cursor_changes,
+            (std::vector<forms::TCursor>{forms::TCursor::crHourGlass, forms::TCursor::crDefault}));
+}
+
+TEST_F(Service, DumpWithoutAnswersOrPortHoldsOnlyPlaceholders) {
+  sim::Unit& u = connect();
+  u.add_fault({sim::Fault::bad_crc_second, -1, 3, -1});
+  user.click(*Main_Form->cmd_sensor_dump);
+  const std::string all_failed =
+      expected_dump({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+  EXPECT_EQ(slurp(dump_file()), all_failed);
+
+  u.clear_faults();
+  serial_if::close_port();
+  fs::remove(dump_file());
+  user.click(*Main_Form->cmd_sensor_dump);
+  EXPECT_EQ(slurp(dump_file()), all_failed);
+  EXPECT_TRUE(user.boxes().empty());
+}
+
+TEST_F(Service, DumpFileThatCannotBeWrittenShowsTheFileError) {
+  connect();
+  fs::create_directory(dump_file());
+  user.click(*Main_Form->cmd_sensor_dump);
+  ASSERT_EQ(user.boxes().size(), 1u);
+  EXPECT_EQ(user.boxes()[0].kind, forms::MsgKind::Plain);
+  EXPECT_EQ(user.boxes()[0].text, "File access denied");
+  EXPECT_FALSE(Main_Form->pgb_main->visible());
+  EXPECT_EQ(app.backend.cursor_changes.back(), forms::TCursor::crDefault);
+}
+
+TEST_F(Service, ExternalProgramRunsWithThePortReleasedAndTheSamePortAfterwards) {
+  connect();
+  const int fd = serial_if::port_handle;
+  ASSERT_NE(fd, -1);
+  const std::int32_t port = serial_if::serial_port_index, baud = serial_if::serial_baud;
+  // The program looks at the descriptor the port had in its parent and records its folder.
+  const fs::path folder = dir.path() / "Mess Programme" / "it's \"v2\"";
+  fs::create_directories(folder);
+  const fs::path prog = folder / "check port.sh";
+  std::ofstream(prog) << "#!/bin/sh\n{ pwd; readlink /proc/$PPID/fd/" << fd
+                      << " || echo free; } > \"" << (dir.path() / "seen.txt").string() << "\"\n";
+  fs::permissions(prog, fs::perms::owner_all);
+  exec_file_name = prog.string();
+
+  user.click(*Main_Form->cmd_exec);
+
+  EXPECT_EQ(slurp(dir.path() / "seen.txt"), folder.string() + "\nfree\n");
+  EXPECT_NE(serial_if::port_handle, -1);
+  EXPECT_EQ(serial_if::serial_port_index, port);
+  EXPECT_EQ(serial_if::serial_baud, baud);
+  user.click(*Main_Form->cmd_read);
+  ASSERT_EQ(user.boxes().size(), 1u);
+  EXPECT_EQ(user.boxes()[0].text, "Parameter eingelesen.");
+}
+
+TEST_F(Service, ProgramsThatDoNotStartOrFailShowNothingAndTheLinkStaysUsable) {
+  connect();
+  for (const std::string& p : {std::string(), std::string("/bin/false"), std::string("/bin/true"),
+                               (dir.path() / "missing tool").string()}) {
+    exec_file_name = p;
+    user.click(*Main_Form->cmd_exec);
+    EXPECT_NE(serial_if::port_handle, -1) << p;
+  }
+  EXPECT_TRUE(port_open);
+  user.click(*Main_Form->cmd_read);
+  ASSERT_EQ(user.boxes().size(), 1u);
+  EXPECT_EQ(user.boxes()[0].text, "Parameter eingelesen.");
+}
+
+TEST_F(Service, ProgramAndLogFileChoices) {
+  connect();
+  const fs::path tools = dir.path() / "tools";
+  fs::create_directory(tools);
+  struct Case {
+    forms::TBitBtn* button;
+    forms::TEdit* edit;
+    std::string* stored;
+    std::string title, filter, ext;
+  } cases[] = {
+      {Main_Form->cmd_open_exec, Main_Form->txt_file_exec, &exec_file_name, "Execute File",
+       "Execute File(*.exe)|*.exe|All Files(*.*)|*.*", "exe"},
+      {Main_Form->cmd_file_sel, Main_Form->txt_file, &log_file_name, "Log-Datei",
+       vkd_messages::msg_table.msg_log_file_desc + "(*.csv)|*.csv|All Files(*.*)|*.*", "csv"},
+  };
+  for (const Case& c : cases) {
+    app.backend.dialogs.clear();
+    // Nothing chosen yet: the current folder.
+    const std::string first = (tools / ("first." + c.ext)).string();
+    user.answer_file(first);
+    user.click(*c.button);
+    EXPECT_EQ(*c.stored, first);
+    EXPECT_EQ(c.edit->text(), first);
+    EXPECT_EQ(c.edit->hint(), first);
+    // Then the folder of the chosen file; a cancel keeps everything.
+    user.cancel_file();
+    user.click(*c.button);
+    EXPECT_EQ(*c.stored, first);
+    EXPECT_EQ(c.edit->text(), first);
+    // A folder that went away: the current folder again.
+    fs::remove_all(tools);
+    user.cancel_file();
+    user.click(*c.button);
+    fs::create_directory(tools);
+
+    ASSERT_EQ(app.backend.dialogs.size(), 3u);
+    const std::string here = fs::current_path().string();
+    EXPECT_EQ(app.backend.dialogs[0].initial_dir, here);
+    EXPECT_EQ(app.backend.dialogs[1].initial_dir, tools.string() + "/");
+    EXPECT_EQ(app.backend.dialogs[2].initial_dir, here);
+    for (const headless::DialogRecord& d : app.backend.dialogs) {
+      EXPECT_TRUE(d.save);
+      EXPECT_EQ(d.title, c.title);
+      EXPECT_EQ(d.filter, c.filter);
+      EXPECT_EQ(d.default_ext, c.ext);
+      EXPECT_EQ(d.file_name, "");
+    }
+  }
+  EXPECT_TRUE(user.boxes().empty());
+}
+
+TEST_F(Service, LogRateSelectionIsKeptInTheSettings) {
+  connect();
+  user.pick(*Main_Form->cmb_srate, "5 /Std");
+  EXPECT_EQ(log_rate_index, 7);
+  user.pick(*Main_Form->cmb_srate, 0);
+  EXPECT_EQ(log_rate_index, 0);
+  user.pick(*Main_Form->cmb_srate, "20 /Min");
+  close_program();
+  // The sixth field of the settings: com, baud, address, language, log file, log rate.
+  std::string rest = read_settings();
+  for (int i = 0; i < 5; ++i) rest.erase(0, rest.find('|') + 1);
+  EXPECT_EQ(rest.substr(0, rest.find('|')), "1");
+}
+
+}  // namespace
