@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -116,20 +117,26 @@ TEST_F(TextFile, FailingOrMissingProgramsAreSilent) {
 TEST_F(TextFile, WithoutWaitReturnsWhileTheProgramRuns) {
   const std::string fifo = path("go");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const std::string prog = script("wait.sh", "read x < \"$1\"; echo \"$x\" > \"$1.done\"\n");
+  // Reads one line from the fifo and sends it back through it.
+  const std::string prog = script("wait.sh", "read x < \"$1\"; echo \"$x back\" > \"$1\"\n");
   std::promise<void> returned;
+  std::atomic<bool> released_late{false};
   // Only if the start waited: let the program end after a while so the failure is reported
   // rather than hanging.
   std::thread guard([&, f = returned.get_future()] {
-    if (f.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
-      std::ofstream(fifo) << "late\n";
+    if (f.wait_for(std::chrono::seconds(60)) == std::future_status::ready) return;
+    released_late = true;
+    std::ofstream(fifo) << "late\n";
   });
   run_program(prog, {fifo}, "", false);
   returned.set_value();
   guard.join();
-  EXPECT_FALSE(fs::exists(fifo + ".done"));
-  // The program is still waiting on the fifo; this open blocks until it reads.
+  ASSERT_FALSE(released_late) << "the start waited for the program";
+  // The program still runs: each open blocks until it has the other end.
   std::ofstream(fifo) << "go\n";
+  std::string answer;
+  std::getline(std::ifstream(fifo), answer);
+  EXPECT_EQ(answer, "go back");
 }
 
 }  // namespace
