@@ -6,7 +6,9 @@
 #include "app/dp_util/boxes.h"
 #include "app/dp_util/container.h"
 #include "app/dp_util/entry.h"
+#include "app/dp_util/export.h"
 #include "app/dp_util/shared.h"
+#include "app/dp_util/textfile.h"
 #include "app/main_form/main_form.h"
 #include "app/vkd_messages/messages.h"
 #include "platform/rtl/numbers.h"
@@ -45,6 +47,15 @@ void enter_folder_of(const std::string& path) {
   fs::current_path(folder, ec);  // a folder that cannot be entered leaves the current one
 }
 
+// The extension of the file name (after its last ".") replaced by ext, or ext appended.
+std::string change_ext(const std::string& path, const std::string& ext) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return path + ext;
+  return path.substr(0, dot) + ext;
+}
+
 }  // namespace
 
 std::string config_to_text() {
@@ -73,6 +84,10 @@ void TMain_Form::save_config() {
                                         msg_table.msg_cfg_save_title);
   if (path.empty()) return;
   path = absolute_path(path);
+  std::string csv;
+  build_config_export(csv);
+  // A failed export has shown its message; the configuration is saved all the same.
+  write_text_file(change_ext(path, ".csv"), csv);
   enter_folder_of(path);
   if (write_sum_file(path, config_to_text())) show_plain_box(msg_table.msg_save_failed);
 }

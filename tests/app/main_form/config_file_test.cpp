@@ -2,8 +2,6 @@
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "app/dp_util/container.h"
@@ -11,6 +9,7 @@
 #include "app/dp_util/shared.h"
 #include "app/main_form/main_form.h"
 #include "app/vkd_messages/messages.h"
+#include "platform/rtl/files.h"
 #include "support/program_fixture.h"
 
 using namespace dp_util;
@@ -22,15 +21,13 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string bytes;
+  EXPECT_EQ(rtl::read_file_bytes(p.string(), bytes), "") << p;
+  return bytes;
 }
 
 void spit(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
+  ASSERT_EQ(rtl::write_file_bytes(p.string(), bytes), "") << p;
 }
 
 // The 428 words in file order: 2000..2084, 3000..3340, 2085, 2086.

@@ -1,0 +1,21 @@
+#pragma once
+// The CSV list of the configuration written beside each saved configuration file: the items of
+// the configuration report in its order, ";"-separated, unquoted, each line ending in CR LF.
+
+#include <string>
+
+namespace dp_util {
+
+// label;value;unit CR LF
+void export_line(const std::string& label, const std::string& value, const std::string& unit,
+                 std::string& line);
+// label;value;unit;raw label;raw value CR LF
+void export_point_line(const std::string& label, const std::string& value,
+                       const std::string& unit, const std::string& raw_label,
+                       const std::string& raw_value, std::string& line);
+
+// The whole list from the main window's controls as they are now (UTF-8; the file is written in
+// Windows-1252). Replaces what text held.
+void build_config_export(std::string& text);
+
+}  // namespace dp_util

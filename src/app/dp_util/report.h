@@ -1,0 +1,53 @@
+#pragma once
+// The configuration report: one printed page of the items the main window shows, page by page in
+// the order of its tabs. The same items, in the same order, make up the CSV export.
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/forms.h"
+
+namespace dp_util {
+
+// One line of the report with the texts of its controls, read from the main window as it shows
+// them. No value is formatted here.
+struct report_item {
+  enum class kind_t {
+    heading,       // texts: caption
+    item,          // texts: label, value, unit (empty without a unit)
+    tag,           // texts: label, value
+    factor,        // texts: label, factor, kc, kd
+    point,         // texts: label, value, unit, raw label, raw value (flow calibration tables)
+    expert,        // texts: as point (density and velocity points)
+    table_header,  // texts: the captions of lbl_td_messw, _qd, _qq, _qv, _unit, _perc_1.._3,
+                   //        _nd, _nq, _nv, _ntot, _vel, _raw_d, _raw_q
+    table_row,     // texts: the twelve cells of one point of the multi-point table
+  };
+  kind_t kind;
+  std::vector<std::string> texts;
+  bool indent = false;         // heading: four blanks before the caption on paper
+  bool unit_blank = false;     // item: one blank between value and unit on paper
+  bool unit_exported = true;   // item: the unit also goes into the export
+};
+
+// The items that are visible in the main window now, in report order. A tab sheet counts by its
+// tab being shown, any other control by its own Visible flag, whichever page is shown.
+std::vector<report_item> config_report_items();
+
+// The report heading text followed by today's date in the locale's short date format.
+std::string report_heading();
+
+// The caption, one blank and full stops, cut to 42 characters, then one blank: always 43.
+std::string dot_leader(const std::string& caption);
+
+// The printed lines of one item (two for the table header, else one).
+std::vector<std::string> report_lines(const report_item& item);
+
+// Draws text at line n unless it is empty, bold or regular; n advances in any case.
+void print_line(forms::TPrinter& canvas, int& n, const std::string& text, bool bold);
+
+// Prints the report on the default printer, one page, no dialog. A failure of the printer is
+// shown in a plain box and ends the report.
+void print_config();
+
+}  // namespace dp_util
