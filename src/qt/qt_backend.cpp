@@ -563,10 +563,9 @@ bool QtBackend::file_dialog(TOpenDialog& d) {
     int i = d.filter_index - 1;
     if (i >= 0 && i < filters.size()) dlg.selectNameFilter(filters[i]);
   }
-  if (!d.default_ext.empty()) dlg.setDefaultSuffix(qs(d.default_ext));
   if (!d.file_name.empty()) dlg.selectFile(qs(d.file_name));
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
-  d.file_name = ss(dlg.selectedFiles().first());
+  d.file_name = with_default_ext(ss(dlg.selectedFiles().first()), d);
   return true;
 }
 

@@ -116,14 +116,7 @@ bool HeadlessBackend::file_dialog(TOpenDialog& d) {
   auto a = std::move(file_answers.front());
   file_answers.pop_front();
   if (!a) return false;
-  std::string path = *a;
-  // The save dialog appends the default extension to a name typed without one.
-  if (d.save() && !d.default_ext.empty()) {
-    auto slash = path.find_last_of('/');
-    auto base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (base.find('.') == std::string::npos) path += "." + d.default_ext;
-  }
-  d.file_name = path;
+  d.file_name = with_default_ext(*a, d);
   return true;
 }
 

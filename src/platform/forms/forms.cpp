@@ -1,5 +1,7 @@
 #include "platform/forms/forms.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "platform/forms/backend.h"
@@ -481,6 +483,16 @@ std::vector<std::pair<std::string, std::string>> TOpenDialog::filter_entries() c
   std::vector<std::pair<std::string, std::string>> out;
   for (std::size_t i = 0; i + 1 < parts.size(); i += 2) out.emplace_back(parts[i], parts[i + 1]);
   return out;
+}
+
+std::string with_default_ext(const std::string& chosen, const TOpenDialog& d) {
+  if (!d.save() || d.default_ext.empty()) return chosen;
+  const auto slash = chosen.find_last_of('/');
+  const std::string base = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+  if (base.find('.') != std::string::npos) return chosen;
+  struct stat st;
+  if (::stat(chosen.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return chosen;
+  return chosen + "." + d.default_ext;
 }
 
 // ---- forms ----

@@ -471,6 +471,10 @@ class TOpenDialog : public TComponent {
   std::vector<std::pair<std::string, std::string>> filter_entries() const;
 };
 
+// The path a save dialog returns for the chosen one: a name without extension gets the default
+// extension, unless a file of that very name exists (programs here have no extension).
+std::string with_default_ext(const std::string& chosen, const TOpenDialog& d);
+
 class TSaveDialog : public TOpenDialog {
  public:
   using TOpenDialog::TOpenDialog;

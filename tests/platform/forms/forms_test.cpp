@@ -198,6 +198,17 @@ TEST_F(FormsTest, TrackBarRaisesChangeOnlyOnActualMoves) {
   EXPECT_EQ(events.size(), 1u);
 }
 
+TEST(FileDialogFilter, DefaultExtensionOnlyForNewNamesWithoutOne) {
+  TSaveDialog d(nullptr, "d");
+  d.default_ext = "cfq";
+  EXPECT_EQ(with_default_ext("/tmp/plant", d), "/tmp/plant.cfq");
+  EXPECT_EQ(with_default_ext("/tmp/plant.old", d), "/tmp/plant.old");
+  EXPECT_EQ(with_default_ext("/bin/true", d), "/bin/true");  // an existing program keeps its name
+  TOpenDialog o(nullptr, "o");
+  o.default_ext = "cfq";
+  EXPECT_EQ(with_default_ext("/tmp/plant", o), "/tmp/plant");
+}
+
 TEST(FileDialogFilter, SplitsClassicFilterStrings) {
   TOpenDialog d(nullptr, "d");
   d.filter = "Konfiguration(*.cfq)|*.cfq|All Files(*.*)|*.*";
