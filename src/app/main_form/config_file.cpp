@@ -7,6 +7,7 @@
 #include "app/dp_util/container.h"
 #include "app/dp_util/entry.h"
 #include "app/dp_util/export.h"
+#include "app/dp_util/report.h"
 #include "app/dp_util/shared.h"
 #include "app/dp_util/textfile.h"
 #include "app/main_form/main_form.h"
@@ -115,9 +116,16 @@ void TMain_Form::load_config() {
 void TMain_Form::cmd_saveClick() { save_config(); }
 void TMain_Form::cmd_LoadClick() { load_config(); }
 
+// Prints what the window shows; the tag and unit texts in their stored, padded form.
+void TMain_Form::cmd_printClick() {
+  read_form();
+  print_config();
+}
+
 void TMain_Form::bind_config_file_handlers() {
   cmd_save->on_click = [this](forms::TObject*) { cmd_saveClick(); };
   cmd_Load->on_click = [this](forms::TObject*) { cmd_LoadClick(); };
+  cmd_print->on_click = [this](forms::TObject*) { cmd_printClick(); };
 }
 
 }  // namespace main_form

@@ -101,6 +101,7 @@ class TMain_Form : public forms::TForm {
   void load_config();
   void cmd_saveClick();
   void cmd_LoadClick();
+  void cmd_printClick();
   void bind_config_file_handlers();
   // ---- end of configuration file and report ----
 
