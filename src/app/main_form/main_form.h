@@ -114,6 +114,13 @@ class TMain_Form : public forms::TForm {
   void bind_service_handlers();
   // ---- end of service commands ----
 
+  // ---- live view ----
+  void bind_online_handlers();
+  void cmd_onlineClick(forms::TObject* sender);
+  // Shows or hides three row groups of the standard live window.
+  void set_online_groups(bool total, bool temperature, bool filtered_raw);
+  // ---- end of live view ----
+
  private:
   void create_controls();
   void set_item_lists();

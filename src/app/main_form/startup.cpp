@@ -42,6 +42,7 @@ void TMain_Form::form_create() {
   bind_edit_handlers();
   bind_config_file_handlers();
   bind_service_handlers();
+  bind_online_handlers();
   FormCreate();
 }
 

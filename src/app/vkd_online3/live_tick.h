@@ -1,0 +1,98 @@
+#pragma once
+// What both live windows share: the frame of the 950 ms poll tick with its re-entry guard and log
+// countdown, the log rates, the data-logger box and the totalizer reset. Only one live window is
+// ever shown, so one countdown serves both.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "platform/forms/forms.h"
+
+namespace vkd_online3 {
+
+inline constexpr int poll_interval_ms = 950;
+
+// Poll ticks between two log rows, by the rate chosen on the main window (cmb_srate).
+// "10 /Std" and "5 /Std" are 240 and 480 ticks.
+inline constexpr std::array<std::int32_t, 9> log_period_ticks{1, 3, 6, 12, 60, 180, 240, 480, 3600};
+
+// The unit's address for the polls: the main window's address choice.
+std::int32_t live_address();
+
+// One live window's part in the tick frame.
+struct live_tick_steps {
+  forms::TForm* window;
+  forms::TCheckBox* logger;
+  forms::TStatusBar* status;
+  std::function<bool()> poll;                // single attempts, no message
+  std::function<void()> show;                // after a successful poll
+  std::function<std::string()> data_fields;  // fields after the time of a row after a good poll
+  int placeholder_fields;                    // "-----" fields of a row after a failed poll
+  std::function<void()> after_row;           // after a successful poll, once the row is done
+};
+
+// Skips the tick while an earlier one of the window still runs (a box it showed is open);
+// otherwise counts down, polls, shows the link state and writes the row when one is due.
+void run_poll_tick(bool& busy, const live_tick_steps& steps);
+
+// The data-logger box was ticked or unticked: the next due check counts from now; a tick starts
+// a new logging run.
+void logger_clicked(const forms::TCheckBox& logger);
+
+// The "R" beside the total: resets the unit's totalizer, with the poll stopped meanwhile.
+void reset_totalizer(forms::TTimer& timer);
+
+// ---- pieces both windows are built from ----
+
+inline constexpr int kLiveStatusH = 22;
+inline constexpr int kLivePanelH = 23;
+inline constexpr int kLiveLabelH = 17;
+
+// A label in line with a panel whose top is y.
+forms::TLabel* add_label(forms::TForm* f, forms::TWinControl* parent, const std::string& name,
+                         const std::string& caption, int x, int y, int w);
+// An empty display panel.
+forms::TPanel* add_display(forms::TForm* f, forms::TWinControl* parent, const std::string& name,
+                           int x, int y, int w);
+// A red state or error-code label.
+forms::TLabel* add_state_label(forms::TForm* f, const std::string& name, const std::string& caption,
+                               int x, int y, int w);
+
+// The bottom of a live window: logger box, close button, the one-panel status bar.
+struct live_bottom {
+  forms::TCheckBox* chk_datalogger;
+  forms::TBitBtn* BitBtn1;
+  forms::TStatusBar* stb_status;
+};
+live_bottom add_bottom(forms::TForm* f, int top);
+
+// Binds the five handlers that both windows have under the same names.
+template <class W>
+void bind_live_handlers(W& w) {
+  w.Timer1->on_timer = [&w](forms::TObject* s) { w.Timer1Timer(s); };
+  w.chk_datalogger->on_click = [&w](forms::TObject* s) { w.chk_dataloggerClick(s); };
+  w.BitBtn1->on_click = [&w](forms::TObject* s) { w.BitBtn1Click(s); };
+  w.BitBtn2->on_click = [&w](forms::TObject* s) { w.BitBtn2Click(s); };
+  w.on_close = [&w](forms::TObject* s, forms::TCloseAction& a) { w.FormClose(s, a); };
+}
+
+// The close button: ends the modal display with OK. The toolkit ends it on a modal result
+// without the close event, so the logger is switched off here as the close handler does.
+void close_by_button(forms::TForm& f, forms::TCheckBox& logger);
+
+// ---- what both windows show and log ----
+
+std::string trimmed(const std::string& s);
+// The image word of live register r (1000..).
+std::int32_t live_reg(int r);
+// Register 2014 bits 0-1.
+int flow_decimals();
+// The float pair at live register r without blanks.
+std::string float_text(int r);
+// ";0x" and four hex digits of each register, nothing between them.
+std::string hex_field(std::initializer_list<int> regs);
+
+}  // namespace vkd_online3
