@@ -1,5 +1,6 @@
 // The configuration file commands: save (with the CSV list beside it), load, and the printed report.
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -25,6 +26,8 @@ namespace fs = std::filesystem;
 
 // 2000..2084, 3000..3340, then 2085 and 2086.
 constexpr int cfg_params_first = 85;
+// Fields of a configuration: parameter and calibration blocks, each field followed by "|".
+constexpr long cfg_field_count = param_count + calib_count;
 
 std::string current_dir() {
   std::error_code ec;
@@ -102,7 +105,9 @@ void TMain_Form::load_config() {
   enter_folder_of(path);
   // Missing, damaged, of a wrong checksum or empty: all read as the empty text.
   const std::string text = read_sum_file(path);
-  if (text.empty()) {
+  // A valid container with fewer fields than a configuration has (the settings file, say) would
+  // load as zeros and be programmed into the unit: it is refused like a damaged file.
+  if (text.empty() || std::count(text.begin(), text.end(), '|') < cfg_field_count) {
     show_plain_box(msg_table.msg_bad_cfg_file);
     return;
   }

@@ -196,6 +196,28 @@ TEST_F(ConfigFile, DamagedFileIsRefusedAndChangesNothingButTheFolder) {
   EXPECT_FALSE(params_valid);
 }
 
+TEST_F(ConfigFile, ValidContainerWithoutTheFieldsOfAConfigurationIsRefused) {
+  // The settings file is such a container: loaded as a configuration it would zero the image.
+  const fs::path settings = dir.path() / "GNX_CONFIG.CFG";
+  ASSERT_FALSE(dp_util::write_sum_file(settings.string(), "0|1|1|0||0|0||"));
+  std::vector<std::string> f(427, "5");  // one field short
+  const fs::path short_cfg = dir.path() / "short.cfq";
+  ASSERT_FALSE(dp_util::write_sum_file(short_cfg.string(), fields_text(f)));
+  for (const fs::path& p : {settings, short_cfg}) {
+    SCOPED_TRACE(p.string());
+    param_regs.fill(11);
+    calib_regs.fill(12);
+    params_valid = false;
+    user.clear_boxes();
+    load_from(p);
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].text, msg_table.msg_bad_cfg_file);
+    EXPECT_EQ(param_regs[0], 11);
+    EXPECT_EQ(calib_regs[340], 12);
+    EXPECT_FALSE(params_valid);
+  }
+}
+
 TEST_F(ConfigFile, FieldsThatAreNoIntegerOrMissingLoadAsZero) {
   struct Case {
     const char* name;
