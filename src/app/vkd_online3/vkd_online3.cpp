@@ -55,18 +55,18 @@ TVKD_Online3::TVKD_Online3() : TForm("VKD_Online3") {
   Timer1->set_enabled(false);
 
   // Measured value, total and averaged raw value on the left.
-  constexpr int kValueX = 124, kValueW = 150, kUnitX = 282;
-  Label4 = add_label(this, nullptr, "Label4", "Messwert", kCaptionX, 12, 110);
+  constexpr int kValueX = 140, kValueW = 140, kUnitX = 288;
+  Label4 = add_label(this, nullptr, "Label4", "Messwert", kCaptionX, 12, 126);
   pnl_main = add_display(this, nullptr, "pnl_main", kValueX, 12, kValueW);
   pnl_main->set_font_bold(true);
   lbl_unit = add_label(this, nullptr, "lbl_unit", "", kUnitX, 12, 80);
-  lbl_total = add_label(this, nullptr, "lbl_total", "Totalisator", kCaptionX, 42, 110);
+  lbl_total = add_label(this, nullptr, "lbl_total", "Totalisator", kCaptionX, 42, 126);
   pnl_total = add_display(this, nullptr, "pnl_total", kValueX, 42, kValueW);
-  lbl_unit_total = add_label(this, nullptr, "lbl_unit_total", "", kUnitX, 42, 60);
+  lbl_unit_total = add_label(this, nullptr, "lbl_unit_total", "", kUnitX, 42, 56);
   BitBtn2 = make<TBitBtn>(nullptr, "BitBtn2");
   BitBtn2->set_caption("R");
-  BitBtn2->set_bounds(346, 41, 26, 25);
-  lbl_raw_avg = add_label(this, nullptr, "lbl_raw_avg", "Rohwert(Mittelw.)", kCaptionX, 72, 110);
+  BitBtn2->set_bounds(350, 41, 26, 25);
+  lbl_raw_avg = add_label(this, nullptr, "lbl_raw_avg", "Rohwert(Mittelw.)", kCaptionX, 72, 126);
   pnl_raw_avg = add_display(this, nullptr, "pnl_raw_avg", kValueX, 72, kValueW);
 
   // Auto-calibration at the top right.
