@@ -1,10 +1,90 @@
 #include "app/calib_full/calib_full.h"
 
+#include "app/dp_util/boxes.h"
+#include "app/dp_util/encodings.h"
+#include "app/dp_util/shared.h"
+#include "app/serial_if/modbus.h"
+#include "app/vkd_messages/messages.h"
+
 namespace calib_full {
+
+using dp_util::calib_regs;
+using dp_util::live_regs;
 
 TCalib_Full* Calib_Full = nullptr;
 bool calib_full_busy = false;
 
-TCalib_Full::TCalib_Full() : forms::TForm("Calib_Full") {}
+TCalib_Full::TCalib_Full() : forms::TForm("Calib_Full") {
+  set_caption("Sensor kalibrieren");
+  set_bounds(300, 200, 365, 120);
+
+  lbl_qmax = make<forms::TLabel>(this, "lbl_qmax");
+  lbl_qmax->set_caption("Rohwert");
+  lbl_qmax->set_bounds(20, 15, 90, 17);
+
+  pnl_qmax = make<forms::TPanel>(this, "pnl_qmax");
+  pnl_qmax->set_bounds(116, 10, 229, 26);
+  pnl_qmax->set_caption("");
+
+  cmd_ok = make<forms::TButton>(this, "cmd_ok");
+  cmd_ok->set_caption("Speichern");
+  cmd_ok->set_bounds(92, 48, 84, 25);
+
+  cmd_abort = make<forms::TButton>(this, "cmd_abort");
+  cmd_abort->set_caption("Abbrechen");
+  cmd_abort->set_bounds(189, 48, 84, 25);
+
+  lbl_sens_err = make<forms::TLabel>(this, "lbl_sens_err");
+  lbl_sens_err->set_caption("Sensorfehler!");
+  lbl_sens_err->set_bounds(20, 88, 325, 20);
+  lbl_sens_err->set_font_bold(true);
+  lbl_sens_err->set_font_color(forms::clRed);
+  lbl_sens_err->set_visible(false);
+
+  Timer1 = make_component<forms::TTimer>("Timer1");
+  Timer1->set_interval(1000);
+  Timer1->set_enabled(false);
+
+  Timer1->on_timer = [this](forms::TObject* s) { Timer1Timer(s); };
+  cmd_ok->on_click = [this](forms::TObject* s) { cmd_okClick(s); };
+  cmd_abort->on_click = [this](forms::TObject* s) { cmd_abortClick(s); };
+}
+
+void TCalib_Full::Timer1Timer(forms::TObject*) {
+  if (calib_full_busy) return;
+  calib_full_busy = true;
+  // A dialog closed with the title-bar button leaves the timer running; its ticks do nothing.
+  if (visible()) {
+    // Registers 1005..1124: status and live values, the raw values of the points among them.
+    if (serial_if::modbus_read_once(dp_util::link_settings.device_address, 1005, 120, &live_regs[5]) !=
+        serial_if::link_ok) {
+      dp_util::show_error_box(vkd_messages::msg_table.msg_online_failed);
+      Timer1->set_enabled(false);
+      set_modal_result(forms::mrCancel);
+      hide();
+    } else {
+      pnl_qmax->set_caption(dp_util::format_float_reg(live_index, dp_util::image_live));
+      cmd_ok->set_enabled(true);
+      // Register 1005: bit k set while sensor k+1 is OK.
+      lbl_sens_err->set_visible((live_regs[5] & mask) != mask);
+    }
+  }
+  calib_full_busy = false;
+}
+
+void TCalib_Full::cmd_okClick(forms::TObject*) {
+  // The two halves of the float pair, word by word.
+  calib_regs[target] = live_regs[live_index];
+  calib_regs[target + 1] = live_regs[live_index + 1];
+  Timer1->set_enabled(false);
+  set_modal_result(forms::mrOk);
+  hide();
+}
+
+void TCalib_Full::cmd_abortClick(forms::TObject*) {
+  Timer1->set_enabled(false);
+  set_modal_result(forms::mrCancel);
+  hide();
+}
 
 }  // namespace calib_full

@@ -1,9 +1,161 @@
 #include "app/calib_tandr/calib_tandr.h"
 
+#include <string>
+
+#include "app/dp_util/boxes.h"
+#include "app/dp_util/encodings.h"
+#include "app/dp_util/shared.h"
+#include "app/serial_if/modbus.h"
+#include "app/vkd_messages/messages.h"
+
 namespace calib_tandr {
 
-TCalib_Tandr* Calib_Tandr = nullptr;
+using dp_util::calib_regs;
+using dp_util::live_regs;
+using forms::TLabel;
+using forms::TPanel;
 
-TCalib_Tandr::TCalib_Tandr() : forms::TForm("Calib_Tandr") {}
+TCalib_Tandr* Calib_Tandr = nullptr;
+bool calib_td_busy = false;
+
+namespace {
+
+// Columns: row label, then raw value, average, quality, average quality, samples.
+constexpr int kRowLabelX = 16;
+constexpr int kColX[] = {48, 152, 256, 360, 464};
+constexpr int kColW = 96;
+constexpr int kHeadY = 14;
+constexpr int kRowY[] = {40, 74, 108};
+constexpr int kTotalY = 150;
+constexpr int kCellH = 26;
+
+}  // namespace
+
+TCalib_Tandr::TCalib_Tandr() : forms::TForm("Calib_Tandr") {
+  set_caption("Calibration - Tandor");
+  set_bounds(250, 180, 572, 254);
+
+  auto label = [this](const char* name, const char* text, int x, int y, int w) {
+    auto* l = make<TLabel>(this, name);
+    l->set_caption(text);
+    l->set_bounds(x, y, w, 17);
+    return l;
+  };
+  lbl_qmax = label("lbl_qmax", "Raw value", kColX[0], kHeadY, kColW);
+  Label6 = label("Label6", " Average", kColX[1], kHeadY, kColW);
+  Label4 = label("Label4", "Quality[%]", kColX[2], kHeadY, kColW);
+  Label7 = label("Label7", "Q. Avg[%]", kColX[3], kHeadY, kColW);
+  Label5 = label("Label5", "Samples", kColX[4], kHeadY, kColW);
+  Label1 = label("Label1", "D", kRowLabelX, kRowY[0] + 5, 24);
+  Label2 = label("Label2", "Q", kRowLabelX, kRowY[1] + 5, 24);
+  Label3 = label("Label3", "V", kRowLabelX, kRowY[2] + 5, 24);
+
+  auto panel = [this](const char* name, int col, int y) {
+    auto* p = make<TPanel>(this, name);
+    p->set_bounds(kColX[col], y, kColW - 6, kCellH);
+    p->set_caption("");
+    return p;
+  };
+  TPanel** cells[3][5] = {
+      {&pnl_raw_d, &pnl_avg_d, &pnl_q_d, &pnl_av_q_d, &pnl_n_d},
+      {&pnl_raw_q, &pnl_avg_q, &pnl_q_q, &pnl_av_q_q, &pnl_n_q},
+      {&pnl_raw_v, &pnl_avg_v, &pnl_q_v, &pnl_av_q_v, &pnl_n_v},
+  };
+  const char* names[3][5] = {
+      {"pnl_raw_d", "pnl_avg_d", "pnl_q_d", "pnl_av_q_d", "pnl_n_d"},
+      {"pnl_raw_q", "pnl_avg_q", "pnl_q_q", "pnl_av_q_q", "pnl_n_q"},
+      {"pnl_raw_v", "pnl_avg_v", "pnl_q_v", "pnl_av_q_v", "pnl_n_v"},
+  };
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 5; ++c) *cells[r][c] = panel(names[r][c], c, kRowY[r]);
+
+  Label8 = label("Label8", "Total Samples", kColX[3], kTotalY + 5, kColW);
+  pnl_total_smp = panel("pnl_total_smp", 4, kTotalY);
+
+  cmd_ok = make<forms::TButton>(this, "cmd_ok");
+  cmd_ok->set_caption("Speichern");
+  cmd_ok->set_bounds(186, 204, 90, 28);
+
+  cmd_abort = make<forms::TButton>(this, "cmd_abort");
+  cmd_abort->set_caption("Abbrechen");
+  cmd_abort->set_bounds(296, 204, 90, 28);
+
+  Timer1 = make_component<forms::TTimer>("Timer1");
+  Timer1->set_interval(500);
+  Timer1->set_enabled(false);
+
+  Timer1->on_timer = [this](forms::TObject* s) { Timer1Timer(s); };
+  cmd_ok->on_click = [this](forms::TObject* s) { cmd_okClick(s); };
+  cmd_abort->on_click = [this](forms::TObject* s) { cmd_abortClick(s); };
+}
+
+void TCalib_Tandr::Timer1Timer(forms::TObject*) {
+  if (calib_td_busy) return;
+  calib_td_busy = true;
+  // A dialog closed with the title-bar button leaves the timer running; its ticks do nothing.
+  if (visible()) {
+    auto close_with = [this](const std::string& message) {
+      dp_util::show_error_box(message);
+      Timer1->set_enabled(false);
+      set_modal_result(forms::mrCancel);
+      hide();
+    };
+    // Registers 1005..1125: status, raw values, averages, qualities and sample counts.
+    if (serial_if::modbus_read_once(dp_util::link_settings.device_address, 1005, 121, &live_regs[5]) !=
+        serial_if::link_ok) {
+      close_with(vkd_messages::msg_table.msg_online_failed);
+    } else {
+      // Register 1005 = 0: the sensor reports an error. The panels still take this read.
+      if (live_regs[5] == 0) close_with(vkd_messages::msg_table.msg_sensor_error);
+      auto flt = [](int i) { return dp_util::format_float_reg(i, dp_util::image_live); };
+      auto num = [](int i) { return std::to_string(live_regs[i]); };
+      pnl_raw_d->set_caption(flt(21));
+      pnl_raw_q->set_caption(flt(23));
+      pnl_raw_v->set_caption(flt(25));
+      pnl_avg_d->set_caption(flt(51));
+      pnl_avg_q->set_caption(flt(53));
+      pnl_avg_v->set_caption(flt(55));
+      pnl_q_d->set_caption(num(74));
+      pnl_q_q->set_caption(num(75));
+      pnl_q_v->set_caption(num(76));
+      pnl_av_q_d->set_caption(num(77));
+      pnl_av_q_q->set_caption(num(78));
+      pnl_av_q_v->set_caption(num(79));
+      pnl_n_d->set_caption(num(80));
+      pnl_n_q->set_caption(num(81));
+      pnl_n_v->set_caption(num(82));
+      pnl_total_smp->set_caption(num(83));
+      // Register 1080: samples of D; the point needs at least one.
+      cmd_ok->set_enabled(live_regs[80] > 0);
+    }
+  }
+  calib_td_busy = false;
+}
+
+void TCalib_Tandr::cmd_okClick(forms::TObject*) {
+  const int a = point;
+  calib_regs[203 + a] = live_regs[81];  // samples of Q
+  calib_regs[213 + a] = live_regs[77];  // average qualities of D, Q, V
+  calib_regs[218 + a] = live_regs[78];
+  calib_regs[223 + a] = live_regs[79];
+  calib_regs[228 + 2 * a] = live_regs[55];  // average of V
+  calib_regs[229 + 2 * a] = live_regs[56];
+  calib_regs[238 + 2 * a] = live_regs[51];  // average of D
+  calib_regs[239 + 2 * a] = live_regs[52];
+  calib_regs[248 + 2 * a] = live_regs[53];  // average of Q
+  calib_regs[249 + 2 * a] = live_regs[54];
+  calib_regs[258 + a] = live_regs[80];  // samples of D
+  calib_regs[263 + a] = live_regs[82];  // samples of V
+  calib_regs[268 + a] = live_regs[83];  // total samples
+  Timer1->set_enabled(false);
+  set_modal_result(forms::mrOk);
+  hide();
+}
+
+void TCalib_Tandr::cmd_abortClick(forms::TObject*) {
+  Timer1->set_enabled(false);
+  set_modal_result(forms::mrCancel);
+  hide();
+}
 
 }  // namespace calib_tandr

@@ -121,6 +121,30 @@ class TMain_Form : public forms::TForm {
   void set_online_groups(bool total, bool temperature, bool filtered_raw);
   // ---- end of live view ----
 
+  // ---- calibration commands ----
+  // Binds the calibration buttons of every page; called by form_create.
+  void bind_calib_handlers();
+  void cmd_calib_4ma_1Click(forms::TObject* sender);
+  void cmd_calib_20ma_1Click(forms::TObject* sender);
+  // Calibration word i (335..340) takes the DAC value chosen for output register 1000 + n.
+  void calib_aout_point(int i, int n);
+  // The chosen DAC value, or -1 when nothing was chosen.
+  std::int32_t run_aout_calib(int i, int n);
+  void cmd_cal_1_1Click(forms::TObject* sender);
+  void cmd_cal_2_1Click(forms::TObject* sender);
+  void cmd_cal_3_1Click(forms::TObject* sender);
+  void cmd_cal_1Click(forms::TObject* sender);
+  void cmd_cal_exp_d_1Click(forms::TObject* sender);
+  void cmd_cal_exp_v_1Click(forms::TObject* sender);
+  void capture_cal_point(int selector, int target, int mask);
+  void capture_exp_point(int target, bool velocity);
+  void cmd_td_1Click(forms::TObject* sender);
+  void capture_td_point(int a);
+  void cmd_brontf_emptyClick(forms::TObject* sender);
+  void cmd_cal_ain(forms::TObject* sender);
+  void cmd_cal_d100Click(forms::TObject* sender);
+  // ---- end of calibration commands ----
+
  private:
   void create_controls();
   void set_item_lists();

@@ -43,6 +43,7 @@ void TMain_Form::form_create() {
   bind_config_file_handlers();
   bind_service_handlers();
   bind_online_handlers();
+  bind_calib_handlers();
   FormCreate();
 }
 
