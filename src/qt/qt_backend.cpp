@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
@@ -138,6 +139,7 @@ class StatusWidget : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
+    if (!(bar_.color() & kSystemColor)) p.fillRect(rect(), qcolor(bar_.color(), palette()));
     int x = 0;
     const auto& panels = bar_.panels();
     for (std::size_t i = 0; i < panels.size(); ++i) {
@@ -145,7 +147,7 @@ class StatusWidget : public QWidget {
       QRect r(x, 0, w, height());
       p.setPen(palette().color(QPalette::Mid));
       p.drawRect(r.adjusted(0, 1, -2, -1));
-      p.setPen(palette().color(QPalette::WindowText));
+      p.setPen(qcolor(bar_.font().color, palette()));
       p.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, qs(panels[i].text));
       x += w;
     }
@@ -278,7 +280,7 @@ QWidget* QtBackend::create_widget(TControl& c, QWidget* parent) {
 }
 
 void QtBackend::push_all(TControl& c) {
-  for (Prop p : {Prop::Caption, Prop::Bounds, Prop::Enabled, Prop::Hint, Prop::Color, Prop::Font,
+  for (Prop p : {Prop::Caption, Prop::Bounds, Prop::Alignment, Prop::Enabled, Prop::Hint, Prop::Color, Prop::Font,
                  Prop::ReadOnly, Prop::MaxLength, Prop::Items, Prop::ItemIndex, Prop::Checked,
                  Prop::TabVisible, Prop::Range, Prop::Position, Prop::Panels, Prop::Lines,
                  Prop::ActivePage})
@@ -359,9 +361,20 @@ void QtBackend::changed(TControl& c, Prop p) {
       else if (c.kind() != Kind::TabSheet) w->setGeometry(c.left(), c.top(), c.width(), c.height());
       break;
     case Prop::Align: break;
+    case Prop::Alignment:
+      if (c.kind() == Kind::Label) {
+        auto a = static_cast<TLabel&>(c).alignment();
+        Qt::Alignment h = a == TAlignment::taCenter        ? Qt::AlignHCenter
+                          : a == TAlignment::taRightJustify ? Qt::AlignRight
+                                                            : Qt::AlignLeft;
+        static_cast<QLabel*>(w)->setAlignment(h | Qt::AlignVCenter);
+      }
+      break;
     case Prop::Hint: w->setToolTip(qs(c.hint())); break;
     case Prop::Color:
-      if (c.kind() == Kind::Edit || c.kind() == Kind::Memo || c.kind() == Kind::Panel) {
+      if (c.kind() == Kind::StatusBar) {
+        w->update();
+      } else if (c.kind() == Kind::Edit || c.kind() == Kind::Memo || c.kind() == Kind::Panel) {
         QPalette pal = w->palette();
         QColor col = qcolor(c.color(), QApplication::palette());
         pal.setColor(c.kind() == Kind::Panel ? QPalette::Window : QPalette::Base, col);
@@ -370,6 +383,7 @@ void QtBackend::changed(TControl& c, Prop p) {
       }
       break;
     case Prop::Font: {
+      if (c.kind() == Kind::StatusBar) w->update();
       w->setFont(qfont(c.font(), QApplication::font()));
       QPalette pal = w->palette();
       QColor col = qcolor(c.font().color, QApplication::palette());
@@ -472,6 +486,14 @@ void QtBackend::title_changed(const std::string&) {}
 
 void QtBackend::show_form(TForm& f) {
   if (auto* w = widget_of(f)) {
+    QRect area;
+    if (f.position == TPosition::poScreenCenter && w->screen()) {
+      area = w->screen()->availableGeometry();
+    } else if (f.position == TPosition::poMainFormCenter && Application().main_form() &&
+               Application().main_form() != &f) {
+      if (QWidget* m = widget_of(*Application().main_form())) area = m->frameGeometry();
+    }
+    if (area.isValid()) w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
     w->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
     w->activateWindow();

@@ -56,7 +56,8 @@ void HeadlessBackend::advance(std::uint64_t ms) {
     due_[next] = when + static_cast<std::uint64_t>(next->interval());
     next->fire();
   }
-  now_ms = end;
+  // A timer handler may have advanced the clock itself (inside a box it opened).
+  now_ms = std::max(now_ms, end);
 }
 
 void HeadlessBackend::form_created(TForm& f) {

@@ -127,7 +127,7 @@ TBrontf_Online::TBrontf_Online() : TForm("Brontf_Online") {
   bind_live_handlers(*this);
 }
 
-void TBrontf_Online::BitBtn1Click(TObject*) { close_by_button(*this, *chk_datalogger); }
+void TBrontf_Online::BitBtn1Click(TObject*) { close_by_button(*this); }
 
 void TBrontf_Online::BitBtn2Click(TObject*) { reset_totalizer(*Timer1); }
 

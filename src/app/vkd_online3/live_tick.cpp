@@ -111,10 +111,9 @@ live_bottom add_bottom(forms::TForm* f, int top) {
   return b;
 }
 
-void close_by_button(forms::TForm& f, forms::TCheckBox& logger) {
+void close_by_button(forms::TForm& f) {
   f.set_modal_result(forms::mrOk);
   f.hide();
-  logger.set_checked(false);
 }
 
 std::string trimmed(const std::string& s) {

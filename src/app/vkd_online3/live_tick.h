@@ -79,9 +79,8 @@ void bind_live_handlers(W& w) {
   w.on_close = [&w](forms::TObject* s, forms::TCloseAction& a) { w.FormClose(s, a); };
 }
 
-// The close button: ends the modal display with OK. The toolkit ends it on a modal result
-// without the close event, so the logger is switched off here as the close handler does.
-void close_by_button(forms::TForm& f, forms::TCheckBox& logger);
+// The close button: OK and hidden; the window's close handler then unticks the logger.
+void close_by_button(forms::TForm& f);
 
 // ---- what both windows show and log ----
 

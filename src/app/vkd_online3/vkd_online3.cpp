@@ -119,7 +119,7 @@ TVKD_Online3::TVKD_Online3() : TForm("VKD_Online3") {
   bind_live_handlers(*this);
 }
 
-void TVKD_Online3::BitBtn1Click(TObject*) { close_by_button(*this, *chk_datalogger); }
+void TVKD_Online3::BitBtn1Click(TObject*) { close_by_button(*this); }
 
 void TVKD_Online3::BitBtn2Click(TObject*) { reset_totalizer(*Timer1); }
 

@@ -559,10 +559,17 @@ TModalResult TForm::show_modal() {
   modal_ = true;
   app.modal_stack_.push_back(this);
   show();
-  if (Backend* b = backend_or_null()) {
-    if (modal_result_ == mrNone) b->run_modal(*this);
+  // The loop ends when a modal result is set (a button, close()); the close handler then runs
+  // once, whichever way the window was left, and may keep it open.
+  for (;;) {
+    if (modal_result_ == mrNone)
+      if (Backend* b = backend_or_null()) b->run_modal(*this);
+    if (modal_result_ == mrNone) modal_result_ = mrCancel;
+    TCloseAction action = TCloseAction::caHide;
+    if (on_close) on_close(this, action);
+    if (action != TCloseAction::caNone || !backend_or_null() || app.terminated()) break;
+    modal_result_ = mrNone;
   }
-  if (modal_result_ == mrNone) modal_result_ = mrCancel;
   app.modal_stack_.erase(std::find(app.modal_stack_.begin(), app.modal_stack_.end(), this));
   modal_ = false;
   hide();
@@ -575,12 +582,15 @@ void TForm::set_modal_result(TModalResult r) {
 }
 
 void TForm::close() {
+  // A modal window ends its loop; the close handler runs there.
+  if (modal_) {
+    set_modal_result(mrCancel);
+    return;
+  }
   TCloseAction action = TCloseAction::caHide;
   if (on_close) on_close(this, action);
   if (action == TCloseAction::caNone) return;
-  if (modal_) {
-    modal_result_ = mrCancel;
-  } else if (Application().main_form() == this) {
+  if (Application().main_form() == this) {
     hide();
     Application().terminate();
   } else {

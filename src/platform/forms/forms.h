@@ -37,6 +37,9 @@ enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 enum class TCursor { crDefault, crHourGlass };
 enum class TAlign { alNone, alLeft, alTop, alRight, alBottom, alClient };
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+// Where a window comes up when it is shown.
+enum class TPosition { poDesigned, poScreenCenter, poMainFormCenter };
 
 using TModalResult = int;
 inline constexpr TModalResult mrNone = 0;
@@ -46,7 +49,8 @@ inline constexpr TModalResult mrCancel = 2;
 // Which property of a control changed; the backend pushes just that one to its widget.
 enum class Prop {
   Visible, Enabled, Caption, Bounds, Color, Font, ReadOnly, MaxLength, Hint, Items, ItemIndex,
-  Checked, TabVisible, ActivePage, Position, Range, Panels, Lines, Focus, Align, ModalResult
+  Checked, TabVisible, ActivePage, Position, Range, Panels, Lines, Focus, Align, ModalResult,
+  Alignment
 };
 
 class TObject {
@@ -181,6 +185,15 @@ class TLabel : public TControl {
   Kind kind() const override { return Kind::Label; }
   bool auto_size = true;
   bool transparent = true;
+  TAlignment alignment() const { return alignment_; }
+  void set_alignment(TAlignment a) {
+    if (a == alignment_) return;
+    alignment_ = a;
+    changed(Prop::Alignment);
+  }
+
+ private:
+  TAlignment alignment_ = TAlignment::taLeftJustify;
 };
 
 class TEdit : public TWinControl {
@@ -528,6 +541,7 @@ class TForm : public TWinControl {
   // the program.
   void close();
 
+  TPosition position = TPosition::poDesigned;
   int client_width() const { return width(); }
   int client_height() const { return height(); }
 

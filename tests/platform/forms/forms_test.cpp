@@ -178,6 +178,28 @@ TEST_F(FormsTest, TitleBarCloseOfModalFormCancels) {
   EXPECT_EQ(seen, TCloseAction::caHide);
 }
 
+TEST_F(FormsTest, CloseHandlerRunsOnceHoweverAModalWindowEndsAndMayKeepItOpen) {
+  int closes = 0;
+  bool keep_open = true;
+  dialog->on_close = [&](TObject*, TCloseAction& a) {
+    ++closes;
+    if (keep_open) a = TCloseAction::caNone;
+    keep_open = false;
+  };
+  // The button's modal result ends the loop; the handler refuses once, then lets it close.
+  user.on_modal([&](TForm&) { user.click(*dialog->ok); });
+  user.on_modal([&](TForm& f) {
+    EXPECT_TRUE(f.visible());
+    user.close(f);
+  });
+  EXPECT_EQ(dialog->show_modal(), mrCancel);
+  EXPECT_EQ(closes, 2);
+  closes = 0;
+  user.on_modal([&](TForm&) { user.click(*dialog->ok); });
+  EXPECT_EQ(dialog->show_modal(), mrOk);
+  EXPECT_EQ(closes, 1);
+}
+
 TEST_F(FormsTest, ClosingTheMainFormEndsTheLoop) {
   bool closed = false;
   form->on_close = [&](TObject*, TCloseAction&) { closed = true; };
