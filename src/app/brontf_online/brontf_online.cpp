@@ -51,6 +51,7 @@ std::int32_t reg(int r) { return live_reg(r); }
 }  // namespace
 
 TBrontf_Online::TBrontf_Online() : TForm("Brontf_Online") {
+  position = forms::TPosition::poMainFormCenter;
   set_caption("Vantrel ZK Online");
   set_bounds(0, 0, kClientW, kClientH);
 
@@ -78,7 +79,7 @@ TBrontf_Online::TBrontf_Online() : TForm("Brontf_Online") {
   constexpr int kErrY = 78;
   lbl_err_1 = add_state_label(this, "lbl_err_1", "Sensorfehler", kCaptionX, kErrY, 120);
   lbl_err_1->set_visible(false);
-  lbl_err_p = add_state_label(this, "lbl_err_p", "Prozessindik.", kCaptionX, kErrY + 16, 120);
+  lbl_err_p = add_state_label(this, "lbl_err_p", "Prozessindik.", kCaptionX, kErrY, 120);
   lbl_err_p->set_visible(false);
   TLabel** codes[] = {&lbl_err_s, &lbl_err_d, &lbl_err_v, &lbl_err_q, &lbl_err_r, &lbl_err_x};
   const char* code_names[] = {"lbl_err_s", "lbl_err_d", "lbl_err_v", "lbl_err_q", "lbl_err_r",

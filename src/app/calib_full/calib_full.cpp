@@ -15,6 +15,7 @@ TCalib_Full* Calib_Full = nullptr;
 bool calib_full_busy = false;
 
 TCalib_Full::TCalib_Full() : forms::TForm("Calib_Full") {
+  position = forms::TPosition::poMainFormCenter;
   set_caption("Sensor kalibrieren");
   set_bounds(300, 200, 365, 120);
 

@@ -32,6 +32,7 @@ constexpr int kCellH = 26;
 }  // namespace
 
 TCalib_Tandr::TCalib_Tandr() : forms::TForm("Calib_Tandr") {
+  position = forms::TPosition::poMainFormCenter;
   set_caption("Calibration - Tandor");
   set_bounds(250, 180, 572, 254);
 

@@ -93,6 +93,7 @@ forms::TLabel* add_state_label(forms::TForm* f, const std::string& name, const s
   forms::TLabel* l = add_label(f, nullptr, name, caption, x, y, w);
   l->set_font_color(forms::clRed);
   l->set_font_bold(true);
+  l->set_alignment(forms::TAlignment::taCenter);
   return l;
 }
 

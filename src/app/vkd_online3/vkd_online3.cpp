@@ -47,6 +47,7 @@ std::string int_field(int r) { return ";" + std::to_string(reg(r)); }
 }  // namespace
 
 TVKD_Online3::TVKD_Online3() : TForm("VKD_Online3") {
+  position = forms::TPosition::poMainFormCenter;
   set_caption("Vantrel ZK Online");
   set_bounds(0, 0, kClientW, kClientH);
 
