@@ -198,6 +198,35 @@ INSTANTIATE_TEST_SUITE_P(Types, NoiseRow,
                                            NoiseCase{0, 3, false}, NoiseCase{5, 3, true},
                                            NoiseCase{5, 4, false}, NoiseCase{6, 3, true}));
 
+struct OpeningTextCase {
+  int type;
+  int language;
+  const char* measured;  // label4 / Label4
+  const char* raw_avg;   // lbl_raw_avg of the standard window
+};
+
+class OpeningTexts : public LiveView, public ::testing::WithParamInterface<OpeningTextCase> {};
+
+TEST_P(OpeningTexts, WindowOpensInTheLanguageInForce) {
+  const OpeningTextCase c = GetParam();
+  connect(c.type);
+  main_form::language = c.language;
+  open([&](TForm& f) {
+    if (&f == Brontf_Online) {
+      EXPECT_EQ(Brontf_Online->label4->caption(), c.measured);
+    } else {
+      EXPECT_EQ(VKD_Online3->Label4->caption(), c.measured);
+      EXPECT_EQ(VKD_Online3->lbl_raw_avg->caption(), c.raw_avg);
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpeningTexts,
+                         ::testing::Values(OpeningTextCase{4, 2, "Mesure", "Valeur réelle (S1/S2)"},
+                                           OpeningTextCase{0, 1, "Measured value", "Raw value (Avg.)"},
+                                           OpeningTextCase{6, 1, "Measured value", ""},
+                                           OpeningTextCase{5, 2, "Mesure", ""}));
+
 class BrontfMethod : public LiveView, public ::testing::WithParamInterface<int> {};
 
 TEST_P(BrontfMethod, SingleMethodShowsTheCalibratedColumnInsteadOfTheFlowRateRow) {
