@@ -107,10 +107,13 @@ int main(int argc, char** argv) {
   v.show();
   ok = grab(v, in_folder(dir, "/live-vkd_online3.png")) && ok;
   vkd_messages::set_lang_vkd_online3(2);
+  vkd_messages::fill_msg_table(2);
+  v.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_connected);
   ok = grab(v, in_folder(dir, "/live-vkd_online3-fr.png")) && ok;
   v.hide();
 
   auto& b = *brontf_online::Brontf_Online;
+  vkd_messages::fill_msg_table(0);
   brontf_values();
   vkd_messages::set_lang_brontf_online(0);
   b.lbl_err_p->set_top(b.lbl_err_1->top());
