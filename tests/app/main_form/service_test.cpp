@@ -63,6 +63,11 @@ TEST_F(Service, DumpWritesSixteenBlocksAndMarksTheFailedOne) {
   u.add_fault({sim::Fault::bad_crc_first, 1, 3, 150});
   const reg_image live = live_regs, param = param_regs, calib = calib_regs;
   const std::string caption = Main_Form->caption();
+  std::vector<std::string> panels;
+  for (const forms::TStatusPanel& p : Main_Form->stb_stat->panels()) panels.push_back(p.text);
+  // The dump sets its own range and start, whatever the bar held before.
+  Main_Form->pgb_main->set_range(0, 5);
+  Main_Form->pgb_main->set_position(3);
   u.clear_requests();
   app.backend.cursor_changes.clear();
 
@@ -85,6 +90,8 @@ TEST_F(Service, DumpWritesSixteenBlocksAndMarksTheFailedOne) {
   EXPECT_EQ(param_regs, param);
   EXPECT_EQ(calib_regs, calib);
   EXPECT_EQ(Main_Form->caption(), caption);
+  for (std::size_t i = 0; i < panels.size(); ++i)
+    EXPECT_EQ(Main_Form->stb_stat->panel_text(static_cast<int>(i)), panels[i]) << i;
   EXPECT_FALSE(Main_Form->pgb_main->visible());
   EXPECT_EQ(Main_Form->pgb_main->max(), 16);
   EXPECT_EQ(Main_Form->pgb_main->position(), 16);
