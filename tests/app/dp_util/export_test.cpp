@@ -301,6 +301,54 @@ TEST_F(Export, AlarmValueAlternativesAndEmptySelections) {
   EXPECT_NE(build().find(line({T(m.lbl_2_1_5), "", ""})), std::string::npos);
 }
 
+// Rows that follow the test of another row, or the page alone, whatever their own controls show.
+TEST_F(Export, RowsWithoutATestOfTheirOwnFollowTheRowsTheyDependOn) {
+  calib_regs[2] = 3;
+  relayout();
+  TMain_Form& m = *Main_Form;
+  ASSERT_TRUE(m.TabSheet8->tab_visible());
+  m.TabSheet9->set_tab_visible(false);   // the sensor 2 and 3 sheets follow the sensor 1 sheet
+  m.TabSheet10->set_tab_visible(false);
+  m.lbl_cal_1_2->set_visible(false);     // points 1 and 2 have no test of their own
+  m.cmb_imp_fun_1->set_visible(false);   // the second function list stands in, seen or not
+  m.cmb_imp_fun_2->set_visible(false);
+  m.lbl_quorin_buf->set_visible(true);   // the high-pass filter goes with the filter buffer
+  m.lbl_quorin_flim->set_visible(false);
+  std::string text = build();
+  EXPECT_NE(text.find(heading(m.TabSheet9) + item(m.lbl_4_5_2, m.txt_Faktor_s2n)),
+            std::string::npos);
+  EXPECT_NE(text.find(heading(m.TabSheet10) + item(m.lbl_4_6_2, m.txt_faktor_s3n)),
+            std::string::npos);
+  EXPECT_NE(text.find(point("lbl_cal_1_", "txt_cal_1_", "lbl_calun_1_", "lbl_roh_1_", "txt_raw_1_",
+                            2)),
+            std::string::npos);
+  EXPECT_NE(text.find(heading(m.tab_imp_out) + item(m.lbl_5_1, m.cmb_imp_fun_2)),
+            std::string::npos);
+  EXPECT_NE(text.find(item(m.lbl_quorin_buf, m.txt_quorin_buff, "[Samples]") +
+                      item(m.lbl_quorin_flim, m.txt_quorin_flim, "[%]")),
+            std::string::npos);
+
+  m.lbl_quorin_buf->set_visible(false);
+  m.lbl_quorin_flim->set_visible(true);
+  m.TabSheet8->set_tab_visible(false);
+  m.TabSheet9->set_tab_visible(true);
+  text = build();
+  EXPECT_EQ(text.find(T(m.lbl_quorin_flim) + ";"), std::string::npos);
+  EXPECT_EQ(text.find(heading(m.TabSheet9)), std::string::npos);
+
+  // The first expert point has no test of its own either.
+  sensor_type() = 5;
+  calib_regs[193] = 2;
+  calib_regs[194] = 3;
+  relayout();
+  ASSERT_TRUE(m.tab_expert->tab_visible());
+  m.lbl_cal_exp_d_1->set_visible(false);
+  EXPECT_NE(build().find(heading(m.tab_exp_dens) + point("lbl_cal_exp_d_", "txt_cal_exp_d_",
+                                                         "lbl_unit_exp_d_", "lbl_raw_exp_d_",
+                                                         "txt_raw_exp_d_", 1)),
+            std::string::npos);
+}
+
 TEST_F(Export, ExportThatCannotBeWrittenIsShownAndTheConfigurationSavedAllTheSame) {
   fs::create_directories(dir.path() / "cfg.csv");  // a folder where the list should go
   user.answer_file((dir.path() / "cfg.cfq").string());
