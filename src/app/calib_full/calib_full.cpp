@@ -21,23 +21,24 @@ TCalib_Full::TCalib_Full() : forms::TForm("Calib_Full") {
 
   lbl_qmax = make<forms::TLabel>(this, "lbl_qmax");
   lbl_qmax->set_caption("Rohwert");
-  lbl_qmax->set_bounds(20, 15, 90, 17);
+  lbl_qmax->set_bounds(20, 6, 325, 17);
 
+  // The raw value under its label.
   pnl_qmax = make<forms::TPanel>(this, "pnl_qmax");
-  pnl_qmax->set_bounds(116, 10, 229, 26);
+  pnl_qmax->set_bounds(20, 24, 325, 26);
   pnl_qmax->set_caption("");
 
   cmd_ok = make<forms::TButton>(this, "cmd_ok");
   cmd_ok->set_caption("Speichern");
-  cmd_ok->set_bounds(92, 48, 84, 25);
+  cmd_ok->set_bounds(92, 58, 84, 25);
 
   cmd_abort = make<forms::TButton>(this, "cmd_abort");
   cmd_abort->set_caption("Abbrechen");
-  cmd_abort->set_bounds(189, 48, 84, 25);
+  cmd_abort->set_bounds(189, 58, 84, 25);
 
   lbl_sens_err = make<forms::TLabel>(this, "lbl_sens_err");
   lbl_sens_err->set_caption("Sensorfehler!");
-  lbl_sens_err->set_bounds(20, 88, 325, 20);
+  lbl_sens_err->set_bounds(20, 92, 325, 20);
   lbl_sens_err->set_font_bold(true);
   lbl_sens_err->set_font_color(forms::clRed);
   lbl_sens_err->set_visible(false);

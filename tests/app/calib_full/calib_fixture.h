@@ -68,6 +68,14 @@ class CalibTest : public support::ProgramTest {
     return w;
   }
 
+  // The number of registers of each write request (function 16) since the last clear, in order.
+  std::vector<int> write_counts() const {
+    std::vector<int> n;
+    for (const auto& r : unit->requests())
+      if (r.function == 16) n.push_back(r.count);
+    return n;
+  }
+
   // Makes a tab sheet the visible page, with every page control that holds it.
   void show_page(forms::TTabSheet& page) {
     std::vector<forms::TTabSheet*> chain;

@@ -70,6 +70,7 @@ TEST_P(StandardCapture, StartsTheMeasurementAndStoresTheRawValueInTheImageOnly) 
   std::string shown;
   open(*(Main_Form->*c.button), [&](TCalib_Full& d) {
     EXPECT_EQ(writes(), (std::vector<Write>{{1070, 21}, {1071, c.selector}, {1072, 1}}));
+    EXPECT_EQ(write_counts(), std::vector<int>{3});  // the three registers in one request
     EXPECT_FALSE(d.cmd_ok->enabled());
     EXPECT_EQ(d.pnl_qmax->caption(), "");
     user.advance(999);

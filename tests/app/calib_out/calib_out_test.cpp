@@ -6,6 +6,7 @@
 
 #include "app/calib_full/calib_fixture.h"
 #include "app/calib_out/calib_out.h"
+#include "app/dp_util/encodings.h"
 #include "app/dp_util/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
@@ -71,6 +72,7 @@ TEST_P(AnalogOutputButtons, SaveStoresThePositionInItsOwnWordAndRefreshesThePage
     user.click(*d.cmd_ok);
   });
   EXPECT_EQ(writes(), (std::vector<Write>{{1035, 1}, {c.dac, 1500}, {1035, 1}, {c.dac, 1501}, {1035, 0}}));
+  EXPECT_EQ(write_counts(), (std::vector<int>{1, 1, 1, 1, 1}));  // one request per register
   for (int i = 335; i <= 340; ++i) EXPECT_EQ(calib_regs[i], i == c.index ? 1501 : others[i]) << i;
   // The whole window shows the image again: the output page's bar of this point included.
   forms::TProgressBar* bars[] = {Main_Form->pgb_aout_4ma_1, Main_Form->pgb_aout_4ma_2,
@@ -146,6 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {{1035, 1}, {1036, 3000}, {1035, 1}, {1036, 2999}, {1035, 1}, {1036, 2998}, {1035, 0}},
                 2998}),
     [](const auto& i) { return std::string(i.param.what); });
+
+TEST_F(AnalogOutput, SelectionsNotYetReadBackSurviveTheRefreshAfterSave) {
+  Main_Form->txt_tag->set_text("TYPED");  // not left yet: still only on the page
+  run(*Main_Form->cmd_calib_4ma_2, 336, 2000, [&](calib_out::TCalib_Out& d) { user.click(*d.cmd_ok); });
+  EXPECT_EQ(regs_to_text(2, 5).substr(0, 5), "TYPED");
+  EXPECT_EQ(Main_Form->txt_tag->text().substr(0, 5), "TYPED");
+}
 
 TEST_F(AnalogOutput, DraggingTheBarSendsEachNewPosition) {
   run(*Main_Form->cmd_calib_4ma_3, 337, 800, [&](calib_out::TCalib_Out& d) {

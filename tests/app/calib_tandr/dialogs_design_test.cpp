@@ -71,6 +71,10 @@ TEST_F(CalibDialogs, DesignStates) {
   EXPECT_FALSE(full.lbl_sens_err->visible());
   EXPECT_TRUE(full.lbl_sens_err->font().bold);
   EXPECT_EQ(full.lbl_sens_err->font().color, forms::clRed);
+  // The label above the raw value, the buttons below it, the error label at the bottom.
+  EXPECT_LE(full.lbl_qmax->top() + full.lbl_qmax->height(), full.pnl_qmax->top());
+  EXPECT_GE(full.cmd_ok->top(), full.pnl_qmax->top() + full.pnl_qmax->height());
+  EXPECT_GE(full.lbl_sens_err->top(), full.cmd_ok->top() + full.cmd_ok->height());
 
   const auto& td = *calib_tandr::Calib_Tandr;
   EXPECT_EQ(td.Timer1->interval(), 500);
