@@ -187,6 +187,18 @@ TEST_F(Capture, FailedStartWriteShowsTheLinkMessageThenNoConnectionAndNoDialog) 
   EXPECT_EQ(forms::Application().cursor(), forms::TCursor::crDefault);
 }
 
+TEST_F(Capture, DialogOpensInTheLanguageInForce) {
+  connect_std(0);
+  user.right_click(*Main_Form->stb_stat, 190 + 200 + 10);
+  user.choose(*Main_Form->Francaise1);
+  open(*Main_Form->cmd_cal_1_1, [&](TCalib_Full& d) {
+    EXPECT_EQ(d.caption(), "Calibration");
+    EXPECT_EQ(d.cmd_ok->caption(), "Enregistrer");
+    EXPECT_EQ(d.lbl_sens_err->caption(), "Erreur capteur!");
+    user.click(*d.cmd_abort);
+  });
+}
+
 TEST_F(Capture, RawValueShowsInTheMagnitudeFormat) {
   connect_std(0);
   struct {
@@ -227,9 +239,14 @@ TEST_P(ExpertCapture, StoresTheLiveRawValueAndWritesNothing) {
   user.click(*Main_Form->cmd_read);
   user.clear_boxes();
   u.clear_requests();
+  // The dialog takes the language in force when it opens.
+  user.right_click(*Main_Form->stb_stat, 190 + 200 + 10);
+  user.choose(*Main_Form->English1);
   auto calib = calib_regs;
   std::string shown;
   open(*(Main_Form->*c.button), [&](TCalib_Full& d) {
+    EXPECT_EQ(d.caption(), "Sensor Calibration");
+    EXPECT_EQ(d.lbl_qmax->caption(), "Raw Value");
     user.advance(1000);
     shown = d.pnl_qmax->caption();
     user.click(*d.cmd_ok);
