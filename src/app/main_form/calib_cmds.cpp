@@ -42,12 +42,6 @@ constexpr std::int32_t kDacReg[] = {36, 37, 73};
 // The row of a capture button: Tag 0..4.
 bool is_row(int t) { return t >= 0 && t <= 4; }
 
-// Dialogs open centred on the main window.
-void centre_on_main(forms::TForm& dlg) {
-  const TMain_Form& m = *Main_Form;
-  dlg.set_bounds(m.left() + (m.width() - dlg.width()) / 2, m.top() + (m.height() - dlg.height()) / 2,
-                 dlg.width(), dlg.height());
-}
 
 }  // namespace
 
@@ -158,8 +152,7 @@ void TMain_Form::capture_cal_point(int selector, int target, int mask) {
   } else {
     Application().set_cursor(TCursor::crDefault);
     vkd_messages::set_lang_calib_full(language);
-    centre_on_main(dlg);
-    dlg.Timer1->set_enabled(true);
+      dlg.Timer1->set_enabled(true);
     if (dlg.show_modal() == forms::mrOk) show_cal_params();
   }
   Application().set_cursor(TCursor::crDefault);
@@ -175,7 +168,6 @@ void TMain_Form::capture_exp_point(int target, bool velocity) {
   // 1025/1026: raw velocity V; 1021/1022: raw density D.
   dlg.live_index = velocity ? 25 : 21;
   vkd_messages::set_lang_calib_full(language);
-  centre_on_main(dlg);
   dlg.Timer1->set_enabled(true);
   if (dlg.show_modal() == forms::mrOk) show_brontf_cal();
 }
@@ -212,7 +204,6 @@ void TMain_Form::capture_td_point(int a) {
   dlg.point = a;
   dlg.cmd_ok->set_enabled(false);
   Application().set_cursor(TCursor::crDefault);
-  centre_on_main(dlg);
   dlg.Timer1->set_enabled(true);
   dlg.show_modal();
   // However the dialog ended, the unit stops the point; one attempt, no message.

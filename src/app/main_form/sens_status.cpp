@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/dp_util/datalog.h"
 #include "app/dp_util/encodings.h"
 #include "app/dp_util/shared.h"
 #include "app/main_form/main_form.h"
@@ -22,15 +23,6 @@ std::string int_text(std::int32_t v) { return std::to_string(v); }
 // Serial numbers: a register pair, low word at the lower register.
 std::string pair_text(int reg) { return std::to_string(dp_util::get_live32(reg - 1000)); }
 bool has(int reg, std::int32_t mask) { return (L(reg) & mask) != 0; }
-
-// Hardware revision: two characters in one register, the high byte first, each a Windows-1252
-// code taken as it is (a zero byte stays a character of code 0).
-std::string rev_chars(std::int32_t v) {
-  std::string s;
-  rtl::utf8_append(s, rtl::cp1252_to_char(static_cast<unsigned char>((v >> 8) & 0xFF)));
-  rtl::utf8_append(s, rtl::cp1252_to_char(static_cast<unsigned char>(v & 0xFF)));
-  return s;
-}
 
 // A module of types 5 and 6 counts as OK when its error kind (registers 1120, 1121) is 0 or 4.
 bool module_ok(int reg) { return L(reg) == 0 || L(reg) == 4; }
@@ -72,7 +64,7 @@ void TMain_Form::show_sens_status() {
   for (int i = 0; i < 3; ++i) b0200[i]->set_checked(has(1009 + i, 0x0200));
   for (int i = 0; i < 3; ++i) b0400[i]->set_checked(has(1009 + i, 0x0400));
   for (int i = 0; i < 3; ++i) nr[i]->set_text(pair_text(1042 + 2 * i));
-  for (int i = 0; i < 3; ++i) rev[i]->set_text(rev_chars(L(1058 + i)));
+  for (int i = 0; i < 3; ++i) rev[i]->set_text(dp_util::reg_to_chars(L(1058 + i)));
   // Head type of types 8 to 10: code 15 is the T120 head.
   for (int i = 0; i < 3; ++i) htype[i]->set_text(L(1100 + 3 * i) == 15 ? "T120" : "T80");
   for (int i = 0; i < 3; ++i) maxt[i]->set_text(int_text(L(1102 + 3 * i)));
@@ -85,7 +77,7 @@ void TMain_Form::show_brontf_status() {
   pnl_brontf_fw->set_caption(int_text(L(1006)));
   chk_brontf_act->set_checked(has(1005, 1));
   txt_brontf_nr->set_text(pair_text(1042));
-  txt_brontf_rev->set_text(rev_chars(L(1058)));
+  txt_brontf_rev->set_text(dp_util::reg_to_chars(L(1058)));
   pnl_brontf_stat_s->set_caption(dp_util::hex4(L(1009)));
   pnl_brontf_stat_d->set_caption(dp_util::hex4(L(1012)));
   pnl_brontf_stat_v->set_caption(dp_util::hex4(L(1013)));
@@ -97,7 +89,7 @@ void TMain_Form::show_brontf_status() {
   pnl_r7k_fw->set_caption(int_text(L(1007)));
   chk_r7k_act->set_checked(module_ok(1120));
   txt_r7k_nr->set_text(pair_text(1044));
-  txt_r7k_rev->set_text(rev_chars(L(1059)));
+  txt_r7k_rev->set_text(dp_util::reg_to_chars(L(1059)));
   pnl_r7k_val->set_caption(dp_util::format_float_reg(106, dp_util::image_live));
   pnl_r7k_ref->set_caption(dp_util::format_float_reg(111, dp_util::image_live));
   pnl_r7k_qu->set_caption(int_text(L(1109)));
@@ -110,7 +102,7 @@ void TMain_Form::show_brontf_status() {
   pnl_r8k_fw->set_caption(int_text(L(1008)));
   chk_r8k_act->set_checked(module_ok(1121));
   txt_r8k_nr->set_text(pair_text(1046));
-  txt_r8k_rev->set_text(rev_chars(L(1060)));
+  txt_r8k_rev->set_text(dp_util::reg_to_chars(L(1060)));
   pnl_r8k_str7k->set_caption(dp_util::hex4(L(1113)));
   pnl_r8k_str8k->set_caption(dp_util::hex4(L(1123)));
   pnl_r8k_ke->set_caption(format_scaled(L(1114) & 0xFFFF, 3));
