@@ -17,27 +17,17 @@
 #include "app/vkd_messages/lang_calib.h"
 #include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
+#include "shots.h"
 
 using namespace forms;
 
 namespace {
 
-void settle() {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
 bool grab(TForm& f, const std::string& path) {
   f.show();
-  settle();
-  QWidget* w = qtui::QtBackend::widget_of(f);
-  const bool ok = w && w->grab().save(QString::fromStdString(path));
+  const bool ok = shots::window(f, path);
   f.hide();
-  if (!ok) {
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    return false;
-  }
-  std::printf("%s\n", path.c_str());
-  return true;
+  return ok;
 }
 
 }  // namespace

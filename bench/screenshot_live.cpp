@@ -18,6 +18,7 @@
 #include "app/vkd_online3/vkd_online3.h"
 #include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
+#include "shots.h"
 
 using namespace forms;
 using namespace dp_util;
@@ -74,16 +75,7 @@ std::string in_folder(const std::string& dir, const char* name) {
   return p;
 }
 
-bool grab(TForm& f, const std::string& path) {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  QWidget* w = qtui::QtBackend::widget_of(f);
-  if (!w || !w->grab().save(QString::fromStdString(path))) {
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    return false;
-  }
-  std::printf("%s\n", path.c_str());
-  return true;
-}
+bool grab(TForm& f, const std::string& path) { return shots::window(f, path); }
 
 }  // namespace
 

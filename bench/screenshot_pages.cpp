@@ -13,26 +13,14 @@
 #include "app/main_form/main_form.h"
 #include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
+#include "shots.h"
 
 using namespace forms;
 using main_form::Main_Form;
 
 namespace {
 
-void settle() {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
-bool grab(const std::string& path) {
-  settle();
-  QWidget* w = qtui::QtBackend::widget_of(*Main_Form);
-  if (!w || !w->grab().save(QString::fromStdString(path))) {
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    return false;
-  }
-  std::printf("%s\n", path.c_str());
-  return true;
-}
+bool grab(const std::string& path) { return shots::window(*Main_Form, path); }
 
 }  // namespace
 

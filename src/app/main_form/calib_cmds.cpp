@@ -42,7 +42,6 @@ constexpr std::int32_t kDacReg[] = {36, 37, 73};
 // The row of a capture button: Tag 0..4.
 bool is_row(int t) { return t >= 0 && t <= 4; }
 
-
 }  // namespace
 
 // ---- analog output ----
