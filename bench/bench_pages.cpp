@@ -25,6 +25,7 @@
 #include "app/vkd_messages/lang_main.h"
 #include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
+#include "shots.h"
 #include "support/headless.h"
 
 using namespace forms;
@@ -79,10 +80,6 @@ void fill_image(int seed, int type) {
   dp_util::params_valid = true;
 }
 
-void settle() {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
 struct Times {
   double median_ms;
   double events_ms;  // Qt's own painting afterwards, median
@@ -99,7 +96,7 @@ Times measure(int rounds, bool qt) {
     Main_Form->adapt_form();
     Main_Form->show_params();
     const auto t1 = clock::now();
-    if (qt) settle();
+    if (qt) shots::settle();
     const auto t2 = clock::now();
     calls.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     events.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
@@ -141,16 +138,9 @@ int screenshots(const std::string& dir) {
       if (page == Main_Form->tab_service)
         Main_Form->pg_service->set_active_page(type == 5 ? Main_Form->tab_sens_stat_brontf
                                                          : Main_Form->tab_sens_stat_std);
-      settle();
       const std::string path =
           dir + "/refresh-type" + std::to_string(type) + "-" + page->name() + ".png";
-      QWidget* w = qtui::QtBackend::widget_of(*Main_Form);
-      if (!w || !w->grab().save(QString::fromStdString(path))) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        ok = false;
-        continue;
-      }
-      std::printf("%s\n", path.c_str());
+      ok = shots::window(*Main_Form, path) && ok;
     }
   }
   return ok ? 0 : 1;
@@ -161,14 +151,14 @@ int screenshots(const std::string& dir) {
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  const bool shots = argc > 1 && std::string(argv[1]) == "--screenshots";
-  const int rounds = !shots && argc > 1 ? std::max(3, std::atoi(argv[1])) : 200;
+  const bool want_shots = argc > 1 && std::string(argv[1]) == "--screenshots";
+  const int rounds = !want_shots && argc > 1 ? std::max(3, std::atoi(argv[1])) : 200;
 
   Application().set_backend(std::make_unique<qtui::QtBackend>());
   Application().create_form(Main_Form);
   Main_Form->show();
-  settle();
-  if (shots) {
+  shots::settle();
+  if (want_shots) {
     const int rc = screenshots(argc > 2 ? argv[2] : "docs/screenshots");
     Application().set_backend(nullptr);
     return rc;

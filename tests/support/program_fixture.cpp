@@ -15,18 +15,11 @@ namespace support {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-  std::string templ = (fs::temp_directory_path() / "granixcfg-test-XXXXXX").string();
-  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = templ;
-  previous_ = fs::current_path();
-  fs::current_path(path_);
-}
+TempDir::TempDir() : previous_(fs::current_path()) { fs::current_path(scratch_.dir()); }
 
 TempDir::~TempDir() {
   std::error_code ec;
   fs::current_path(previous_, ec);
-  fs::remove_all(path_, ec);
 }
 
 ProgramTest::ProgramTest() {

@@ -10,6 +10,7 @@
 
 #include "sim_unit.h"
 #include "support/headless.h"
+#include "support/scratch.h"
 
 namespace support {
 
@@ -18,10 +19,10 @@ class TempDir {
  public:
   TempDir();
   ~TempDir();
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return scratch_.dir(); }
 
  private:
-  std::filesystem::path path_;
+  ScratchDir scratch_{"granixcfg-test"};
   std::filesystem::path previous_;
 };
 

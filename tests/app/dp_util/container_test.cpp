@@ -6,35 +6,27 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "app/dp_util/shared.h"
 #include "support/headless.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace dp_util {
+using support::slurp;
+
 namespace {
 
 class Container : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/container_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     forms::Application().set_title("Olvani Vantrel ZK - Konfigurationsprogramm - Sensor Granix");
   }
   void TearDown() override {
-    fs::remove_all(dir_);
     forms::Application().set_title("");
   }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  static std::string slurp(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string path(const std::string& name) const { return scratch_.path(name); }
   static void spit(const std::string& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
   }
@@ -43,7 +35,8 @@ class Container : public ::testing::Test {
   }
   const std::vector<headless::BoxRecord>& boxes() const { return app_.backend.boxes; }
   headless::HeadlessApp app_;
-  fs::path dir_;
+  support::ScratchDir scratch_{"container"};
+  const fs::path& dir_ = scratch_.dir();
 };
 
 TEST_F(Container, WritesTextSubAndChecksumAndReadsItBack) {

@@ -5,15 +5,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "app/dp_util/shared.h"
 #include "app/vkd_messages/messages.h"
 #include "support/headless.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace dp_util {
+using support::slurp;
+
 namespace {
 
 std::tm date(int year, int month, int day, int hour = 12, int minute = 0, int second = 0) {
@@ -72,9 +74,6 @@ class DataLog : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_shared_data();
-    char tmpl[] = "/tmp/datalog_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     decimal_sep = ",";
     vkd_messages::fill_msg_table(0);
     forms::Application().set_title("Olvani Vantrel ZK - Konfigurationsprogramm");
@@ -84,7 +83,6 @@ class DataLog : public ::testing::Test {
   }
   void TearDown() override {
     log_clock = nullptr;
-    fs::remove_all(dir_);
     reset_shared_data();
   }
   void set_identity() {
@@ -103,17 +101,12 @@ class DataLog : public ::testing::Test {
         "/Nr-S1:70000/Nr-S2:42/Nr-S3:-1/Rev-S1:AC/Rev-S2:B1/Rev-S3:" + std::string(2, '\0');
     return s;
   }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  static std::string slurp(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string path(const std::string& name) const { return scratch_.path(name); }
   const std::vector<headless::BoxRecord>& boxes() const { return app_.backend.boxes; }
 
   headless::HeadlessApp app_;
-  fs::path dir_;
+  support::ScratchDir scratch_{"datalog"};
+  const fs::path& dir_ = scratch_.dir();
   std::tm now_{};
 };
 

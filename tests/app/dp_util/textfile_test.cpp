@@ -8,42 +8,31 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <sstream>
 #include <thread>
 
 #include "support/headless.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace dp_util {
+using support::slurp;
+
 namespace {
 
 class TextFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/textfile_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     forms::Application().set_title("Olvani Vantrel ZK - Konfigurationsprogramm");
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string script(const std::string& name, const std::string& body) {
-    const fs::path p = dir_ / name;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p) << "#!/bin/sh\n" << body;
-    fs::permissions(p, fs::perms::owner_all);
-    return p.string();
-  }
-  static std::string slurp(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+  std::string path(const std::string& name) const { return scratch_.path(name); }
+  std::string script(const std::string& name, const std::string& body) const {
+    return scratch_.script(name, body);
   }
   const std::vector<headless::BoxRecord>& boxes() const { return app_.backend.boxes; }
   headless::HeadlessApp app_;
-  fs::path dir_;
+  support::ScratchDir scratch_{"textfile"};
+  const fs::path& dir_ = scratch_.dir();
 };
 
 TEST_F(TextFile, WritesTheTextInWindows1252AndNothingMore) {

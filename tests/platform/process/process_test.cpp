@@ -9,36 +9,23 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace process {
+using support::slurp;
+
 namespace {
 
 class Process : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/process_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+  std::string script(const std::string& name, const std::string& body) const {
+    return scratch_.script(name, body);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  // A shell script at dir_/name; name may hold folders, blanks and quotes.
-  std::string script(const std::string& name, const std::string& body) {
-    const fs::path p = dir_ / name;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p) << "#!/bin/sh\n" << body;
-    fs::permissions(p, fs::perms::owner_all);
-    return p.string();
-  }
-  static std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  fs::path dir_;
+  support::ScratchDir scratch_{"process"};
+  const fs::path& dir_ = scratch_.dir();
 };
 
 TEST_F(Process, ExitCodesOfTrueAndFalse) {

@@ -1,0 +1,28 @@
+#pragma once
+// Files for one test: a fresh folder under /tmp, removed with everything in it afterwards.
+
+#include <filesystem>
+#include <string>
+
+namespace support {
+
+class ScratchDir {
+ public:
+  explicit ScratchDir(const std::string& prefix = "granixcfg");
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::filesystem::path& dir() const { return dir_; }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  // An executable shell script at dir()/name; name may hold folders, blanks and quotes.
+  std::string script(const std::string& name, const std::string& body) const;
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// A whole file's bytes; empty when it cannot be read.
+std::string slurp(const std::filesystem::path& p);
+
+}  // namespace support
