@@ -385,7 +385,7 @@ TEST_F(LiveView, EachRateOfTheListWaitsItsTicksAfterARow) {
   const std::pair<const char*, int> rates[] = {{"1/s", 1},      {"20 /Min", 3},  {"10 /Min", 6},
                                                {"5 /Min", 12},  {"1 /Min", 60},  {"20 /Std", 180},
                                                {"10 /Std", 240}, {"5 /Std", 480}, {"1 /Std", 3600}};
-  // Each opening appends its header before its first row.
+  // Each new run of the logger begins with an empty line; only stamped lines are rows.
   const auto data_rows = [&] {
     const auto rows = log_rows();
     return std::count_if(rows.begin(), rows.end(), [](const std::string& r) { return r.starts_with(kStamp); });
