@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (Release with assertions kept by the tests).
+# Configures and builds into build/ as RelWithDebInfo: -O2 with debug symbols, NDEBUG defined.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need; does nothing when all are there.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+pkgs=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
       qt6-base-dev libgl-dev libmodbus-dev locales)
 missing=()
 for p in "${pkgs[@]}"; do

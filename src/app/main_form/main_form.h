@@ -11,7 +11,7 @@ namespace main_form {
 
 class TMain_Form : public forms::TForm {
  public:
-  // Builds every control in its design state (controls.inc, layout*.cpp).
+  // Builds every control in its design state (controls.inc, layout.cpp).
   TMain_Form();
 
   // Creation handler, run once the global Main_Form is set.

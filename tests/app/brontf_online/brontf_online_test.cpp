@@ -93,6 +93,8 @@ struct CodeCase {
   const char* error_field;
 };
 
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.what; }
+
 class ErrorCodes : public BrontfWindow, public ::testing::WithParamInterface<CodeCase> {};
 
 TEST_P(ErrorCodes, StateLabelAndCodes) {

@@ -57,6 +57,8 @@ struct PointCase {
   forms::TEdit* F::*raw_edit;
 };
 
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.what; }
+
 class StandardCapture : public Capture, public ::testing::WithParamInterface<PointCase> {};
 
 TEST_P(StandardCapture, StartsTheMeasurementAndStoresTheRawValueInTheImageOnly) {
@@ -225,6 +227,8 @@ struct ExpertCase {
   int target;
   forms::TEdit* F::*raw_edit;
 };
+
+void PrintTo(const ExpertCase& c, std::ostream* os) { *os << c.what; }
 
 class ExpertCapture : public Capture, public ::testing::WithParamInterface<ExpertCase> {};
 

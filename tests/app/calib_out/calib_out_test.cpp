@@ -61,6 +61,8 @@ struct OutputCase {
   int dac;
 };
 
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << "Index" << c.index << "_Dac" << c.dac; }
+
 class AnalogOutputButtons : public AnalogOutput, public ::testing::WithParamInterface<OutputCase> {};
 
 TEST_P(AnalogOutputButtons, SaveStoresThePositionInItsOwnWordAndRefreshesThePages) {
@@ -88,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Six, AnalogOutputButtons,
                                            OutputCase{&F::cmd_calib_4ma_3, 337, 1073},
                                            OutputCase{&F::cmd_calib_20ma_1, 338, 1036},
                                            OutputCase{&F::cmd_calib_20ma_2, 339, 1037},
-                                           OutputCase{&F::cmd_calib_20ma_3, 340, 1073}));
+                                           OutputCase{&F::cmd_calib_20ma_3, 340, 1073}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(AnalogOutput, EveryWayOutButSaveLeavesTheWordAsItWas) {
   const std::function<void(calib_out::TCalib_Out&)> ways_out[] = {
@@ -119,6 +122,8 @@ struct BarCase {
   std::vector<Write> wire;
   std::int32_t saved;
 };
+
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.what; }
 
 class TrackBarRules : public AnalogOutput, public ::testing::WithParamInterface<BarCase> {};
 

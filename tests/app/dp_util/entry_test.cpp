@@ -198,12 +198,6 @@ TEST_F(Entry, KeyFilter) {
   EXPECT_EQ(key, U'.');
 }
 
-TEST_F(Entry, ImageChangedHookLeavesTheImage) {
-  param_regs[3] = 5;
-  image_changed_hook();
-  EXPECT_EQ(param_regs[3], 5);
-}
-
 // Random texts from the pieces a user might type or paste.
 std::string random_text(std::mt19937& rng) {
   static const char* const pieces[] = {

@@ -48,6 +48,8 @@ struct AdjustCase {
   int code;
 };
 
+void PrintTo(const AdjustCase& c, std::ostream* os) { *os << c.what; }
+
 class SensorAdjust : public SensorCommands, public ::testing::WithParamInterface<AdjustCase> {};
 
 TEST_P(SensorAdjust, SendsTheCodeThenTheCommandBitAfterTheInformation) {

@@ -69,6 +69,8 @@ struct ProgramCase {
   bool calib, baud;
 };
 
+void PrintTo(const ProgramCase& c, std::ostream* os) { *os << "Calib" << c.calib << "_Baud" << c.baud; }
+
 class Programming : public Commands, public ::testing::WithParamInterface<ProgramCase> {};
 
 TEST_P(Programming, UnitHoldsWhatTheChosenPathWrites) {
@@ -109,7 +111,8 @@ TEST_P(Programming, UnitHoldsWhatTheChosenPathWrites) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, Programming,
                          ::testing::Values(ProgramCase{false, false}, ProgramCase{true, false},
-                                           ProgramCase{false, true}, ProgramCase{true, true}));
+                                           ProgramCase{false, true}, ProgramCase{true, true}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(Commands, CancelAtTheOverwriteQuestionSendsNothing) {
   sim::Unit& u = connect();

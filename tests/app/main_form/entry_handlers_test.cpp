@@ -237,7 +237,8 @@ TEST_P(EntrySweep, EveryEntryEditStoresOnlyValuesInRangeAndShowsTheStoredValue) 
   sweep(*this, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(FlowDecimals, EntrySweep, ::testing::Values(0, 2));
+INSTANTIATE_TEST_SUITE_P(FlowDecimals, EntrySweep, ::testing::Values(0, 2),
+                         ::testing::PrintToStringParamName());
 
 void sweep(EntryTest& t, int flow_decimals) {
   t.set_flow_decimals(flow_decimals);

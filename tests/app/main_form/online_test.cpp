@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/brontf_online/brontf_online.h"
@@ -17,6 +15,7 @@
 #include "app/main_form/main_form.h"
 #include "app/vkd_online3/vkd_online3.h"
 #include "support/program_fixture.h"
+#include "support/scratch.h"
 
 using namespace dp_util;
 using brontf_online::Brontf_Online;
@@ -59,12 +58,7 @@ class LiveView : public support::ProgramTest {
       return r.function == 3 && r.start == 1000 && r.count == 125;
     }));
   }
-  std::string log_text() const {
-    std::ifstream in(dir.path() / "live_190315.csv", std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string log_text() const { return support::slurp(dir.path() / "live_190315.csv"); }
   // The lines of the day's file after its header.
   std::vector<std::string> log_rows() const {
     std::vector<std::string> rows;
@@ -128,6 +122,10 @@ struct GroupCase {
   bool total, temperature, filtered, ac, raw_avg;
 };
 
+void PrintTo(const GroupCase& c, std::ostream* os) {
+  *os << "Type" << c.type << "_AutoCal" << c.ac_input_and_cal_mode;
+}
+
 class LiveGroups : public LiveView, public ::testing::WithParamInterface<GroupCase> {};
 
 TEST_P(LiveGroups, RowsOfTheStandardWindowBySensorType) {
@@ -167,13 +165,16 @@ INSTANTIATE_TEST_SUITE_P(
                       GroupCase{10, false, false, true, true, false, false},
                       // Unknown types are laid out as Granix.
                       GroupCase{11, true, true, true, true, true, true},
-                      GroupCase{11, false, true, true, true, false, false}));
+                      GroupCase{11, false, true, true, true, false, false}),
+    ::testing::PrintToStringParamName());
 
 struct NoiseCase {
   int type;
   int alarm;
   bool shown;
 };
+
+void PrintTo(const NoiseCase& c, std::ostream* os) { *os << "Type" << c.type << "_Alarm" << c.alarm; }
 
 class NoiseRow : public LiveView, public ::testing::WithParamInterface<NoiseCase> {};
 
@@ -196,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(Types, NoiseRow,
                          ::testing::Values(NoiseCase{8, 3, true}, NoiseCase{8, 4, true}, NoiseCase{8, 2, false},
                                            NoiseCase{9, 4, false}, NoiseCase{10, 3, false},
                                            NoiseCase{0, 3, false}, NoiseCase{5, 3, true},
-                                           NoiseCase{5, 4, false}, NoiseCase{6, 3, true}));
+                                           NoiseCase{5, 4, false}, NoiseCase{6, 3, true}),
+                         ::testing::PrintToStringParamName());
 
 struct OpeningTextCase {
   int type;
@@ -204,6 +206,10 @@ struct OpeningTextCase {
   const char* measured;  // label4 / Label4
   const char* raw_avg;   // lbl_raw_avg of the standard window
 };
+
+void PrintTo(const OpeningTextCase& c, std::ostream* os) {
+  *os << "Type" << c.type << "_Language" << c.language;
+}
 
 class OpeningTexts : public LiveView, public ::testing::WithParamInterface<OpeningTextCase> {};
 
@@ -225,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpeningTexts,
                          ::testing::Values(OpeningTextCase{4, 2, "Mesure", "Valeur réelle (S1/S2)"},
                                            OpeningTextCase{0, 1, "Measured value", "Raw value (Avg.)"},
                                            OpeningTextCase{6, 1, "Measured value", ""},
-                                           OpeningTextCase{5, 2, "Mesure", ""}));
+                                           OpeningTextCase{5, 2, "Mesure", ""}),
+                         ::testing::PrintToStringParamName());
 
 class BrontfMethod : public LiveView, public ::testing::WithParamInterface<int> {};
 
@@ -250,7 +257,8 @@ TEST_P(BrontfMethod, SingleMethodShowsTheCalibratedColumnInsteadOfTheFlowRateRow
   EXPECT_FALSE(Brontf_Online->Timer1->enabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, BrontfMethod, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Methods, BrontfMethod, ::testing::Values(0, 1, 2),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(LiveView, PollsUpdateTheWindowOnTheClock) {
   connect(0);
@@ -336,6 +344,8 @@ struct RateCase {
   int period;
 };
 
+void PrintTo(const RateCase& c, std::ostream* os) { *os << "Index" << c.rate_index << "_Every" << c.period; }
+
 class LogRate : public LiveView, public ::testing::WithParamInterface<RateCase> {};
 
 TEST_P(LogRate, RowsFollowEveryPeriodFromTheTickAfterTheBoxWasTicked) {
@@ -366,13 +376,30 @@ TEST_P(LogRate, RowsFollowEveryPeriodFromTheTickAfterTheBoxWasTicked) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, LogRate,
                          ::testing::Values(RateCase{0, 1}, RateCase{1, 3}, RateCase{3, 12},
-                                           RateCase{6, 240}));
+                                           RateCase{6, 240}),
+                         ::testing::PrintToStringParamName());
 
-TEST_F(LiveView, PeriodsOfTheRateList) {
-  start_program();
-  EXPECT_EQ(vkd_online3::log_period_ticks,
-            (std::array<std::int32_t, 9>{1, 3, 6, 12, 60, 180, 240, 480, 3600}));
-  EXPECT_EQ(Main_Form->cmb_srate->count(), 9);
+// The rate list's captions and the ticks until the next row; "10 /Std" and "5 /Std" are 240 and 480 ticks.
+TEST_F(LiveView, EachRateOfTheListWaitsItsTicksAfterARow) {
+  connect(0);
+  const std::pair<const char*, int> rates[] = {{"1/s", 1},      {"20 /Min", 3},  {"10 /Min", 6},
+                                               {"5 /Min", 12},  {"1 /Min", 60},  {"20 /Std", 180},
+                                               {"10 /Std", 240}, {"5 /Std", 480}, {"1 /Std", 3600}};
+  // Each new run of the logger begins with an empty line; only stamped lines are rows.
+  const auto data_rows = [&] {
+    const auto rows = log_rows();
+    return std::count_if(rows.begin(), rows.end(), [](const std::string& r) { return r.starts_with(kStamp); });
+  };
+  for (const auto& [caption, ticks] : rates) {
+    user.pick(*Main_Form->cmb_srate, caption);
+    open([&](TForm&) {
+      const auto rows = data_rows();
+      user.click(*VKD_Online3->chk_datalogger);
+      user.advance(kTick);
+      EXPECT_EQ(data_rows(), rows + 1) << caption;
+      EXPECT_EQ(log_countdown, ticks) << caption;
+    });
+  }
 }
 
 TEST_F(LiveView, FailedPollLogsAPlaceholderRowAndTheCountdownRestarts) {
@@ -473,7 +500,8 @@ TEST_P(Closing, ButtonAndCloseBoxStopTheTimerAndTheLogger) {
   EXPECT_FALSE(VKD_Online3->visible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, Closing, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Ways, Closing, ::testing::Bool(),
+                         [](const auto& i) { return i.param ? "Button" : "CloseBox"; });
 
 TEST_F(LiveView, StatusStaysAcrossShowingsAndTheLoggerStartsOff) {
   connect(0);

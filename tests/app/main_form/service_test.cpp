@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "app/dp_util/shared.h"
 #include "app/main_form/main_form.h"
 #include "app/serial_if/port.h"
 #include "app/vkd_messages/messages.h"
 #include "support/program_fixture.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 using namespace dp_util;
@@ -18,12 +18,7 @@ using main_form::Main_Form;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using support::slurp;
 
 std::string hex(int v) {
   char b[8];

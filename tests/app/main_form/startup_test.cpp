@@ -12,6 +12,7 @@
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 #include "support/program_fixture.h"
+#include "support/scratch.h"
 
 using namespace dp_util;
 using main_form::Main_Form;
@@ -49,8 +50,7 @@ TEST_F(StartUp, WithoutSettingsFileTakesTheDefaultsAndWritesThemAtExit) {
 
   close_program();
   EXPECT_EQ(read_settings(), "0|1|1|0||0|0||");
-  std::ifstream raw(settings_file_name, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(raw)), {});
+  const std::string bytes = support::slurp(settings_file_name);
   EXPECT_EQ(bytes.substr(0, 15), "0|1|1|0||0|0||\x1a");
 }
 
@@ -59,6 +59,11 @@ struct SettingsCase {
   int com, baud, address, language, rate, sensor;
   const char* log_file;
 };
+
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+  *os << "Com" << c.com << "_Baud" << c.baud << "_Address" << c.address << "_Language" << c.language
+      << "_Rate" << c.rate << "_Sensor" << c.sensor;
+}
 
 class SettingsCorrections : public support::ProgramTest,
                             public ::testing::WithParamInterface<SettingsCase> {};
@@ -94,16 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"0|1|999|2||42|0||", 0, 1, 255, 2, 8, 0, ""},  // above the ranges
         SettingsCase{"x|$2|0x10|||||", 0, 2, 16, 0, 0, 0, ""},      // unreadable and hex fields
         SettingsCase{"1|2", 1, 2, 1, 0, 0, 0, ""},                  // truncated: the rest defaults
-        SettingsCase{"1|2|3|1|a|1|1|b|extra|fields|", 1, 2, 3, 1, 1, 1, "a"}));
+        SettingsCase{"1|2|3|1|a|1|1|b|extra|fields|", 1, 2, 3, 1, 1, 1, "a"}),
+    ::testing::PrintToStringParamName());
 
 TEST_F(StartUp, HandEditedSettingsFileIsIgnoredAsAWhole) {
   write_settings("3|2|7|1||0|0||");
   // A text editor changed a field: the checksum no longer fits.
-  std::string bytes;
-  {
-    std::ifstream in(settings_file_name, std::ios::binary);
-    bytes.assign((std::istreambuf_iterator<char>(in)), {});
-  }
+  std::string bytes = support::slurp(settings_file_name);
   bytes[0] = '4';
   std::ofstream(settings_file_name, std::ios::binary | std::ios::trunc) << bytes;
   start_program();

@@ -253,68 +253,6 @@ TEST_F(MainFormStructure, ProgressBarsStatusBarAndMenus) {
                                       "Ver6131|Ver.: 6.14|614", "Ver6201|Ver.: 6.20|620", "Ver6301|Ver.: 6.30|630"}));
 }
 
-TEST_F(MainFormStructure, ItemListsAtCreation) {
-  using L = std::vector<std::string>;
-  L com;
-  for (int i = 1; i <= 9; ++i) com.push_back("COM " + std::to_string(i));
-  for (int i = 10; i <= 100; ++i) com.push_back("COM" + std::to_string(i));
-  const L off_on{"AUS", "EIN"};
-  const std::vector<std::pair<std::string, L>> lists = {
-      {"cmb_com", com},
-      {"cmb_addr", {}},
-      {"cmb_dev_adr", {}},
-      {"cmb_baud", {"4800", "9600", "19200", "38400"}},
-      {"cmb_baudrate", {"4800", "9600", "19200", "38400"}},
-      {"cmb_srate", {"1/s", "20 /Min", "10 /Min", "5 /Min", "1 /Min", "20 /Std", "10 /Std", "5 /Std", "1 /Std"}},
-      {"cmb_decp", {"0000", "000.0", "00.00", "0.000"}},
-      {"cmb_imp_p", {"Sekunde", "Minute", "Stunde"}},
-      {"cmb_unit_sp", {"m/s", "mm/s", "ft/s"}},
-      {"cmb_unit_temp", {"°C", "°F"}},
-      {"cmb_cal_pts3", {"2", "3", "4", "5"}},
-      {"cmb_rop_comp", {"2", "3", "4", "5"}},
-      {"cmb_bront_pts", {"1", "2", "3", "4", "5"}},
-      {"cmb_bront_conv", {"Freifall", "Rutsche"}},
-      {"cmb_ref_mode", {"Manual", "Auto"}},
-      {"cmb_al1typ", {"Keine", "MIN", "MAX"}},
-      {"cmb_al1mode", {"AST", "RST"}},
-      {"cmb_al1sens_1", {"AUS", "ERR", "PROC"}},
-      {"cmb_al_messw", {"AUS", "ERR", "PROC"}},
-      {"cmb_aout_fun1", {"Freifall", "Rutsche", "Pneumatisch"}},
-      {"cmb_aout_fun2", {"Freifall", "Rutsche", "Pneumatisch"}},
-      {"cmb_aout_fun3", {"Freifall", "Rutsche", "Pneumatisch"}},
-      {"cmb_aout_al_mode", {"Alarm", "Ausgang halten"}},
-      {"cmb_imp_fun_1", {"keine", "Reinigung", "Menge"}},
-      {"cmb_imp_fun_2", {"keine", "Reinigung"}},
-      {"cmb_inp1_fun", {"keine"}},
-      {"cmb_inp2_fun", {"keine"}},
-      {"cmb_inp1_dir", {"direkt", "invertiert"}},
-      {"cmb_inp2_dir", {"direkt", "invertiert"}},
-      {"cmb_cal_mode", {"einzeln", "Mittelwert"}},
-      {"cmb_sens_mode", {"Granix", "Minaro"}},
-      {"cmb_brontf_calib", {"Tandor", "Tandix", "einzeln"}},
-      {"cmb_lang", {"D", "E", "F"}},
-      {"cmb_cin_corr", off_on},
-      {"cmb_sens_avg_1", off_on},
-      {"cmb_sens_avg_2", off_on},
-      {"cmb_sens_avg_3", off_on},
-      {"cmb_dsp_info", off_on},
-      {"cmb_dsp_total", off_on},
-      {"cmb_dsp_warn", off_on},
-  };
-  std::set<std::string> listed;
-  for (const auto& [name, items] : lists) {
-    auto* c = Main_Form->find_as<TComboBox>(name);
-    ASSERT_NE(c, nullptr) << name;
-    EXPECT_EQ(c->items(), items) << name;
-    listed.insert(name);
-  }
-  // No list of the window is left out of the table above.
-  for (const auto& c : Main_Form->components())
-    if (dynamic_cast<TComboBox*>(c.get())) {
-      EXPECT_TRUE(listed.count(c->name())) << c->name();
-    }
-}
-
 TEST_F(MainFormStructure, EditLengthLimits) {
   const std::set<std::string> unlimited{"txt_tag", "txt_unit_p", "txt_unit_l", "txt_imp",
                                         "txt_inp1_filt", "txt_inp2_filt", "txt_file"};

@@ -40,6 +40,8 @@ struct TextCase {
   const char* raw_ratio;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << "Language" << c.language; }
+
 class LiveTextsByLanguage : public LiveTexts, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(LiveTextsByLanguage, BothWindows) {
@@ -82,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Sensor 3", "Process Indic.", "Calibrated", "Raw value (Avg.)", "Raw value (S1/S2)"},
         TextCase{2, "Fermer la fenêtre", "Datalogger", "Totalisateur", "Valeur réelle (filtrée)",
                  "Capteur 3", "Indic. process", "Calibrated", "Valeur réelle (moy.)",
-                 "Valeur réelle (S1/S2)"}));
+                 "Valeur réelle (S1/S2)"}),
+    ::testing::PrintToStringParamName());
 
 TEST_F(LiveTexts, EveryRowOfTheTablesNamesAControlOfItsWindow) {
   for (const auto& r : lang_live::vkd_online3_captions())

@@ -109,6 +109,8 @@ struct StateCase {
   const char* error_field;  // sensors 2 and 3 OK
 };
 
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.what; }
+
 class SensorState : public LiveWindow, public ::testing::WithParamInterface<StateCase> {};
 
 TEST_P(SensorState, OneStateLabelAndItsCode) {
@@ -147,6 +149,10 @@ struct ColumnCase {
   int separators;
 };
 
+void PrintTo(const ColumnCase& c, std::ostream* os) {
+  *os << "Type" << (c.type < 0 ? "Minus" : "") << (c.type < 0 ? -c.type : c.type);
+}
+
 class RowColumns : public LiveWindow, public ::testing::WithParamInterface<ColumnCase> {};
 
 TEST_P(RowColumns, RowHasTheColumnsOfItsHeader) {
@@ -162,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Types, RowColumns,
                          ::testing::Values(ColumnCase{0, 18}, ColumnCase{7, 18}, ColumnCase{1, 12},
                                            ColumnCase{2, 11}, ColumnCase{3, 7}, ColumnCase{4, 18},
                                            ColumnCase{8, 9}, ColumnCase{9, 9}, ColumnCase{10, 9},
-                                           ColumnCase{11, 1}, ColumnCase{-1, 1}));
+                                           ColumnCase{11, 1}, ColumnCase{-1, 1}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(LiveWindow, RowOfTheRcTypesFieldBySensor) {
   put_float(1100, 250.0f);
