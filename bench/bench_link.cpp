@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/dp_util/defaults.h"
-#include "app/dp_util/shared.h"
+#include "core/dp_util/defaults.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/main_form.h"
-#include "app/serial_if/modbus.h"
-#include "app/serial_if/port.h"
-#include "app/serial_if/transfers.h"
-#include "app/vkd_messages/messages.h"
+#include "core/serial_if/modbus.h"
+#include "core/serial_if/port.h"
+#include "core/serial_if/transfers.h"
+#include "core/vkd_messages/messages.h"
 #include "raw_pty.h"
 #include "sim_unit.h"
 #include "support/headless.h"

@@ -17,15 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "app/dp_util/defaults.h"
-#include "app/dp_util/encodings.h"
-#include "app/dp_util/shared.h"
+#include "core/dp_util/defaults.h"
+#include "core/dp_util/encodings.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
-#include "app/vkd_messages/lang_main.h"
+#include "core/vkd_messages/lang_main.h"
 #include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
-#include "shots.h"
+#include "tools/shots.h"
 #include "support/headless.h"
 
 using namespace forms;

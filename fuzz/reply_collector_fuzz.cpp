@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/serial_if/modbus.h"
+#include "core/serial_if/modbus.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;

@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/dp_util/shared.h"
+#include "core/dp_util/shared.h"
 #include "app/granix_cfg/program.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
-#include "app/serial_if/port.h"
+#include "core/serial_if/port.h"
 #include "qt/qt_backend.h"
 #include "sim_unit.h"
 #include "support/program_fixture.h"

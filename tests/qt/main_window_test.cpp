@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "app/dp_util/shared.h"
+#include "core/dp_util/shared.h"
 #include "app/granix_cfg/program.h"
 #include "app/main_form/main_form.h"
 #include "qt/qt_backend.h"

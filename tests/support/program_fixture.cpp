@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 
-#include "app/dp_util/container.h"
-#include "app/dp_util/shared.h"
+#include "core/dp_util/container.h"
+#include "core/dp_util/shared.h"
 #include "app/granix_cfg/program.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
-#include "app/serial_if/port.h"
+#include "core/serial_if/port.h"
 
 namespace support {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/dp_util/shared.h"
-#include "app/serial_if/transfers.h"
+#include "core/dp_util/shared.h"
+#include "core/serial_if/transfers.h"
 
 namespace calib_out {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/dp_util/boxes.h"
-#include "app/dp_util/encodings.h"
-#include "app/dp_util/shared.h"
-#include "app/serial_if/modbus.h"
-#include "app/vkd_messages/messages.h"
+#include "core/dp_util/boxes.h"
+#include "core/dp_util/encodings.h"
+#include "core/dp_util/shared.h"
+#include "core/serial_if/modbus.h"
+#include "core/vkd_messages/messages.h"
 
 namespace calib_tandr {
 

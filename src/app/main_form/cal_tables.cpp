@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/dp_util/encodings.h"
-#include "app/dp_util/shared.h"
+#include "core/dp_util/encodings.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/main_form.h"
 
 namespace main_form {

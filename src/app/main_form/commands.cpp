@@ -1,11 +1,11 @@
 // The commands that move the whole image between the program and the unit, and the link selections.
 
-#include "app/dp_util/boxes.h"
-#include "app/dp_util/entry.h"
-#include "app/dp_util/shared.h"
+#include "core/dp_util/boxes.h"
+#include "core/dp_util/entry.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/main_form.h"
-#include "app/serial_if/transfers.h"
-#include "app/vkd_messages/messages.h"
+#include "core/serial_if/transfers.h"
+#include "core/vkd_messages/messages.h"
 #include "platform/forms/forms.h"
 
 namespace main_form {

@@ -4,15 +4,15 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/dp_util/boxes.h"
-#include "app/dp_util/container.h"
-#include "app/dp_util/entry.h"
-#include "app/dp_util/export.h"
-#include "app/dp_util/report.h"
-#include "app/dp_util/shared.h"
-#include "app/dp_util/textfile.h"
+#include "core/dp_util/boxes.h"
+#include "core/dp_util/container.h"
+#include "core/dp_util/entry.h"
+#include "core/dp_util/export.h"
+#include "core/dp_util/report.h"
+#include "core/dp_util/shared.h"
+#include "core/dp_util/textfile.h"
 #include "app/main_form/main_form.h"
-#include "app/vkd_messages/messages.h"
+#include "core/vkd_messages/messages.h"
 #include "platform/rtl/numbers.h"
 
 namespace main_form {

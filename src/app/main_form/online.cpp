@@ -4,13 +4,13 @@
 #include <initializer_list>
 
 #include "app/brontf_online/brontf_online.h"
-#include "app/dp_util/entry.h"
-#include "app/dp_util/registers.h"
-#include "app/dp_util/shared.h"
+#include "core/dp_util/entry.h"
+#include "core/dp_util/registers.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
-#include "app/serial_if/transfers.h"
-#include "app/vkd_messages/lang_live.h"
+#include "core/serial_if/transfers.h"
+#include "core/vkd_messages/lang_live.h"
 #include "app/vkd_online3/vkd_online3.h"
 #include "platform/forms/forms.h"
 

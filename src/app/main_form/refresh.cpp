@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <string>
 
-#include "app/dp_util/encodings.h"
-#include "app/dp_util/shared.h"
+#include "core/dp_util/encodings.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
-#include "app/vkd_messages/lang_main.h"
+#include "core/vkd_messages/lang_main.h"
 
 namespace main_form {
 

@@ -1,9 +1,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/dp_util/entry.h"
-#include "app/dp_util/registers.h"
-#include "app/dp_util/shared.h"
+#include "core/dp_util/entry.h"
+#include "core/dp_util/registers.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/main_form.h"
 
 namespace main_form {

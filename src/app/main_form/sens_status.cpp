@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/dp_util/datalog.h"
-#include "app/dp_util/encodings.h"
-#include "app/dp_util/shared.h"
+#include "core/dp_util/datalog.h"
+#include "core/dp_util/encodings.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/main_form.h"
 #include "platform/rtl/text.h"
 

@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/dp_util/container.h"
-#include "app/dp_util/encodings.h"
-#include "app/dp_util/shared.h"
-#include "app/dp_util/textfile.h"
+#include "core/dp_util/container.h"
+#include "core/dp_util/encodings.h"
+#include "core/dp_util/shared.h"
+#include "core/dp_util/textfile.h"
 #include "app/main_form/main_form.h"
-#include "app/serial_if/modbus.h"
-#include "app/serial_if/port.h"
-#include "app/vkd_messages/messages.h"
+#include "core/serial_if/modbus.h"
+#include "core/serial_if/port.h"
+#include "core/vkd_messages/messages.h"
 #include "platform/forms/forms.h"
 
 namespace main_form {

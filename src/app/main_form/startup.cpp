@@ -3,13 +3,13 @@
 #include <string>
 
 #include "app/calib_full/calib_full.h"
-#include "app/dp_util/container.h"
-#include "app/dp_util/defaults.h"
-#include "app/dp_util/shared.h"
+#include "core/dp_util/container.h"
+#include "core/dp_util/defaults.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
-#include "app/serial_if/port.h"
-#include "app/vkd_messages/lang_main.h"
+#include "core/serial_if/port.h"
+#include "core/vkd_messages/lang_main.h"
 #include "platform/rtl/locale.h"
 #include "platform/rtl/numbers.h"
 

@@ -1,4 +1,4 @@
-#include "app/dp_util/shared.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 

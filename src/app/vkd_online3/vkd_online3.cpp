@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "app/dp_util/encodings.h"
-#include "app/dp_util/registers.h"
-#include "app/dp_util/shared.h"
-#include "app/serial_if/modbus.h"
-#include "app/vkd_messages/lang_live.h"
-#include "app/vkd_online3/live_tick.h"
+#include "core/dp_util/encodings.h"
+#include "core/dp_util/registers.h"
+#include "core/dp_util/shared.h"
+#include "core/serial_if/modbus.h"
+#include "core/vkd_messages/lang_live.h"
+#include "app/live/live_tick.h"
 #include "platform/rtl/numbers.h"
 
 namespace vkd_online3 {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/dp_util/shared.h"
+#include "core/dp_util/shared.h"
 #include "support/headless.h"
-#include "app/vkd_online3/live_image.h"
+#include "fixtures/live_image.h"
 
 using namespace dp_util;
 using brontf_online::Brontf_Online;

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/calib_full/calib_fixture.h"
+#include "fixtures/calib_fixture.h"
 #include "app/calib_tandr/calib_tandr.h"
-#include "app/dp_util/encodings.h"
-#include "app/dp_util/shared.h"
+#include "core/dp_util/encodings.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/main_form.h"
-#include "app/vkd_messages/messages.h"
+#include "core/vkd_messages/messages.h"
 
 using namespace dp_util;
 using calib_tandr::Calib_Tandr;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/calib_full/calib_fixture.h"
-#include "app/dp_util/encodings.h"
-#include "app/dp_util/shared.h"
+#include "fixtures/calib_fixture.h"
+#include "core/dp_util/encodings.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/main_form.h"
-#include "app/vkd_messages/messages.h"
+#include "core/vkd_messages/messages.h"
 
 using namespace dp_util;
 using calib_test::put_float;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/dp_util/shared.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/main_form.h"
-#include "app/vkd_messages/messages.h"
+#include "core/vkd_messages/messages.h"
 #include "support/program_fixture.h"
 
 using namespace dp_util;

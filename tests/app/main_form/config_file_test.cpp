@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/dp_util/container.h"
-#include "app/dp_util/encodings.h"
-#include "app/dp_util/shared.h"
+#include "core/dp_util/container.h"
+#include "core/dp_util/encodings.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/main_form.h"
-#include "app/vkd_messages/messages.h"
+#include "core/vkd_messages/messages.h"
 #include "platform/rtl/files.h"
 #include "support/program_fixture.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/dp_util/shared.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
-#include "app/vkd_messages/messages.h"
+#include "core/vkd_messages/messages.h"
 #include "support/program_fixture.h"
 
 namespace {

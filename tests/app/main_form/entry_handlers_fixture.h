@@ -7,7 +7,7 @@
 #include <concepts>
 #include <memory>
 
-#include "app/dp_util/shared.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 #include "support/headless.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/brontf_online/brontf_online.h"
-#include "app/dp_util/datalog.h"
-#include "app/dp_util/encodings.h"
-#include "app/dp_util/shared.h"
+#include "core/dp_util/datalog.h"
+#include "core/dp_util/encodings.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/language.h"
-#include "app/vkd_online3/live_tick.h"
+#include "app/live/live_tick.h"
 #include "app/main_form/main_form.h"
 #include "app/vkd_online3/vkd_online3.h"
 #include "support/program_fixture.h"

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/dp_util/shared.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/main_form.h"
-#include "app/serial_if/port.h"
-#include "app/vkd_messages/messages.h"
+#include "core/serial_if/port.h"
+#include "core/vkd_messages/messages.h"
 #include "support/program_fixture.h"
 #include "support/scratch.h"
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/dp_util/container.h"
-#include "app/dp_util/defaults.h"
-#include "app/dp_util/shared.h"
+#include "core/dp_util/container.h"
+#include "core/dp_util/defaults.h"
+#include "core/dp_util/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 #include "support/program_fixture.h"

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/dp_util/shared.h"
-#include "app/vkd_messages/lang_live.h"
+#include "core/dp_util/shared.h"
+#include "core/vkd_messages/lang_live.h"
 #include "support/headless.h"
-#include "app/vkd_online3/live_image.h"
+#include "fixtures/live_image.h"
 
 using namespace dp_util;
 using vkd_online3::TVKD_Online3;

@@ -1,0 +1,88 @@
+#include "core/dp_util/container.h"
+
+#include "core/dp_util/boxes.h"
+#include "core/dp_util/shared.h"
+#include "platform/forms/forms.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/text.h"
+
+namespace dp_util {
+
+namespace {
+constexpr char kSub = 26;
+}
+
+std::int32_t container_checksum(const std::string& bytes) {
+  std::uint32_t s = 0;
+  for (char c : bytes) s += static_cast<std::uint32_t>(static_cast<unsigned char>(c)) ^ checksum_mask;
+  return static_cast<std::int32_t>(s);
+}
+
+bool write_sum_file(const std::string& file_name, const std::string& text) {
+  const std::string bytes = rtl::utf8_to_cp1252(text);
+  const std::string content = bytes + kSub + std::to_string(container_checksum(bytes));
+  const std::string err = rtl::write_file_bytes(file_name, content);
+  if (err.empty()) return false;
+  show_plain_box(err);
+  return true;
+}
+
+std::string read_sum_file(const std::string& file_name) {
+  if (!rtl::file_exists(file_name)) return {};
+  std::string bytes;
+  const std::string err = rtl::read_file_bytes(file_name, bytes);
+  if (!err.empty()) {
+    show_plain_box(err);
+    return {};
+  }
+  const std::size_t p = bytes.find(kSub);
+  if (p == std::string::npos) return {};
+  const auto sum = rtl::parse_int32(std::string_view(bytes).substr(p + 1));
+  if (!sum) return {};
+  bytes.resize(p);
+  if (container_checksum(bytes) != *sum) return {};
+  return rtl::cp1252_to_utf8(bytes);
+}
+
+std::string next_field(std::string& rest) {
+  if (rest.empty()) return {};
+  const std::size_t p = rest.find(field_sep);
+  std::string field;
+  if (p == std::string::npos) {
+    field = std::move(rest);
+    rest.clear();
+  } else {
+    field = rest.substr(0, p);
+    rest.erase(0, p + 1);
+  }
+  return field;
+}
+
+std::string ask_save_file_name(const std::string& file_name, const std::string& initial_dir,
+                               const std::string& filter_desc, const std::string& ext,
+                               const std::string& title) {
+  forms::TSaveDialog* d = DP_Util->SaveDialog1;
+  d->title = title;
+  d->initial_dir = initial_dir;
+  d->file_name = file_name;
+  d->filter = filter_desc + "(*." + ext + ")|*." + ext + "|All Files(*.*)|*.*";
+  d->filter_index = 1;
+  d->default_ext = ext;
+  // Leave the current directory alone and do not ask before overwriting.
+  d->no_change_dir = true;
+  d->overwrite_prompt = false;
+  return d->execute() ? d->file_name : std::string();
+}
+
+std::string ask_open_file_name(const std::string& file_name, const std::string& initial_dir,
+                               const std::string& filter, const std::string& title) {
+  forms::TOpenDialog* d = DP_Util->OpenDialog1;
+  d->title = title;
+  d->initial_dir = initial_dir;
+  d->file_name = file_name;
+  d->filter = filter + (filter.empty() ? "" : "|") + "All Files(*.*)|*.*";
+  return d->execute() ? d->file_name : std::string();
+}
+
+}  // namespace dp_util

@@ -1,0 +1,151 @@
+#include "core/serial_if/transfers.h"
+
+#include <algorithm>
+
+#include "core/dp_util/boxes.h"
+#include "core/dp_util/encodings.h"
+#include "core/dp_util/shared.h"
+#include "app/main_form/main_form.h"
+#include "core/serial_if/modbus.h"
+#include "core/vkd_messages/messages.h"
+
+namespace serial_if {
+
+using dp_util::calib_regs;
+using dp_util::live_regs;
+using dp_util::param_regs;
+using vkd_messages::msg_table;
+
+namespace {
+
+constexpr int attempts = 3;
+
+void show_link_error(link_result r) {
+  dp_util::show_error_box(r == link_crc_error ? msg_table.msg_crc_error : msg_table.msg_timeout);
+}
+
+// Image words first..last of a block at base, in requests of at most 123 registers.
+bool transfer_block(std::int32_t slave, std::int32_t base, dp_util::reg_image& image, std::int32_t first,
+                    std::int32_t last, bool write) {
+  while (first <= last) {
+    std::int32_t n = std::min(last - first + 1, block_chunk);
+    bool ok = write ? modbus_write_regs(slave, base + first, n, &image[static_cast<std::size_t>(first)])
+                    : modbus_read_regs(slave, base + first, n, &image[static_cast<std::size_t>(first)]);
+    if (!ok) return false;
+    first += n;
+  }
+  return true;
+}
+
+void show_firmware() {
+  if (main_form::Main_Form && main_form::Main_Form->stb_stat)
+    main_form::Main_Form->stb_stat->set_panel_text(1, firmware_text());
+}
+
+}  // namespace
+
+bool modbus_read_regs(std::int32_t slave, std::int32_t start, std::int32_t count, std::int32_t* values) {
+  link_result r = link_timeout;
+  for (int k = 0; k < attempts; ++k)
+    if ((r = modbus_read_once(slave, start, count, values)) == link_ok) return true;
+  show_link_error(r);
+  return false;
+}
+
+bool modbus_write_regs(std::int32_t slave, std::int32_t start, std::int32_t count,
+                       const std::int32_t* values) {
+  link_result r = link_timeout;
+  for (int k = 0; k < attempts; ++k)
+    if ((r = modbus_write_once(slave, start, count, values)) == link_ok) return true;
+  show_link_error(r);
+  return false;
+}
+
+sensor_id_check expected_sensor_id() {
+  std::int32_t mask = dp_util::sensor_mask();
+  std::int32_t c = (mask & 1) ? 0 : (mask & 2) ? 1 : 2;
+  switch (dp_util::sensor_type()) {
+    case 0: return {1006 + c, 50};
+    case 1: case 2: return {1006 + c, 31};
+    case 3: return {1006, 40};
+    case 4: return {1006, 50};
+    case 5: case 6: return {1006, 60};
+    case 7: return {1006, 50};
+    case 8: case 9: case 10: return {1006 + c, 18};
+    default: return {1006, 50};
+  }
+}
+
+std::string firmware_text() {
+  if (dp_util::fw_version() < 1) return "";
+  return msg_table.msg_fw_version + dp_util::format_scaled_dot(dp_util::fw_version(), 2);
+}
+
+bool identify_for_read(std::int32_t slave) {
+  if (!modbus_read_regs(slave, dp_util::live_base, 125, &live_regs[0])) return false;
+  if (live_regs[0] != signature) {
+    dp_util::show_error_box(msg_table.msg_incompatible);
+    return false;
+  }
+  if (dp_util::fw_version() < fw_min_read) {
+    dp_util::show_error_box(msg_table.msg_fw_unsupported);
+    return false;
+  }
+  show_firmware();
+  dp_util::calib_length = calib_block_length;
+  return true;
+}
+
+bool identify_for_write(std::int32_t slave) {
+  // Registers 1000..1008: signature, firmware and the sensors' firmware types.
+  if (!modbus_read_regs(slave, dp_util::live_base, 9, &live_regs[0])) return false;
+  if (live_regs[0] != signature) {
+    dp_util::show_error_box(msg_table.msg_incompatible);
+    return false;
+  }
+  if (dp_util::fw_version() < fw_min_write) {
+    dp_util::show_error_box(msg_table.msg_fw_unsupported);
+    return false;
+  }
+  sensor_id_check want = expected_sensor_id();
+  if (live_regs[static_cast<std::size_t>(want.reg - dp_util::live_base)] != want.value &&
+      !dp_util::confirm_box(msg_table.msg_sensor_mismatch))
+    return false;
+  show_firmware();
+  dp_util::calib_length = calib_block_length;
+  return true;
+}
+
+bool read_device(std::int32_t slave) {
+  if (!identify_for_read(slave)) return false;
+  if (!transfer_block(slave, dp_util::param_base, param_regs, 0, dp_util::param_count - 1, false)) return false;
+  if (!transfer_block(slave, dp_util::calib_base, calib_regs, 0, dp_util::calib_length - 1, false)) return false;
+  dp_util::params_valid = true;
+  return true;
+}
+
+bool write_param_range(std::int32_t slave, std::int32_t first, std::int32_t last) {
+  return transfer_block(slave, dp_util::param_base, param_regs, first, last, true);
+}
+
+bool write_device(std::int32_t slave, bool with_calibration) {
+  if (!identify_for_write(slave)) return false;
+  bool ok;
+  if (main_form::Main_Form && main_form::Main_Form->chk_ovr_baud->checked()) {
+    ok = write_param_range(slave, 0, 86);
+  } else {
+    // Registers 2048 and 2049, the unit's own baud rate and address, stay as the unit has them.
+    ok = write_param_range(slave, 0, 47) && write_param_range(slave, 50, 86);
+  }
+  if (!ok) return false;
+  // 1003 := 1: the unit stores the parameter block.
+  live_regs[3] = 1;
+  if (!modbus_write_regs(slave, 1003, 1, &live_regs[3])) return false;
+  if (!with_calibration) return true;
+  if (!transfer_block(slave, dp_util::calib_base, calib_regs, 0, dp_util::calib_length - 1, true)) return false;
+  // 1004 := 1: the unit stores the calibration block.
+  live_regs[4] = 1;
+  return modbus_write_regs(slave, 1004, 1, &live_regs[4]);
+}
+
+}  // namespace serial_if

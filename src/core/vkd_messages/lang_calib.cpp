@@ -1,0 +1,54 @@
+#include "core/vkd_messages/lang_calib.h"
+
+#include <span>
+#include <string>
+
+#include "app/calib_full/calib_full.h"
+#include "app/calib_out/calib_out.h"
+#include "core/vkd_messages/lang_main_tables.h"
+#include "platform/forms/forms.h"
+
+namespace vkd_messages {
+
+using lang_main::caption_row;
+
+namespace {
+
+// One row per control; the empty name stands for the window caption.
+const caption_row calib_full_rows[] = {
+    {"", {"Sensor kalibrieren", "Sensor Calibration", "Calibration"}},
+    {"cmd_ok", {"Speichern", "Save", "Enregistrer"}},
+    {"cmd_abort", {"Abbrechen", "Abort", "Quitter"}},
+    {"lbl_qmax", {"Rohwert", "Raw Value", "Valeur brute"}},
+    {"lbl_sens_err", {"Sensorfehler!", "Sensor Error!", "Erreur capteur!"}},
+};
+
+const caption_row calib_out_rows[] = {
+    {"", {"Ausgang kalibrieren", "Output Calibration", "Calibration"}},
+    {"cmd_ok", {"Speichern", "Save", "Enregistrer"}},
+    {"cmd_abort", {"Abbrechen", "Abort", "Quitter"}},
+};
+
+void set_rows(forms::TForm& form, std::span<const caption_row> rows, std::int32_t language) {
+  if (language < 0 || language >= lang_main::language_count) return;
+  for (const caption_row& r : rows) {
+    const std::string name = r.name;
+    if (name.empty()) {
+      form.set_caption(r.text[language]);
+    } else if (auto* c = form.find_as<forms::TControl>(name)) {
+      c->set_caption(r.text[language]);
+    }
+  }
+}
+
+}  // namespace
+
+void set_lang_calib_full(std::int32_t language) {
+  set_rows(*calib_full::Calib_Full, calib_full_rows, language);
+}
+
+void set_lang_calib_out(std::int32_t language) {
+  set_rows(*calib_out::Calib_Out, calib_out_rows, language);
+}
+
+}  // namespace vkd_messages

@@ -1,0 +1,154 @@
+#include "core/serial_if/modbus.h"
+
+#include <random>
+
+#include "link_fixture.h"
+
+namespace {
+
+using link_test::PtyLink;
+using link_test::SimLink;
+using namespace serial_if;
+
+std::vector<std::uint8_t> with_crc(std::vector<std::uint8_t> f) {
+  sim::append_crc(f);
+  return f;
+}
+
+TEST(ModbusCrc, KnownVectors) {
+  const std::uint8_t req[] = {0x01, 0x03, 0x00, 0x00, 0x00, 0x01};
+  crc_bytes a = modbus_crc(req, 6);
+  EXPECT_EQ(a.first, 0x84);
+  EXPECT_EQ(a.second, 0x0A);
+  const std::string check = "123456789";
+  crc_bytes b = modbus_crc(reinterpret_cast<const std::uint8_t*>(check.data()), 9);
+  EXPECT_EQ(b.first | b.second << 8, 0x4B37);
+  crc_bytes empty = modbus_crc(req, 0);
+  EXPECT_EQ(empty.first, 0xFF);
+  EXPECT_EQ(empty.second, 0xFF);
+}
+
+TEST(ModbusCrc, TablesAgreeWithTheBitwiseCrcOnEveryByteAndRandomData) {
+  for (int i = 0; i < 256; ++i) {
+    std::vector<std::uint8_t> one{static_cast<std::uint8_t>(i)};
+    crc_bytes c = modbus_crc(one.data(), 1);
+    ASSERT_EQ(c.first | c.second << 8, sim::crc16(one.data(), 1)) << "byte " << i;
+  }
+  std::mt19937 rng(7);
+  for (int n = 0; n < 200; ++n) {
+    std::vector<std::uint8_t> d(rng() % 300);
+    for (auto& b : d) b = static_cast<std::uint8_t>(rng());
+    crc_bytes c = modbus_crc(d.data(), static_cast<std::int32_t>(d.size()));
+    ASSERT_EQ(c.first | c.second << 8, sim::crc16(d.data(), d.size()));
+  }
+}
+
+TEST_F(PtyLink, ReadRequestFrameAsOnTheWire) {
+  std::vector<std::int32_t> v(125, 77);
+  pty.write({});
+  // No one answers: the request is checked, the values stay.
+  EXPECT_EQ(modbus_read_once(1, 1000, 125, v.data()), link_timeout);
+  EXPECT_EQ(pty.read_all(), with_crc({0x01, 0x03, 0x03, 0xE8, 0x00, 0x7D}));
+  EXPECT_EQ(v[0], 77);
+}
+
+TEST_F(PtyLink, WriteSendsTheLow16BitsOfEachValue) {
+  const std::int32_t v[] = {-1, 65536 + 5, 32768, -32768};
+  EXPECT_EQ(modbus_write_once(0x11, 2048, 4, v), link_timeout);
+  EXPECT_EQ(pty.read_all(), with_crc({0x11, 0x10, 0x08, 0x00, 0x00, 0x04, 0x08, 0xFF, 0xFF,
+                                      0x00, 0x05, 0x80, 0x00, 0x80, 0x00}));
+}
+
+TEST_F(PtyLink, NegativeStartOrClosedPortReturns2AndSendsNothing) {
+  std::int32_t v[2] = {5, 6};
+  rx_pending = {0xEE};
+  EXPECT_EQ(modbus_read_once(1, -1, 1, v), link_timeout);
+  EXPECT_EQ(modbus_write_once(1, -1, 1, v), link_timeout);
+  EXPECT_TRUE(pty.read_all(50).empty());
+  EXPECT_EQ(rx_pending.size(), 1u) << "nothing was collected";
+  close_port();
+  EXPECT_EQ(modbus_read_once(1, 1000, 2, v), link_timeout);
+  EXPECT_EQ(modbus_write_once(1, 1000, 2, v), link_timeout);
+  EXPECT_EQ(v[0], 5);
+}
+
+TEST_F(PtyLink, PendingBytesFromBeforeThePurgeAreExaminedFirst) {
+  // A whole reply already fetched from the driver survives the purge and answers the request.
+  auto reply = with_crc({0x01, 0x03, 0x04, 0xFF, 0xFF, 0x80, 0x00});
+  rx_pending.assign(reply.begin(), reply.end());
+  std::int32_t v[2] = {0, 0};
+  EXPECT_EQ(modbus_read_once(1, 1000, 2, v), link_ok);
+  EXPECT_EQ(v[0], -1);
+  EXPECT_EQ(v[1], -32768);
+  EXPECT_TRUE(rx_pending.empty());
+}
+
+TEST_F(SimLink, ReadStoresSignExtendedValues) {
+  unit.set_reg(2010, 65535);
+  unit.set_reg(2011, 32768);
+  unit.set_reg(2012, 32767);
+  std::int32_t v[3] = {};
+  ASSERT_EQ(modbus_read_once(1, 2010, 3, v), link_ok);
+  EXPECT_EQ(v[0], -1);
+  EXPECT_EQ(v[1], -32768);
+  EXPECT_EQ(v[2], 32767);
+  EXPECT_EQ(reply_reg(3), -1);
+}
+
+TEST_F(SimLink, WriteReachesTheUnitAndLongBlocksGoThrough) {
+  std::vector<std::int32_t> out(123);
+  for (int k = 0; k < 123; ++k) out[k] = 1000 + k * 3;
+  out[0] = -2;
+  ASSERT_EQ(modbus_write_once(1, 3000, 123, out.data()), link_ok);
+  EXPECT_EQ(unit.reg(3000), 0xFFFE);
+  EXPECT_EQ(unit.reg(3122), 1000 + 122 * 3);
+  std::vector<std::int32_t> back(125, 0);
+  ASSERT_EQ(modbus_read_once(1, 3000, 125, back.data()), link_ok);
+  EXPECT_EQ(back[0], -2);
+  EXPECT_EQ(back[122], out[122]);
+}
+
+TEST_F(SimLink, OtherAddressGetsNoReply) {
+  std::int32_t v = 9;
+  EXPECT_EQ(modbus_read_once(2, 1000, 1, &v), link_timeout);
+  EXPECT_EQ(v, 9);
+}
+
+struct FaultCase {
+  sim::Fault fault;
+  link_result expected;
+};
+
+class FaultTable : public SimLink, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FaultTable, EachFaultEndsInItsCodeAndValuesStayUnlessGood) {
+  const FaultCase& c = GetParam();
+  unit.add_fault({c.fault, 1, 0, -1});
+  std::int32_t v[2] = {123, 456};
+  EXPECT_EQ(modbus_read_once(1, 1000, 2, v), c.expected);
+  if (c.expected == link_ok) {
+    EXPECT_EQ(v[0], 555);
+  } else {
+    EXPECT_EQ(v[0], 123);
+    EXPECT_EQ(v[1], 456);
+  }
+  // The fault was for one reply only: the line is usable again at once.
+  EXPECT_EQ(modbus_read_once(1, 1000, 2, v), link_ok);
+  EXPECT_EQ(v[0], 555);
+  const std::int32_t w = 7;
+  unit.add_fault({c.fault, 1, 16, -1});
+  EXPECT_EQ(modbus_write_once(1, 2011, 1, &w), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultTable,
+    ::testing::Values(FaultCase{sim::Fault::none, link_ok}, FaultCase{sim::Fault::no_reply, link_timeout},
+                      FaultCase{sim::Fault::bad_crc_first, link_crc_error},
+                      FaultCase{sim::Fault::bad_crc_second, link_crc_error},
+                      FaultCase{sim::Fault::noise_before, link_ok},
+                      FaultCase{sim::Fault::noise_address, link_crc_error},
+                      FaultCase{sim::Fault::exception_reply, link_timeout},
+                      FaultCase{sim::Fault::trickle, link_timeout},
+                      FaultCase{sim::Fault::wrong_address, link_timeout}));
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include "core/serial_if/port.h"
+
+#include <filesystem>
+#include <fstream>
+#include <termios.h>
+
+#include "link_fixture.h"
+#include "platform/serial/serial.h"
+
+namespace {
+
+using link_test::PtyLink;
+using namespace serial_if;
+
+TEST(SerialPort, MissingPortFailsAndStaysClosed) {
+  sim::PortMapDir ports;
+  std::filesystem::create_symlink("/dev/gone-adapter", ports.path() + "/COM7");
+  serial_init();
+  serial_port_index = 6;
+  serial_baud = 9600;
+  EXPECT_FALSE(open_port());
+  EXPECT_EQ(port_handle, -1);
+}
+
+TEST(SerialPort, ClosedPortAnswersWithoutTouchingAnything) {
+  serial_init();
+  EXPECT_EQ(rx_waiting(port_handle), -1);
+  EXPECT_EQ(tx_free(port_handle), -1);
+  EXPECT_TRUE(purge_port());
+  std::uint8_t b[4] = {1, 2, 3, 4};
+  EXPECT_FALSE(write_port(b, 4));
+  EXPECT_EQ(read_port(b, 4), 0);
+  EXPECT_EQ(next_rx_byte(), -1);
+  close_port();
+  EXPECT_EQ(port_handle, -1);
+}
+
+TEST(SerialPort, FailedPurgeReopensThePortAndKeepsPendingBytes) {
+  sim::PortMapDir ports;
+  // A plain file as the device: it opens, but has no line to configure or purge, and reading
+  // it again from its start shows that it was reopened.
+  const std::string line = ports.path() + "/line";
+  { std::ofstream(line) << "AB"; }
+  std::filesystem::create_symlink(line, ports.path() + "/COM8");
+  serial_init();
+  serial_port_index = 7;
+  serial_baud = 9600;
+  EXPECT_FALSE(open_port());
+  ASSERT_NE(port_handle, -1);
+  std::uint8_t b = 0;
+  ASSERT_EQ(read_port(&b, 1), 1);
+  EXPECT_EQ(b, 'A');
+  EXPECT_FALSE(purge_port());
+  rx_pending = {0x99};
+  purge_or_reopen();
+  ASSERT_NE(port_handle, -1);
+  ASSERT_EQ(read_port(&b, 1), 1);
+  EXPECT_EQ(b, 'A') << "the port was not reopened";
+  EXPECT_EQ(rx_pending, (std::deque<std::uint8_t>{0x99}));
+  close_port();
+}
+
+TEST_F(PtyLink, PortHeldByAnotherProgramCannotBeOpened) {
+  int held = port_handle;
+  // Pretend this handle belongs to someone else: forget it without closing.
+  port_handle = -1;
+  EXPECT_FALSE(open_port());
+  EXPECT_EQ(port_handle, -1);
+  port_handle = held;
+}
+
+TEST_F(PtyLink, ReopenWithAnotherBaudRateClosesTheOldHandleFirst) {
+  serial_baud = 38400;
+  // The old handle holds the port's lock; the new open succeeds only once it is closed.
+  ASSERT_TRUE(open_port());
+  termios t{};
+  ASSERT_EQ(tcgetattr(port_handle, &t), 0);
+  EXPECT_EQ(cfgetospeed(&t), B38400);
+}
+
+TEST_F(PtyLink, PendingBytesComeFirstOldestFirstThenTheDriver) {
+  EXPECT_EQ(next_rx_byte(), -1);
+  rx_pending = {0x10, 0x11};
+  pty.write({0x20, 0x21});
+  serial::wait_input(port_handle, 1000);
+  EXPECT_EQ(next_rx_byte(), 0x10);
+  EXPECT_EQ(next_rx_byte(), 0x11);
+  EXPECT_EQ(rx_waiting(port_handle), 2) << "the driver is not asked while bytes are pending";
+  EXPECT_EQ(next_rx_byte(), 0x20);
+  EXPECT_EQ(next_rx_byte(), 0x21);
+  EXPECT_EQ(next_rx_byte(), -1);
+}
+
+TEST_F(PtyLink, PurgeAndReopenLeavePendingBytesAlone) {
+  rx_pending = {0xAB};
+  pty.write({0x01, 0x02});
+  serial::wait_input(port_handle, 1000);
+  EXPECT_TRUE(purge_port());
+  EXPECT_EQ(rx_waiting(port_handle), 0);
+  EXPECT_TRUE(open_port());
+  ASSERT_EQ(rx_pending.size(), 1u);
+  EXPECT_EQ(next_rx_byte(), 0xAB);
+  EXPECT_EQ(next_rx_byte(), -1);
+}
+
+TEST_F(PtyLink, FrameLongerThanTheFreeOutputSpaceIsNotSent) {
+  std::vector<std::uint8_t> big(static_cast<std::size_t>(tx_free(port_handle)) + 1, 0x55);
+  EXPECT_FALSE(write_port(big.data(), static_cast<std::int32_t>(big.size())));
+  EXPECT_TRUE(pty.read_all(50).empty());
+  const std::uint8_t small[] = {1, 3, 0, 0, 0, 1};
+  EXPECT_TRUE(write_port(small, 6));
+  EXPECT_EQ(pty.read_all(1000).size(), 6u);
+}
+
+TEST_F(PtyLink, ReadTakesOnlyWhatIsWaiting) {
+  pty.write({7, 8, 9});
+  serial::wait_input(port_handle, 1000);
+  std::uint8_t b[8] = {};
+  EXPECT_EQ(read_port(b, 2), 2);
+  EXPECT_EQ(read_port(b, 8), 1);
+  EXPECT_EQ(b[0], 9);
+  EXPECT_EQ(read_port(b, 8), 0);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// Random byte streams into the reply collector: only a frame whose CRC matches is accepted, and
+// only an accepted frame reaches the register image.
+
+#include <algorithm>
+#include <random>
+
+#include "core/serial_if/modbus.h"
+#include "link_fixture.h"
+
+namespace {
+
+using link_test::PtyLink;
+using namespace serial_if;
+
+struct Gen {
+  std::mt19937 rng;
+  explicit Gen(unsigned seed) : rng(seed) {}
+  int pick(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
+  std::uint8_t byte() { return static_cast<std::uint8_t>(rng()); }
+
+  std::vector<std::uint8_t> frame(std::uint8_t addr, int count) {
+    std::vector<std::uint8_t> f{addr, 3, static_cast<std::uint8_t>(2 * count)};
+    for (int k = 0; k < 2 * count; ++k) f.push_back(byte());
+    sim::append_crc(f);
+    return f;
+  }
+
+  // Noise, frames for this and other addresses, half frames and damaged frames, in any order.
+  std::vector<std::uint8_t> stream(std::uint8_t slave, int count) {
+    std::vector<std::uint8_t> s;
+    int pieces = 1 + pick(5);
+    for (int p = 0; p < pieces; ++p) {
+      std::vector<std::uint8_t> piece;
+      switch (pick(6)) {
+        case 0:
+          for (int n = pick(8); n > 0; --n) piece.push_back(byte());
+          break;
+        case 1:
+          piece = frame(slave, count);
+          break;
+        case 2:
+          piece = frame(static_cast<std::uint8_t>(slave ^ (1 + pick(254))), count);
+          break;
+        case 3:
+          piece = frame(slave, count);
+          piece.resize(static_cast<std::size_t>(1 + pick(static_cast<int>(piece.size()) - 1)));
+          break;
+        case 4:
+          piece = frame(slave, count);
+          piece[static_cast<std::size_t>(pick(static_cast<int>(piece.size())))] ^= static_cast<std::uint8_t>(1 + pick(255));
+          break;
+        default:
+          piece = frame(slave, pick(4));
+          break;
+      }
+      s.insert(s.end(), piece.begin(), piece.end());
+    }
+    return s;
+  }
+};
+
+// What the collector must give for this stream: the window from the first slave address on,
+// if it is complete, tested with an independent CRC.
+link_result expected_for(const std::vector<std::uint8_t>& s, const std::vector<std::int64_t>& at,
+                         std::uint8_t slave, int length) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] != slave) ++i;
+  std::size_t end = i + static_cast<std::size_t>(length) + 2;
+  if (end > s.size()) return link_timeout;
+  std::int64_t prev = 0;
+  for (std::size_t j = 0; j < end; ++j) {
+    if (at[j] - prev > reply_gap_ms) return link_timeout;
+    prev = at[j];
+  }
+  if (at[end - 1] > reply_whole_ms) return link_timeout;
+  std::uint16_t c = sim::crc16(&s[i], static_cast<std::size_t>(length));
+  return s[i + length] == (c & 0xFF) && s[i + length + 1] == (c >> 8) ? link_ok : link_crc_error;
+}
+
+TEST(ReplyCollectorFuzz, AcceptsExactlyTheFramesWhoseCrcMatchesWithinTheLimits) {
+  Gen g(20240611);
+  int accepted = 0, crc_errors = 0, timeouts = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::uint8_t slave = static_cast<std::uint8_t>(1 + g.pick(255));
+    int count = 1 + g.pick(4);
+    int length = 3 + 2 * count;
+    std::vector<std::uint8_t> s = g.stream(slave, count);
+    // Arrival times: mostly back to back, some gaps near and over the limits.
+    std::vector<std::int64_t> at;
+    std::int64_t t = g.pick(3) == 0 ? g.pick(1100) : g.pick(5);
+    for (std::size_t k = 0; k < s.size(); ++k) {
+      at.push_back(t);
+      int kind = g.pick(40);
+      t += kind == 0 ? 990 + g.pick(20) : kind == 1 ? g.pick(400) : g.pick(3);
+    }
+    std::array<std::uint8_t, 1028> frame{};
+    reply_collector c;
+    c.slave = slave;
+    c.length = length;
+    c.frame = frame.data();
+    c.start(0);
+    // The collection loop of the exchange, on a virtual clock that jumps to each arrival.
+    link_result got = link_timeout;
+    for (std::size_t k = 0; k < s.size(); ++k) {
+      if (c.expired(at[k])) break;
+      if (c.take(s[k], at[k])) {
+        got = c.crc_result();
+        break;
+      }
+    }
+    link_result want = expected_for(s, at, slave, length);
+    ASSERT_EQ(got, want) << "round " << round;
+    if (got == link_ok) {
+      ASSERT_EQ(frame[0], slave);
+      std::uint16_t crc = sim::crc16(frame.data(), static_cast<std::size_t>(length));
+      ASSERT_EQ(frame[static_cast<std::size_t>(length)] | frame[static_cast<std::size_t>(length) + 1] << 8, crc);
+    }
+    accepted += got == link_ok;
+    crc_errors += got == link_crc_error;
+    timeouts += got == link_timeout;
+  }
+  // The generator must reach every outcome, or the check above proves little.
+  EXPECT_GT(accepted, 1000);
+  EXPECT_GT(crc_errors, 1000);
+  EXPECT_GT(timeouts, 1000);
+}
+
+TEST_F(PtyLink, RandomStreamsReachTheImageOnlyAsAMatchingFrame) {
+  Gen g(99);
+  const std::uint8_t slave = 7;
+  const int count = 3;
+  const int length = 3 + 2 * count;
+  int accepted = 0, rejected = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::vector<std::uint8_t> s = g.stream(slave, count);
+    // Pad so that every stream completes at once; incomplete ones are covered on the virtual clock.
+    if (std::find(s.begin(), s.end(), slave) == s.end()) s.push_back(slave);
+    for (int k = 0; k < length + 2; ++k) s.push_back(g.byte());
+    std::vector<std::int64_t> at(s.size(), 0);
+    link_result want = expected_for(s, at, slave, length);
+    rx_pending.assign(s.begin(), s.end());
+    std::int32_t image[count] = {-7, -7, -7};
+    link_result got = modbus_read_once(slave, 2000, count, image);
+    ASSERT_EQ(got, want) << "round " << round;
+    std::size_t i = static_cast<std::size_t>(std::find(s.begin(), s.end(), slave) - s.begin());
+    for (int k = 0; k < count; ++k) {
+      std::int32_t v = static_cast<std::int16_t>(s[i + 3 + 2 * k] << 8 | s[i + 4 + 2 * k]);
+      if (got == link_ok) ASSERT_EQ(image[k], v);
+      else ASSERT_EQ(image[k], -7);
+    }
+    pty.read_all();
+    accepted += got == link_ok;
+    rejected += got != link_ok;
+  }
+  EXPECT_GT(accepted, 40);
+  EXPECT_GT(rejected, 40);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// Shows the main window offscreen in each language and writes pictures of the measuring-range and
+// system pages, for looking over the texts and their item numbers.
+//   QT_QPA_PLATFORM=offscreen ./screenshot_lang [folder]   (default docs/screenshots)
+// Writes lang-<de|en|fr>-<type0|type8>-<measuring|system>.png: the default image of sensor type 0
+// and of type 8 (temperature items, no low-flow item) at firmware 6.30.
+
+#include <QApplication>
+#include <QPixmap>
+#include <QWidget>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/dp_util/defaults.h"
+#include "core/dp_util/shared.h"
+#include "app/main_form/language.h"
+#include "app/main_form/main_form.h"
+#include "platform/forms/forms.h"
+#include "qt/qt_backend.h"
+#include "tools/shots.h"
+
+using namespace forms;
+using main_form::Main_Form;
+
+namespace {
+
+bool grab(const std::string& path) { return shots::window(*Main_Form, path); }
+
+struct Layout {
+  const char* name;
+  std::int32_t sensor_type;
+};
+
+const Layout layouts[] = {{"type0", 0}, {"type8", 8}};
+
+// The default image of the sensor type at firmware 6.30, laid out and shown as after a read.
+void show(const Layout& l, std::int32_t lang) {
+  std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
+            dp_util::param_regs.begin());
+  std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
+            dp_util::calib_regs.begin());
+  dp_util::sensor_type() = l.sensor_type;
+  dp_util::fw_version() = 630;
+  main_form::language = lang;
+  Main_Form->adapt_form();
+  Main_Form->show_params();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const std::string dir = argc > 1 ? argv[1] : "docs/screenshots";
+  Application().set_backend(std::make_unique<qtui::QtBackend>());
+  Application().create_form(Main_Form);
+  Main_Form->show();
+
+  const char* const codes[] = {"de", "en", "fr"};
+  bool ok = true;
+  for (const auto& l : layouts) {
+    for (int lang = 0; lang < 3; ++lang) {
+      show(l, lang);
+      const std::string stem = dir + "/lang-" + codes[lang] + "-" + l.name + "-";
+      Main_Form->pagecontrol1->set_active_page(Main_Form->TabSheet1);
+      ok = grab(stem + "measuring.png") && ok;
+      Main_Form->pagecontrol1->set_active_page(Main_Form->TabSheet12);
+      ok = grab(stem + "system.png") && ok;
+    }
+  }
+  Application().set_backend(nullptr);
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,137 @@
+// Shows the two live windows offscreen with the values of a poll and writes a picture of each,
+// for looking over the layout.
+//   QT_QPA_PLATFORM=offscreen ./screenshot_live [folder]   (default docs/screenshots)
+
+#include <QApplication>
+#include <QPixmap>
+#include <QWidget>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/brontf_online/brontf_online.h"
+#include "core/dp_util/shared.h"
+#include "core/vkd_messages/lang_live.h"
+#include "core/vkd_messages/messages.h"
+#include "app/vkd_online3/vkd_online3.h"
+#include "platform/forms/forms.h"
+#include "qt/qt_backend.h"
+#include "tools/shots.h"
+
+using namespace forms;
+using namespace dp_util;
+
+namespace {
+
+void put(int reg, std::int32_t v) { live_regs[static_cast<std::size_t>(reg - 1000)] = v; }
+
+void put_float(int reg, float v) {
+  const auto bits = std::bit_cast<std::uint32_t>(v);
+  put(reg, static_cast<std::int16_t>(bits & 0xFFFF));
+  put(reg + 1, static_cast<std::int16_t>(bits >> 16));
+}
+
+// A unit of three sensors, sensor 2 with a sensor error, sensor 3 with a temperature warning.
+void poll_values() {
+  param_regs[14] = 2;
+  sensor_mask() = 7;
+  fw_version() = 630;
+  put(1005, 5);
+  put(1057, 4);
+  put(1066 + 1, 3), put(1062 + 1, 0x0123);
+  put(1033, 12345);
+  put(1049, 4567), put(1050, 1);
+  put(1027, 1);
+  put(1089, 9876);
+  put_float(1028, 2041.5f);
+  for (int n = 0; n < 3; ++n) {
+    put(1015 + n, 215 + 7 * n);
+    put_float(1021 + 2 * n, 2000.25f + 37.5f * static_cast<float>(n));
+    put_float(1051 + 2 * n, 1998.75f + 35.0f * static_cast<float>(n));
+    put(1101 + 3 * n, 12 + n);
+  }
+}
+
+void brontf_values() {
+  sensor_type() = 5;
+  put(1005, 0);
+  put(1067, 0);
+  put(1033, 8765);
+  put_float(1021, 1523.5f), put_float(1023, 812.25f), put_float(1025, 3.875f);
+  put(1074, 97), put(1075, 88), put(1076, 91);
+  put_float(1092, 850.4f), put_float(1090, 4.21f);
+  put(1015, 236), put(1101, 14), put(1100, 9876);
+  put(1066, 3), put(1062, 0x0042), put(1068, 1);
+  put(1120, 4), put(1122, 0x1F00);
+  put(1097, 1250), put(1098, 980);
+  calib_regs[195] = 105;
+}
+
+std::string in_folder(const std::string& dir, const char* name) {
+  std::string p(dir);
+  p.append(name);
+  return p;
+}
+
+bool grab(TForm& f, const std::string& path) { return shots::window(f, path); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const std::string dir = argc > 1 ? argv[1] : "docs/screenshots";
+  Application().set_backend(std::make_unique<qtui::QtBackend>());
+  Application().create_form(vkd_online3::VKD_Online3);
+  Application().create_form(brontf_online::Brontf_Online);
+  decimal_sep = std::string(1, ',');
+  vkd_messages::fill_msg_table(0);
+  bool ok = true;
+
+  auto& v = *vkd_online3::VKD_Online3;
+  poll_values();
+  vkd_messages::set_lang_vkd_online3(0);
+  for (TLabel* l : {v.lbl_unit, v.lbl_ac_unit}) l->set_caption("t/h");
+  v.lbl_unit_total->set_caption("[t]");
+  v.show_live_data();
+  v.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_connected);
+  v.show();
+  ok = grab(v, in_folder(dir, "/live-vkd_online3.png")) && ok;
+  vkd_messages::set_lang_vkd_online3(2);
+  vkd_messages::fill_msg_table(2);
+  v.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_connected);
+  ok = grab(v, in_folder(dir, "/live-vkd_online3-fr.png")) && ok;
+  v.hide();
+
+  auto& b = *brontf_online::Brontf_Online;
+  vkd_messages::fill_msg_table(0);
+  brontf_values();
+  vkd_messages::set_lang_brontf_online(0);
+  b.lbl_err_p->set_top(b.lbl_err_1->top());
+  b.lbl_unit->set_caption("t/h");
+  b.lbl_unit_total->set_caption("[t]");
+  b.show_live_data();
+  b.show_constants();
+  b.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_disconnected);
+  b.stb_status->set_color(clRed);
+  // The separate methods: the flow-rate row, no calibrated column.
+  auto single_method = [&b](bool single) {
+    for (TControl* c : {static_cast<TControl*>(b.lbl_volume), static_cast<TControl*>(b.pnl_raw_2),
+                        static_cast<TControl*>(b.pnl_q_2), static_cast<TControl*>(b.Label10)})
+      c->set_visible(!single);
+    for (TControl* c : {static_cast<TControl*>(b.lbl_calib), static_cast<TControl*>(b.pnl_calib_1),
+                        static_cast<TControl*>(b.pnl_calib_3)})
+      c->set_visible(single);
+  };
+  single_method(false);
+  b.show();
+  ok = grab(b, in_folder(dir, "/live-brontf_online.png")) && ok;
+  single_method(true);
+  vkd_messages::set_lang_brontf_online(1);
+  vkd_messages::fill_msg_table(1);
+  b.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_disconnected);
+  ok = grab(b, in_folder(dir, "/live-brontf_online-single-en.png")) && ok;
+  Application().set_backend(nullptr);
+  return ok ? 0 : 1;
+}
