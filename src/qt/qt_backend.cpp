@@ -241,8 +241,14 @@ QWidget* QtBackend::create_widget(TControl& c, QWidget* parent) {
       t->tabBar()->setFocusPolicy(Qt::NoFocus);
       t->setFocusPolicy(Qt::NoFocus);
       auto& pc = static_cast<TPageControl&>(c);
-      QObject::connect(t, &QTabWidget::currentChanged, t, [&pc](int i) {
+      QObject::connect(t, &QTabWidget::currentChanged, t, [&pc, t](int i) {
         if (i >= 0 && i < pc.page_count()) pc.user_select_page(pc.pages()[i]);
+        // A page the model refused (a hidden tab reached by keyboard or wheel) is not shown.
+        TTabSheet* a = pc.active_page();
+        if (a && a->page_index() != t->currentIndex()) {
+          QSignalBlocker block(t);
+          t->setCurrentIndex(a->page_index());
+        }
       });
       w = t;
       break;
@@ -385,10 +391,13 @@ void QtBackend::changed(TControl& c, Prop p) {
     case Prop::Font: {
       if (c.kind() == Kind::StatusBar) w->update();
       w->setFont(qfont(c.font(), QApplication::font()));
+      // The font colour is for the enabled look; disabled controls keep the style's greyed text.
       QPalette pal = w->palette();
       QColor col = qcolor(c.font().color, QApplication::palette());
-      pal.setColor(QPalette::WindowText, col);
-      pal.setColor(QPalette::Text, col);
+      for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(g, QPalette::WindowText, col);
+        pal.setColor(g, QPalette::Text, col);
+      }
       w->setPalette(pal);
       break;
     }
@@ -420,6 +429,10 @@ void QtBackend::changed(TControl& c, Prop p) {
         auto* tabs = static_cast<QTabWidget*>(widget_of(*sheet.page_control()));
         QSignalBlocker bt(tabs);
         tabs->setTabVisible(sheet.page_index(), sheet.tab_visible());
+        // Qt's keyboard and wheel stepping skip disabled tabs only; the page itself keeps the
+        // model's enabled state.
+        tabs->setTabEnabled(sheet.page_index(), sheet.tab_visible());
+        w->setEnabled(sheet.enabled());
         if (TTabSheet* a = sheet.page_control()->active_page()) tabs->setCurrentIndex(a->page_index());
       }
       break;

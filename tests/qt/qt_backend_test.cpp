@@ -5,8 +5,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
@@ -24,6 +27,8 @@ struct Window : TForm {
     page1->set_caption("Eins");
     page2 = make<TTabSheet>(pages, "page2");
     page2->set_caption("Zwei");
+    page3 = make<TTabSheet>(pages, "page3");
+    page3->set_caption("Drei");
     edit = make<TEdit>(page1, "edit");
     edit->set_bounds(10, 10, 100, 24);
     edit->set_max_length(6);
@@ -35,15 +40,19 @@ struct Window : TForm {
     combo->set_item_index(1);
     check = make<TCheckBox>(page1, "check");
     check->set_bounds(10, 100, 100, 24);
+    heading = make<TLabel>(page1, "heading");
+    heading->set_bounds(10, 130, 100, 20);
+    heading->set_caption("Sensor 2");
     button = make<TButton>(nullptr, "button");
     button->set_bounds(10, 265, 100, 28);
     button->set_caption("Lesen");
   }
   TPageControl* pages;
-  TTabSheet *page1, *page2;
+  TTabSheet *page1, *page2, *page3;
   TEdit *edit, *other;
   TComboBox* combo;
   TCheckBox* check;
+  TLabel* heading;
   TButton* button;
 };
 
@@ -119,6 +128,52 @@ TEST_F(QtBackendTest, UserInputReachesTheModelOnce) {
   emit widget<QComboBox>(*win->combo)->activated(0);
   EXPECT_EQ(win->combo->item_index(), 0);
   EXPECT_EQ(picks, 1);
+}
+
+// The page the widget shows is the model's active page, and that is never a hidden one.
+void expect_shows(QTabWidget* tabs, const TPageControl& pc, const TTabSheet* page) {
+  EXPECT_EQ(pc.active_page(), page);
+  EXPECT_EQ(tabs->currentIndex(), pc.active_page()->page_index());
+}
+
+TEST_F(QtBackendTest, HiddenPageCannotBeReached) {
+  auto* tabs = widget<QTabWidget>(*win->pages);
+  win->page2->set_tab_visible(false);
+  QApplication::processEvents();
+  expect_shows(tabs, *win->pages, win->page1);
+
+  QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+  expect_shows(tabs, *win->pages, win->page3);
+  QTest::keyClick(tabs, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  expect_shows(tabs, *win->pages, win->page1);
+
+  QTabBar* bar = tabs->tabBar();
+  for (int delta : {-120, 120}) {
+    QPoint at = bar->tabRect(0).center();
+    QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+    EXPECT_NE(win->pages->active_page(), win->page2);
+    EXPECT_EQ(tabs->currentIndex(), win->pages->active_page()->page_index());
+  }
+
+  win->pages->set_active_page(win->page1);
+  tabs->setCurrentIndex(1);  // any change on the widget side
+  expect_shows(tabs, *win->pages, win->page1);
+  win->pages->set_active_page(win->page2);  // and on the model's side
+  expect_shows(tabs, *win->pages, win->page1);
+}
+
+TEST_F(QtBackendTest, DisabledLabelIsGreyedAsTheStyleDrawsIt) {
+  TFont f = win->heading->font();
+  f.color = 0x000000;  // clBlack, as the live windows' headings have it
+  win->heading->set_font(f);
+  win->heading->set_enabled(false);
+  auto* l = widget<QLabel>(*win->heading);
+  EXPECT_EQ(l->palette().color(QPalette::Disabled, QPalette::WindowText),
+            QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
+  EXPECT_NE(l->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(Qt::black));
+  EXPECT_EQ(l->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::black));
 }
 
 }  // namespace
