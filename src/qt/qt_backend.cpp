@@ -166,6 +166,17 @@ class StatusWidget : public QWidget {
 
 }  // namespace
 
+// Sizes a box or dialog for its contents and puts it in the middle of its owner, whatever the
+// window manager would choose.
+void QtBackend::centre_on_owner(QWidget& dlg) const {
+  dlg.adjustSize();
+  QWidget* owner = dlg.parentWidget() ? dlg.parentWidget()->window() : nullptr;
+  if (!owner) return;
+  QRect frame = owner->frameGeometry();
+  dlg.move(frame.center() - QPoint(dlg.width() / 2, dlg.height() / 2));
+  dlg.setAttribute(Qt::WA_Moved);
+}
+
 QtBackend::QtBackend() {
   QObject::connect(qApp, &QApplication::focusChanged, &context_,
                    [this](QWidget* old, QWidget* now) { on_focus_changed(old, now); });
@@ -561,8 +572,17 @@ void QtBackend::timer_destroyed(TTimer& t) {
   t.peer = nullptr;
 }
 
+// The window a box or dialog belongs to: the modal form in front, else the main window. The
+// active window is no guide: it is none while another program or a closing box has the focus.
+QWidget* QtBackend::owner_window() const {
+  TForm* f = Application().modal_form();
+  if (!f || !f->visible()) f = Application().main_form();
+  QWidget* w = f ? widget_of(*f) : nullptr;
+  return w && w->isVisible() ? w : QApplication::activeWindow();
+}
+
 TModalResult QtBackend::message_box(MsgKind kind, const std::string& title, const std::string& text) {
-  QMessageBox box(QApplication::activeWindow());
+  QMessageBox box(owner_window());
   box.setWindowTitle(qs(title));
   box.setText(qs(text));
   switch (kind) {
@@ -576,12 +596,13 @@ TModalResult QtBackend::message_box(MsgKind kind, const std::string& title, cons
   if (kind == MsgKind::Confirmation) cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(cancel ? cancel : ok);
+  centre_on_owner(box);
   box.exec();
   return box.clickedButton() == ok ? mrOk : mrCancel;
 }
 
 bool QtBackend::file_dialog(TOpenDialog& d) {
-  QFileDialog dlg(QApplication::activeWindow(), qs(d.title), qs(d.initial_dir));
+  QFileDialog dlg(owner_window(), qs(d.title), qs(d.initial_dir));
   dlg.setAcceptMode(d.save() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(d.save() ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dlg.setOption(QFileDialog::DontConfirmOverwrite, !d.overwrite_prompt);
@@ -599,6 +620,7 @@ bool QtBackend::file_dialog(TOpenDialog& d) {
     if (i >= 0 && i < filters.size()) dlg.selectNameFilter(filters[i]);
   }
   if (!d.file_name.empty()) dlg.selectFile(qs(d.file_name));
+  centre_on_owner(dlg);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
   d.file_name = with_default_ext(ss(dlg.selectedFiles().first()), d);
   return true;

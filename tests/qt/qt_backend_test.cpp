@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QLabel>
 #include <QTabBar>
@@ -174,6 +179,37 @@ TEST_F(QtBackendTest, DisabledLabelIsGreyedAsTheStyleDrawsIt) {
             QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
   EXPECT_NE(l->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(Qt::black));
   EXPECT_EQ(l->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::black));
+}
+
+// Answers every box that comes up while run runs and gives the middle of each.
+std::vector<QPoint> box_centres(const std::function<void()>& run) {
+  std::vector<QPoint> centres;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      if (!box->isVisible()) return;
+      centres.push_back(box->frameGeometry().center());
+      box->defaultButton()->click();
+    }
+  });
+  answer.start(5);
+  run();
+  return centres;
+}
+
+TEST_F(QtBackendTest, BoxesComeUpInTheMiddleOfTheirWindow) {
+  QWidget* w = widget<QWidget>(*win);
+  w->move(300, 150);
+  QApplication::processEvents();
+  const QPoint middle = w->frameGeometry().center();
+  // The second box follows the first at once, while no window is active.
+  auto centres = box_centres([] {
+    QApplication::setActiveWindow(nullptr);
+    Application().message_box(MsgKind::Confirmation, "Confirm", "Parameter überschreiben?");
+    Application().message_box(MsgKind::Information, "Information", "Parameter wurden übertragen.");
+  });
+  ASSERT_EQ(centres.size(), 2u);
+  for (const QPoint& c : centres) EXPECT_LE((c - middle).manhattanLength(), 4) << c.x() << "," << c.y();
 }
 
 }  // namespace
