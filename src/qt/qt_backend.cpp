@@ -28,6 +28,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <cmath>
 
 namespace qtui {
 
@@ -661,10 +662,22 @@ void QtBackend::client_to_screen(const TControl& c, int& x, int& y) {
   y = p.y();
 }
 
+void QtBackend::print_to_file(const std::string& path, int dpi) {
+  print_file_ = path;
+  print_dpi_ = dpi;
+}
+
 void QtBackend::print_begin(TPrinter& p) {
-  QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) throw EPlatformError("There is no default printer currently selected");
-  printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  if (print_file_.empty()) {
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) throw EPlatformError("There is no default printer currently selected");
+    printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  } else {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setOutputFileName(qs(print_file_));
+    printer_->setResolution(print_dpi_);
+  }
   printer_->setDocName(qs(p.title));
   printer_->setPageOrientation(p.orientation == TPrinterOrientation::poLandscape
                                    ? QPageLayout::Landscape
@@ -706,8 +719,9 @@ int QtBackend::print_text_width(const TFont& f, const std::string& s) {
   return QFontMetrics(qfont(f, QFont()), printer_.get()).horizontalAdvance(qs(s));
 }
 
+// The height of a line of the font, its leading included, rounded up with a unit to spare.
 int QtBackend::print_text_height(const TFont& f, const std::string&) {
-  return QFontMetrics(qfont(f, QFont()), printer_.get()).height();
+  return static_cast<int>(std::ceil(QFontMetricsF(qfont(f, QFont()), printer_.get()).lineSpacing())) + 1;
 }
 
 int QtBackend::print_page_width() { return printer_ ? printer_->width() : 0; }
