@@ -495,7 +495,7 @@ void TMain_Form::layout_calib_sep() {
   TabSheet6->set_caption("2.4 Kalibrierung");
 
   // Columns of a point table: point, value, unit, raw-value caption, raw value, capture button.
-  constexpr int cx = 10, vx = 222, ux = 308, rx = 388, wx = 478, bx = 594;
+  constexpr int cx = 10, vx = 222, ux = 308, rx = 400, wx = 490, bx = 606;
   auto table = [&](const std::string& suffix_of_sensor, const std::string& item_prefix, int first_item,
                    int top) {
     for (int k = 1; k <= 5; ++k) {
@@ -618,8 +618,11 @@ void TMain_Form::layout_calib_brontf() {
       {"txt_td_raw_q_", nullptr, "lbl_td_raw_q", nullptr, "Rohwert Q", 604, 92},
   };
   constexpr int h1 = 6, h2 = 24, top = 46;
-  label(lbl_td_messw, "Messwert", 46, h1, 76);
-  label(lbl_td_unit, "[m3/h]", 46, h2, 76);
+  // The value column's headings reach over the point column, which has none, and end above the values.
+  label(lbl_td_messw, "Messwert", 6, h1, 110);
+  label(lbl_td_unit, "[m3/h]", 6, h2, 110);
+  lbl_td_messw->set_alignment(TAlignment::taRightJustify);
+  lbl_td_unit->set_alignment(TAlignment::taRightJustify);
   for (const Col& c : cols) {
     if (c.head) label(named<TLabel>(*this, c.head), c.text1, c.x, h1, c.w);
     if (c.head2) label(named<TLabel>(*this, c.head2), c.text2, c.x, h2, c.w);
