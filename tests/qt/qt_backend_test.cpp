@@ -162,7 +162,16 @@ TEST_F(QtBackendTest, HiddenPageCannotBeReached) {
     EXPECT_EQ(tabs->currentIndex(), win->pages->active_page()->page_index());
   }
 
+  // The tab's mnemonic: Alt+Z brings page 2 up while it is shown, and nothing once it is hidden.
+  win->page2->set_caption("&Zwei");
+  win->page2->set_tab_visible(true);
+  QTest::keyClick(widget<QWidget>(*win), Qt::Key_Z, Qt::AltModifier);
+  expect_shows(tabs, *win->pages, win->page2);
   win->pages->set_active_page(win->page1);
+  win->page2->set_tab_visible(false);
+  QTest::keyClick(widget<QWidget>(*win), Qt::Key_Z, Qt::AltModifier);
+  expect_shows(tabs, *win->pages, win->page1);
+
   tabs->setCurrentIndex(1);  // any change on the widget side
   expect_shows(tabs, *win->pages, win->page1);
   win->pages->set_active_page(win->page2);  // and on the model's side
