@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, running and testing need; does nothing when all are there.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
-      qt6-base-dev libgl-dev libmodbus-dev locales)
+      qt6-base-dev libgl-dev libmodbus-dev locales poppler-utils
+      desktop-file-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,8 +1,9 @@
 // Shows the main window offscreen in each language and writes pictures of the measuring-range and
 // system pages, for looking over the texts and their item numbers.
 //   QT_QPA_PLATFORM=offscreen ./screenshot_lang [folder]   (default docs/screenshots)
-// Writes lang-<de|en|fr>-<type0|type8>-<measuring|system>.png: the default image of sensor type 0
-// and of type 8 (temperature items, no low-flow item) at firmware 6.30.
+// Writes lang-<de|en|fr>-<type0|type5|type8>-<measuring|calib|outputs|system>.png: the default
+// image of sensor type 0, of type 5 (multi-point method) and of type 8 (temperature items, no
+// low-flow item) at firmware 6.30.
 
 #include <QApplication>
 #include <QPixmap>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/dp_util/defaults.h"
 #include "core/dp_util/shared.h"
@@ -33,7 +35,7 @@ struct Layout {
   std::int32_t sensor_type;
 };
 
-const Layout layouts[] = {{"type0", 0}, {"type8", 8}};
+const Layout layouts[] = {{"type0", 0}, {"type5", 5}, {"type8", 8}};
 
 // The default image of the sensor type at firmware 6.30, laid out and shown as after a read.
 void show(const Layout& l, std::int32_t lang) {
@@ -63,10 +65,16 @@ int main(int argc, char** argv) {
     for (int lang = 0; lang < 3; ++lang) {
       show(l, lang);
       const std::string stem = dir + "/lang-" + codes[lang] + "-" + l.name + "-";
-      Main_Form->pagecontrol1->set_active_page(Main_Form->TabSheet1);
-      ok = grab(stem + "measuring.png") && ok;
-      Main_Form->pagecontrol1->set_active_page(Main_Form->TabSheet12);
-      ok = grab(stem + "system.png") && ok;
+      TTabSheet* calib =
+          Main_Form->tab_calib_sep->tab_visible() ? Main_Form->tab_calib_sep : Main_Form->tab_calib_Brontf;
+      const std::pair<TTabSheet*, const char*> pages[] = {{Main_Form->TabSheet1, "measuring"},
+                                                          {calib, "calib"},
+                                                          {Main_Form->TabSheet3, "outputs"},
+                                                          {Main_Form->TabSheet12, "system"}};
+      for (const auto& [page, name] : pages) {
+        Main_Form->pagecontrol1->set_active_page(page);
+        ok = grab(stem + name + ".png") && ok;
+      }
     }
   }
   Application().set_backend(nullptr);

@@ -28,6 +28,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <cmath>
 
 namespace qtui {
 
@@ -166,6 +167,17 @@ class StatusWidget : public QWidget {
 
 }  // namespace
 
+// Sizes a box or dialog for its contents and puts it in the middle of its owner, whatever the
+// window manager would choose.
+void QtBackend::centre_on_owner(QWidget& dlg) const {
+  dlg.adjustSize();
+  QWidget* owner = dlg.parentWidget() ? dlg.parentWidget()->window() : nullptr;
+  if (!owner) return;
+  QRect frame = owner->frameGeometry();
+  dlg.move(frame.center() - QPoint(dlg.width() / 2, dlg.height() / 2));
+  dlg.setAttribute(Qt::WA_Moved);
+}
+
 QtBackend::QtBackend() {
   QObject::connect(qApp, &QApplication::focusChanged, &context_,
                    [this](QWidget* old, QWidget* now) { on_focus_changed(old, now); });
@@ -241,8 +253,14 @@ QWidget* QtBackend::create_widget(TControl& c, QWidget* parent) {
       t->tabBar()->setFocusPolicy(Qt::NoFocus);
       t->setFocusPolicy(Qt::NoFocus);
       auto& pc = static_cast<TPageControl&>(c);
-      QObject::connect(t, &QTabWidget::currentChanged, t, [&pc](int i) {
+      QObject::connect(t, &QTabWidget::currentChanged, t, [&pc, t](int i) {
         if (i >= 0 && i < pc.page_count()) pc.user_select_page(pc.pages()[i]);
+        // A page the model refused (a hidden tab reached by keyboard or wheel) is not shown.
+        TTabSheet* a = pc.active_page();
+        if (a && a->page_index() != t->currentIndex()) {
+          QSignalBlocker block(t);
+          t->setCurrentIndex(a->page_index());
+        }
       });
       w = t;
       break;
@@ -385,10 +403,13 @@ void QtBackend::changed(TControl& c, Prop p) {
     case Prop::Font: {
       if (c.kind() == Kind::StatusBar) w->update();
       w->setFont(qfont(c.font(), QApplication::font()));
+      // The font colour is for the enabled look; disabled controls keep the style's greyed text.
       QPalette pal = w->palette();
       QColor col = qcolor(c.font().color, QApplication::palette());
-      pal.setColor(QPalette::WindowText, col);
-      pal.setColor(QPalette::Text, col);
+      for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(g, QPalette::WindowText, col);
+        pal.setColor(g, QPalette::Text, col);
+      }
       w->setPalette(pal);
       break;
     }
@@ -420,6 +441,10 @@ void QtBackend::changed(TControl& c, Prop p) {
         auto* tabs = static_cast<QTabWidget*>(widget_of(*sheet.page_control()));
         QSignalBlocker bt(tabs);
         tabs->setTabVisible(sheet.page_index(), sheet.tab_visible());
+        // Qt's keyboard and wheel stepping skip disabled tabs only; the page itself keeps the
+        // model's enabled state.
+        tabs->setTabEnabled(sheet.page_index(), sheet.tab_visible());
+        w->setEnabled(sheet.enabled());
         if (TTabSheet* a = sheet.page_control()->active_page()) tabs->setCurrentIndex(a->page_index());
       }
       break;
@@ -548,8 +573,17 @@ void QtBackend::timer_destroyed(TTimer& t) {
   t.peer = nullptr;
 }
 
+// The window a box or dialog belongs to: the modal form in front, else the main window. The
+// active window is no guide: it is none while another program or a closing box has the focus.
+QWidget* QtBackend::owner_window() const {
+  TForm* f = Application().modal_form();
+  if (!f || !f->visible()) f = Application().main_form();
+  QWidget* w = f ? widget_of(*f) : nullptr;
+  return w && w->isVisible() ? w : QApplication::activeWindow();
+}
+
 TModalResult QtBackend::message_box(MsgKind kind, const std::string& title, const std::string& text) {
-  QMessageBox box(QApplication::activeWindow());
+  QMessageBox box(owner_window());
   box.setWindowTitle(qs(title));
   box.setText(qs(text));
   switch (kind) {
@@ -563,12 +597,13 @@ TModalResult QtBackend::message_box(MsgKind kind, const std::string& title, cons
   if (kind == MsgKind::Confirmation) cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(cancel ? cancel : ok);
+  centre_on_owner(box);
   box.exec();
   return box.clickedButton() == ok ? mrOk : mrCancel;
 }
 
 bool QtBackend::file_dialog(TOpenDialog& d) {
-  QFileDialog dlg(QApplication::activeWindow(), qs(d.title), qs(d.initial_dir));
+  QFileDialog dlg(owner_window(), qs(d.title), qs(d.initial_dir));
   dlg.setAcceptMode(d.save() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(d.save() ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dlg.setOption(QFileDialog::DontConfirmOverwrite, !d.overwrite_prompt);
@@ -586,6 +621,7 @@ bool QtBackend::file_dialog(TOpenDialog& d) {
     if (i >= 0 && i < filters.size()) dlg.selectNameFilter(filters[i]);
   }
   if (!d.file_name.empty()) dlg.selectFile(qs(d.file_name));
+  centre_on_owner(dlg);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
   d.file_name = with_default_ext(ss(dlg.selectedFiles().first()), d);
   return true;
@@ -626,10 +662,22 @@ void QtBackend::client_to_screen(const TControl& c, int& x, int& y) {
   y = p.y();
 }
 
+void QtBackend::print_to_file(const std::string& path, int dpi) {
+  print_file_ = path;
+  print_dpi_ = dpi;
+}
+
 void QtBackend::print_begin(TPrinter& p) {
-  QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) throw EPlatformError("There is no default printer currently selected");
-  printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  if (print_file_.empty()) {
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) throw EPlatformError("There is no default printer currently selected");
+    printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  } else {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setOutputFileName(qs(print_file_));
+    printer_->setResolution(print_dpi_);
+  }
   printer_->setDocName(qs(p.title));
   printer_->setPageOrientation(p.orientation == TPrinterOrientation::poLandscape
                                    ? QPageLayout::Landscape
@@ -671,8 +719,9 @@ int QtBackend::print_text_width(const TFont& f, const std::string& s) {
   return QFontMetrics(qfont(f, QFont()), printer_.get()).horizontalAdvance(qs(s));
 }
 
+// The height of a line of the font, its leading included, rounded up with a unit to spare.
 int QtBackend::print_text_height(const TFont& f, const std::string&) {
-  return QFontMetrics(qfont(f, QFont()), printer_.get()).height();
+  return static_cast<int>(std::ceil(QFontMetricsF(qfont(f, QFont()), printer_.get()).lineSpacing())) + 1;
 }
 
 int QtBackend::print_page_width() { return printer_ ? printer_->width() : 0; }

@@ -49,6 +49,10 @@ class QtBackend : public forms::Backend {
   int print_page_width() override;
   int print_page_height() override;
 
+  // Prints to a PDF file at dpi units per inch instead of the default printer; an empty path goes
+  // back to the printer.
+  void print_to_file(const std::string& path, int dpi);
+
   // The widget that renders a control (for tests and screenshots).
   static QWidget* widget_of(const forms::TControl& c);
   // The control a widget renders, or null.
@@ -58,12 +62,16 @@ class QtBackend : public forms::Backend {
   QWidget* create_widget(forms::TControl& c, QWidget* parent);
   void push_all(forms::TControl& c);
   void on_focus_changed(QWidget* old, QWidget* now);
+  QWidget* owner_window() const;
+  void centre_on_owner(QWidget& dlg) const;
 
   std::unordered_map<QWidget*, forms::TControl*> controls_;
   std::vector<QEventLoop*> modal_loops_;
   std::unordered_map<forms::TForm*, QEventLoop*> loop_of_;
   bool pushing_focus_ = false;
   bool cursor_overridden_ = false;
+  std::string print_file_;
+  int print_dpi_ = 0;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
   QObject context_;

@@ -11,7 +11,12 @@
 
 #include "core/dp_util/shared.h"
 #include "app/granix_cfg/program.h"
+#include "app/brontf_online/brontf_online.h"
+#include "app/calib_full/calib_full.h"
+#include "app/calib_out/calib_out.h"
+#include "app/calib_tandr/calib_tandr.h"
 #include "app/main_form/main_form.h"
+#include "app/vkd_online3/vkd_online3.h"
 #include "qt/qt_backend.h"
 
 using namespace forms;
@@ -95,6 +100,23 @@ TEST_F(MainWindowQt, ClickOnReadButtonReachesTheModel) {
   QTest::mouseClick(static_cast<QAbstractButton*>(qtui::QtBackend::widget_of(*Main_Form->cmd_read)),
                     Qt::LeftButton);
   EXPECT_EQ(clicks, 1);
+}
+
+// The live windows and the dialogs come up in the middle of the main window.
+TEST_F(MainWindowQt, EveryWindowComesUpCentredOnTheMainWindow) {
+  QWidget* main = qtui::QtBackend::widget_of(*Main_Form);
+  main->move(120, 60);
+  QApplication::processEvents();
+  const QPoint middle = main->frameGeometry().center();
+  for (TForm* f : std::initializer_list<TForm*>{calib_out::Calib_Out, calib_full::Calib_Full,
+                                                 calib_tandr::Calib_Tandr, vkd_online3::VKD_Online3,
+                                                 brontf_online::Brontf_Online}) {
+    f->show();
+    QApplication::processEvents();
+    QPoint c = qtui::QtBackend::widget_of(*f)->frameGeometry().center();
+    EXPECT_LE((c - middle).manhattanLength(), 4) << f->name() << " at " << c.x() << "," << c.y();
+    f->hide();
+  }
 }
 
 }  // namespace

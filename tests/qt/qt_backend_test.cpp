@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
+#include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
@@ -24,6 +32,8 @@ struct Window : TForm {
     page1->set_caption("Eins");
     page2 = make<TTabSheet>(pages, "page2");
     page2->set_caption("Zwei");
+    page3 = make<TTabSheet>(pages, "page3");
+    page3->set_caption("Drei");
     edit = make<TEdit>(page1, "edit");
     edit->set_bounds(10, 10, 100, 24);
     edit->set_max_length(6);
@@ -35,15 +45,19 @@ struct Window : TForm {
     combo->set_item_index(1);
     check = make<TCheckBox>(page1, "check");
     check->set_bounds(10, 100, 100, 24);
+    heading = make<TLabel>(page1, "heading");
+    heading->set_bounds(10, 130, 100, 20);
+    heading->set_caption("Sensor 2");
     button = make<TButton>(nullptr, "button");
     button->set_bounds(10, 265, 100, 28);
     button->set_caption("Lesen");
   }
   TPageControl* pages;
-  TTabSheet *page1, *page2;
+  TTabSheet *page1, *page2, *page3;
   TEdit *edit, *other;
   TComboBox* combo;
   TCheckBox* check;
+  TLabel* heading;
   TButton* button;
 };
 
@@ -119,6 +133,92 @@ TEST_F(QtBackendTest, UserInputReachesTheModelOnce) {
   emit widget<QComboBox>(*win->combo)->activated(0);
   EXPECT_EQ(win->combo->item_index(), 0);
   EXPECT_EQ(picks, 1);
+}
+
+// The page the widget shows is the model's active page, and that is never a hidden one.
+void expect_shows(QTabWidget* tabs, const TPageControl& pc, const TTabSheet* page) {
+  EXPECT_EQ(pc.active_page(), page);
+  EXPECT_EQ(tabs->currentIndex(), pc.active_page()->page_index());
+}
+
+TEST_F(QtBackendTest, HiddenPageCannotBeReached) {
+  auto* tabs = widget<QTabWidget>(*win->pages);
+  win->page2->set_tab_visible(false);
+  QApplication::processEvents();
+  expect_shows(tabs, *win->pages, win->page1);
+
+  QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+  expect_shows(tabs, *win->pages, win->page3);
+  QTest::keyClick(tabs, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  expect_shows(tabs, *win->pages, win->page1);
+
+  QTabBar* bar = tabs->tabBar();
+  for (int delta : {-120, 120}) {
+    QPoint at = bar->tabRect(0).center();
+    QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+    EXPECT_NE(win->pages->active_page(), win->page2);
+    EXPECT_EQ(tabs->currentIndex(), win->pages->active_page()->page_index());
+  }
+
+  // The tab's mnemonic: Alt+Z brings page 2 up while it is shown, and nothing once it is hidden.
+  win->page2->set_caption("&Zwei");
+  win->page2->set_tab_visible(true);
+  QTest::keyClick(widget<QWidget>(*win), Qt::Key_Z, Qt::AltModifier);
+  expect_shows(tabs, *win->pages, win->page2);
+  win->pages->set_active_page(win->page1);
+  win->page2->set_tab_visible(false);
+  QTest::keyClick(widget<QWidget>(*win), Qt::Key_Z, Qt::AltModifier);
+  expect_shows(tabs, *win->pages, win->page1);
+
+  tabs->setCurrentIndex(1);  // any change on the widget side
+  expect_shows(tabs, *win->pages, win->page1);
+  win->pages->set_active_page(win->page2);  // and on the model's side
+  expect_shows(tabs, *win->pages, win->page1);
+}
+
+TEST_F(QtBackendTest, DisabledLabelIsGreyedAsTheStyleDrawsIt) {
+  TFont f = win->heading->font();
+  f.color = 0x000000;  // clBlack, as the live windows' headings have it
+  win->heading->set_font(f);
+  win->heading->set_enabled(false);
+  auto* l = widget<QLabel>(*win->heading);
+  EXPECT_EQ(l->palette().color(QPalette::Disabled, QPalette::WindowText),
+            QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
+  EXPECT_NE(l->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(Qt::black));
+  EXPECT_EQ(l->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::black));
+}
+
+// Answers every box that comes up while run runs and gives the middle of each.
+std::vector<QPoint> box_centres(const std::function<void()>& run) {
+  std::vector<QPoint> centres;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      if (!box->isVisible()) return;
+      centres.push_back(box->frameGeometry().center());
+      box->defaultButton()->click();
+    }
+  });
+  answer.start(5);
+  run();
+  return centres;
+}
+
+TEST_F(QtBackendTest, BoxesComeUpInTheMiddleOfTheirWindow) {
+  QWidget* w = widget<QWidget>(*win);
+  w->move(300, 150);
+  QApplication::processEvents();
+  const QPoint middle = w->frameGeometry().center();
+  // The second box follows the first at once, while no window is active.
+  auto centres = box_centres([] {
+    QApplication::setActiveWindow(nullptr);
+    Application().message_box(MsgKind::Confirmation, "Confirm", "Parameter überschreiben?");
+    Application().message_box(MsgKind::Information, "Information", "Parameter wurden übertragen.");
+  });
+  ASSERT_EQ(centres.size(), 2u);
+  for (const QPoint& c : centres) EXPECT_LE((c - middle).manhattanLength(), 4) << c.x() << "," << c.y();
 }
 
 }  // namespace

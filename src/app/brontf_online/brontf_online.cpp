@@ -64,13 +64,13 @@ TBrontf_Online::TBrontf_Online() : TForm("Brontf_Online") {
   label4 = label(this, "label4", "Messwert", kCaptionX, 12, 96);
   pnl_main = display(this, "pnl_main", kValueX, 12, kValueW);
   pnl_main->set_font_bold(true);
-  lbl_unit = label(this, "lbl_unit", "", kUnitX, 12, 80);
+  lbl_unit = label(this, "lbl_unit", "", kUnitX, 12, 92);
   lbl_total = label(this, "lbl_total", "Totalisator", kCaptionX, 42, 96);
   pnl_total = display(this, "pnl_total", kValueX, 42, kValueW);
-  lbl_unit_total = label(this, "lbl_unit_total", "", kUnitX, 42, 60);
+  lbl_unit_total = label(this, "lbl_unit_total", "", kUnitX, 42, 68);
   BitBtn2 = make<TBitBtn>(nullptr, "BitBtn2");
   BitBtn2->set_caption("R");
-  BitBtn2->set_bounds(332, 41, 26, 25);
+  BitBtn2->set_bounds(340, 41, 26, 25);
   lbl_kx = label(this, "lbl_kx", "kx", kCalX + 20, 6, 120);
   lbl_kd = label(this, "lbl_kd", "kd", kCalX + 20, 26, 120);
   lbl_ke = label(this, "lbl_ke", "ke", kCalX + 20, 46, 120);

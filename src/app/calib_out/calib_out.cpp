@@ -13,6 +13,7 @@ using dp_util::live_regs;
 TCalib_Out* Calib_Out = nullptr;
 
 TCalib_Out::TCalib_Out() : forms::TForm("Calib_Out") {
+  position = forms::TPosition::poMainFormCenter;
   set_caption("Ausgang kalibrieren");
   set_bounds(300, 200, 360, 81);
 

@@ -299,6 +299,8 @@ void TMain_Form::adapt_form() {
   show_all({lbl_quorin_buf, txt_quorin_buff, lbl_quorin_flim, txt_quorin_flim, lbl_quorin_lim_unit,
         lbl_quorin_smp},
        quorin);
+  // What is shown leaves no empty rows between the items.
+  close_up_rows();
 }
 
 void TMain_Form::show_brontf_fields(bool q_limit, bool fall_height, bool density) {

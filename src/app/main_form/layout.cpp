@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -259,6 +261,167 @@ void TMain_Form::layout_window() {
   for (const auto& c : components())
     if (auto* t = dynamic_cast<TTabSheet*>(c.get()))
       put(t, 0, 0, t->page_control()->width() - 8, t->page_control()->height() - 30);
+  collect_rows();
+}
+
+// One column of item rows, top to bottom, with the design places of their controls.
+struct TMain_Form::row_stack {
+  struct entry {
+    std::vector<std::pair<TControl*, int>> controls;  // a row's controls and their design tops
+    TControl* block = nullptr;                        // or a group box or page control
+    std::shared_ptr<row_stack> inner;                 // the rows inside a group box
+    int design_y = 0;
+    int design_h = 0;  // of a block
+    int advance = 0;   // design distance to the next entry
+  };
+  std::vector<entry> entries;
+  TControl* follower = nullptr;  // placed below the column (and below the one beside it)
+  row_stack* beside = nullptr;
+
+  // The controls of key's row: children of its parent in the columns from min_x to max_x whose
+  // design top lies within a few pixels of key's (labels, edits and buttons of a row differ so).
+  void row(TControl* key, int min_x = 0, int max_x = 1 << 20) {
+    entry e;
+    e.design_y = key->top();
+    for (TControl* c : key->parent()->children())
+      if (std::abs(c->top() - key->top()) <= 4 && c->left() >= min_x && c->left() < max_x)
+        e.controls.emplace_back(c, c->top());
+    entries.push_back(std::move(e));
+  }
+  void block(TControl* b, std::shared_ptr<row_stack> inner = nullptr) {
+    entry e;
+    e.block = b;
+    e.design_y = b->top();
+    e.design_h = b->height();
+    e.inner = std::move(inner);
+    entries.push_back(std::move(e));
+  }
+  // Distances to the next entry; the last one advances by the pitch before it.
+  void finish(int last_advance) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      entries[i].advance = i + 1 < entries.size() ? entries[i + 1].design_y - entries[i].design_y : last_advance;
+  }
+  int design_end() const { return entries.back().design_y + entries.back().advance; }
+
+  static bool shown(const entry& e) {
+    if (e.block) return e.block->visible();
+    for (const auto& [c, top] : e.controls)
+      if (c->visible()) return true;
+    return false;
+  }
+  // Lays the rows out from the first one's design place; gives where the next row would go and
+  // the lowest edge of a shown control.
+  std::pair<int, int> close_up() const {
+    int y = entries.front().design_y, bottom = y;
+    for (const entry& e : entries) {
+      const bool on = shown(e);
+      const int delta = y - e.design_y;
+      int advance = e.advance;
+      if (e.block) {
+        int h = e.block->height();
+        if (e.inner) {
+          // A group box ends as far below its last row as it was designed to.
+          const int next = e.inner->close_up().first;
+          h = e.design_h - (e.inner->design_end() - next);
+          advance = e.advance - (e.design_h - h);
+        }
+        e.block->set_bounds(e.block->left(), e.design_y + delta, e.block->width(), h);
+        if (on) bottom = std::max(bottom, e.design_y + delta + h);
+      } else {
+        for (const auto& [c, top] : e.controls) {
+          c->set_top(top + delta);
+          if (c->visible()) bottom = std::max(bottom, top + delta + c->height());
+        }
+      }
+      if (on) y += advance;
+    }
+    return {y, bottom};
+  }
+};
+
+void TMain_Form::collect_rows() {
+  auto stack = [&]() {
+    row_stacks_.push_back(std::make_shared<row_stack>());
+    return row_stacks_.back();
+  };
+  auto rows = [](row_stack& s, std::initializer_list<TControl*> keys, int last_advance = kRow) {
+    for (TControl* k : keys) s.row(k);
+    s.finish(last_advance);
+  };
+  // A group box with its rows; the box shrinks with them.
+  auto group_rows = [&](row_stack& s, TGroupBox* g, std::initializer_list<TControl*> keys) {
+    auto inner = std::make_shared<row_stack>();
+    rows(*inner, keys);
+    s.block(g, inner);
+  };
+
+  rows(*stack(), {lbl_1_1, lbl_1_2, lbl_1_3, lbl_1_4, lbl_1_5, lbl_1_6, lbl_1_7, lbl_1_8, lbl_quorin_flim});
+
+  auto& sep = *stack();
+  for (TControl* k : {m3_lbl_4_1, m3_lbl_4_2, m3_lbl_4_3}) sep.row(k);
+  sep.block(PageControl2);
+  group_rows(sep, grp_rop_comp, {lbl_4_7_1, lbl_4_7_2, lbl_rop_ka});
+  sep.finish(kRow);
+
+  // Type 5 and 6 calibration: the item rows left, the adjust buttons right, the method pages below
+  // both.
+  constexpr int buttons_x = 600;
+  auto& bront = *stack();
+  for (TControl* k : std::initializer_list<TControl*>{lbl_bront_conv, lbl_bront_pts, lbl_bront_td_cal_fact,
+                                                      lbl_exp_d100, lbl_unit_factor, lbl_bront_fall, lbl_q_limit,
+                                                      chk_ref_sens, lbl_ref_mode})
+    bront.row(k, 0, buttons_x);
+  bront.finish(28);
+  auto& adjust = *stack();
+  for (TControl* b : std::initializer_list<TControl*>{cmd_brontf_empty, cmd_brontf_full, cmd_brontf_min,
+                                                      cmd_brontf_flow, cmd_ref_empty, cmd_ref_full, cmd_man_comp})
+    adjust.row(b, buttons_x);
+  adjust.finish(33);
+  bront.follower = pgctrl_brontf_cal;
+  bront.beside = &adjust;
+
+  rows(*stack(), {lbl_2_1_1, lbl_2_1_2, lbl_2_1_3, lbl_2_1_4, lbl_2_1_5, lbl_2_1_6, lbl_2_1_7});
+
+  auto& out = *stack();
+  for (TControl* k : {lbl_3_1, lbl_3_2, lbl_3_3, lbl_aout_al_mode, lbl_3_4, lbl_3_5}) out.row(k);
+  group_rows(out, grp_aout_1, {lbl_aout_fun_1, lbl_3_7_1, lbl_3_8_1});
+  group_rows(out, grp_aout_2, {lbl_aout_fun_2, lbl_3_7_2, lbl_3_8_2});
+  group_rows(out, grp_aout_3, {lbl_aout_fun_3, lbl_3_7_3, lbl_3_8_3});
+  out.finish(kRow);
+
+  rows(*stack(), {lbl_5_1, lbl_5_2, lbl_5_3, lbl_5_4});
+
+  auto& sys = *stack();
+  sys.row(lbl_7_1);
+  group_rows(sys, grp_syst_calib, {lbl_7_2_1, lbl_7_2_2, lbl_7_2_3, lbl_7_2_4, lbl_7_2_5});
+  group_rows(sys, grp_syst_dsp, {lbl_7_3_1, lbl_dsp_warning, lbl_7_3_2, lbl_7_3_3, lbl_contrast_1});
+  for (TControl* k : {lbl_7_4, lbl_7_5, lbl_pass}) sys.row(k);
+  sys.row(chk_init_scr);
+  sys.finish(kRow);
+
+  // Sensor status groups keep their height; their rows and boxes close up inside.
+  for (int n = 1; n <= 3; ++n) {
+    const std::string s = std::to_string(n);
+    auto& st = *stack();
+    for (const std::string& k : {"lbl_s" + s + "_ver", "lbl_s" + s + "_fw", "lbl_srvc_t" + s, "lbl_s" + s + "_nr",
+                                 "lbl_s" + s + "_rev", "lbl_htype_" + s, "chk_s" + s + "_act"})
+      st.row(named<TControl>(*this, k));
+    for (const char* b : {"0002", "0020", "0040", "0080", "0100", "0200", "0400"})
+      st.row(named<TControl>(*this, "chk_s" + s + "_" + b));
+    st.finish(24);
+  }
+}
+
+void TMain_Form::close_up_rows() {
+  for (const auto& s : row_stacks_) {
+    const int bottom = s->close_up().second;
+    if (s->follower) {
+      int below = bottom;
+      if (s->beside) below = std::max(below, s->beside->close_up().second);
+      // As far below the lower column as the design put it.
+      s->follower->set_top(below + 13);
+    }
+  }
 }
 
 void TMain_Form::layout_left_panel() {
@@ -332,7 +495,7 @@ void TMain_Form::layout_calib_sep() {
   TabSheet6->set_caption("2.4 Kalibrierung");
 
   // Columns of a point table: point, value, unit, raw-value caption, raw value, capture button.
-  constexpr int cx = 10, vx = 222, ux = 308, rx = 388, wx = 478, bx = 594;
+  constexpr int cx = 10, vx = 222, ux = 308, rx = 400, wx = 490, bx = 606;
   auto table = [&](const std::string& suffix_of_sensor, const std::string& item_prefix, int first_item,
                    int top) {
     for (int k = 1; k <= 5; ++k) {
@@ -455,8 +618,11 @@ void TMain_Form::layout_calib_brontf() {
       {"txt_td_raw_q_", nullptr, "lbl_td_raw_q", nullptr, "Rohwert Q", 604, 92},
   };
   constexpr int h1 = 6, h2 = 24, top = 46;
-  label(lbl_td_messw, "Messwert", 46, h1, 76);
-  label(lbl_td_unit, "[m3/h]", 46, h2, 76);
+  // The value column's headings reach over the point column, which has none, and end above the values.
+  label(lbl_td_messw, "Messwert", 6, h1, 110);
+  label(lbl_td_unit, "[m3/h]", 6, h2, 110);
+  lbl_td_messw->set_alignment(TAlignment::taRightJustify);
+  lbl_td_unit->set_alignment(TAlignment::taRightJustify);
   for (const Col& c : cols) {
     if (c.head) label(named<TLabel>(*this, c.head), c.text1, c.x, h1, c.w);
     if (c.head2) label(named<TLabel>(*this, c.head2), c.text2, c.x, h2, c.w);

@@ -3,7 +3,9 @@
 // bar with its two menus and the progress bar of the sensor dump.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/forms/forms.h"
 
@@ -47,6 +49,9 @@ class TMain_Form : public forms::TForm {
   void show_sens_select(bool avg1_enabled, bool sensor2, bool sensor3, bool cal_mode, bool total,
                         bool method);
   void show_imp_fields(bool full);
+  // Item rows of a page or group box move up over rows whose controls are all hidden; group boxes
+  // shrink with their rows.
+  void close_up_rows();
 
   // ---- selections back into the image ----
   void read_form();
@@ -146,6 +151,9 @@ class TMain_Form : public forms::TForm {
   // ---- end of calibration commands ----
 
  private:
+  struct row_stack;
+  std::vector<std::shared_ptr<row_stack>> row_stacks_;
+  void collect_rows();
   void create_controls();
   void set_item_lists();
   void set_edit_limits();

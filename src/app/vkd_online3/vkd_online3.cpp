@@ -60,24 +60,24 @@ TVKD_Online3::TVKD_Online3() : TForm("VKD_Online3") {
   Label4 = add_label(this, nullptr, "Label4", "Messwert", kCaptionX, 12, 126);
   pnl_main = add_display(this, nullptr, "pnl_main", kValueX, 12, kValueW);
   pnl_main->set_font_bold(true);
-  lbl_unit = add_label(this, nullptr, "lbl_unit", "", kUnitX, 12, 80);
+  lbl_unit = add_label(this, nullptr, "lbl_unit", "", kUnitX, 12, 92);
   lbl_total = add_label(this, nullptr, "lbl_total", "Totalisator", kCaptionX, 42, 126);
   pnl_total = add_display(this, nullptr, "pnl_total", kValueX, 42, kValueW);
-  lbl_unit_total = add_label(this, nullptr, "lbl_unit_total", "", kUnitX, 42, 56);
+  lbl_unit_total = add_label(this, nullptr, "lbl_unit_total", "", kUnitX, 42, 64);
   BitBtn2 = make<TBitBtn>(nullptr, "BitBtn2");
   BitBtn2->set_caption("R");
-  BitBtn2->set_bounds(350, 41, 26, 25);
+  BitBtn2->set_bounds(354, 41, 26, 25);
   lbl_raw_avg = add_label(this, nullptr, "lbl_raw_avg", "Rohwert(Mittelw.)", kCaptionX, 72, 126);
   pnl_raw_avg = add_display(this, nullptr, "pnl_raw_avg", kValueX, 72, kValueW);
 
   // Auto-calibration at the top right.
   grp_ac = make<TGroupBox>(nullptr, "grp_ac");
   grp_ac->set_caption("A/C");
-  grp_ac->set_bounds(392, 6, 212, 92);
-  pnl_ac_stat = add_display(this, grp_ac, "pnl_ac_stat", 10, 22, 192);
+  grp_ac->set_bounds(384, 6, 228, 92);
+  pnl_ac_stat = add_display(this, grp_ac, "pnl_ac_stat", 10, 22, 208);
   lbl_ac1 = add_label(this, grp_ac, "lbl_ac1", "Value", 10, 56, 44);
-  pnl_ac = add_display(this, grp_ac, "pnl_ac", 56, 56, 92);
-  lbl_ac_unit = add_label(this, grp_ac, "lbl_ac_unit", "", 154, 56, 52);
+  pnl_ac = add_display(this, grp_ac, "pnl_ac", 56, 56, 72);
+  lbl_ac_unit = add_label(this, grp_ac, "lbl_ac_unit", "", 132, 56, 90);
 
   // One column a sensor.
   constexpr int kHeadY = 108, kRawY = 130, kFiltY = 158, kTempY = 186, kNoiseY = 214;

@@ -1,5 +1,6 @@
 #include "core/dp_util/report.h"
 
+#include <algorithm>
 #include <ctime>
 #include <exception>
 
@@ -17,11 +18,21 @@ namespace {
 using forms::TControl;
 using kind_t = report_item::kind_t;
 
-// Device units of the printer: no scaling to its resolution.
+// Device units of the printer. 90 units hold a line of 10-point text up to about 600 units per
+// inch; finer printers take the font's line height instead, so lines never overprint.
 constexpr int line_x = 300;
 constexpr int heading_y = 180;
 constexpr int line_y0 = 200;
 constexpr int line_pitch = 90;
+
+// Where the lines of the report go: the pitch for the printer at hand and, once the first page is
+// full, the line that opened the current page.
+struct line_place {
+  int pitch = line_pitch;
+  int page_height = 0;  // printable height; 0: unknown, no page breaks
+  int first = 1;        // number of the first line on the current page
+};
+line_place place;
 
 const TControl* ctl(const std::string& name) {
   const TControl* c = main_form::Main_Form->find_as<TControl>(name);
@@ -306,7 +317,14 @@ void print_line(forms::TPrinter& canvas, int& n, const std::string& text, bool b
   canvas.font.bold = bold;
   canvas.font.italic = false;
   canvas.font.underline = false;
-  if (!text.empty()) canvas.text_out(line_x, line_y0 + line_pitch * n, text);
+  int y = line_y0 + place.pitch * (n - place.first + 1);
+  // A line that would run off the paper opens the next page, at the height of the first line.
+  if (place.page_height > 0 && n > place.first && y + place.pitch > place.page_height) {
+    canvas.new_page();
+    place.first = n;
+    y = line_y0 + place.pitch;
+  }
+  if (!text.empty()) canvas.text_out(line_x, y, text);
   ++n;
 }
 
@@ -323,7 +341,8 @@ void print_config() {
     prn.font.italic = false;
     prn.font.underline = true;
     prn.text_out(line_x, heading_y, report_heading());
-    // Headings and the table captions bold; everything on the first page, none further.
+    place = line_place{std::max(line_pitch, prn.text_height("Xg")), prn.page_height(), 1};
+    // Headings and the table captions bold.
     for (const report_item& it : config_report_items()) {
       const bool bold = it.kind == kind_t::heading || it.kind == kind_t::table_header;
       for (const std::string& line : report_lines(it)) print_line(prn, n, line, bold);

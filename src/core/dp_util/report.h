@@ -1,5 +1,5 @@
 #pragma once
-// The configuration report: one printed page of the items the main window shows, page by page in
+// The configuration report: the printed items the main window shows, page by page in
 // the order of its tabs. The same items, in the same order, make up the CSV export.
 
 #include <string>
@@ -43,10 +43,11 @@ std::string dot_leader(const std::string& caption);
 // The printed lines of one item (two for the table header, else one).
 std::vector<std::string> report_lines(const report_item& item);
 
-// Draws text at line n unless it is empty, bold or regular; n advances in any case.
+// Draws text at line n unless it is empty, bold or regular; n advances in any case. A line below
+// the paper's end begins a new page.
 void print_line(forms::TPrinter& canvas, int& n, const std::string& text, bool bold);
 
-// Prints the report on the default printer, one page, no dialog. A failure of the printer is
+// Prints the report on the default printer, no dialog. A failure of the printer is
 // shown in a plain box and ends the report.
 void print_config();
 

@@ -314,7 +314,8 @@ void TComboBox::user_select(int i) {
 // ---- pages ----
 
 void TPageControl::set_active_page(TTabSheet* p) {
-  if (p == active_) return;
+  // A page whose tab is hidden is out of the control and cannot become the shown one.
+  if (p == active_ || (p && !p->tab_visible())) return;
   active_ = p;
   changed(Prop::ActivePage);
 }

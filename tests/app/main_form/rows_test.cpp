@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/dp_util/shared.h"
+#include "app/main_form/main_form.h"
+#include "pages_fixture.h"
+
+using namespace forms;
+
+namespace {
+
+// Free space between two shown controls above which a row stands empty: less than the 23-pixel
+// height of an edit, more than the space the design leaves between rows and groups.
+constexpr int kEmptyRow = 16;
+
+// A page or group box and the columns its controls stand in (left edges where a column starts).
+struct Area {
+  const char* name;
+  std::vector<int> columns;
+  bool ends_with_rows;  // a group box whose height follows its rows
+};
+
+const Area kAreas[] = {
+    {"TabSheet1", {0}, false},        {"tab_calib_sep", {0}, false},  {"tab_calib_Brontf", {0, 600}, false},
+    {"TabSheet2", {0}, false},        {"TabSheet3", {0}, false},      {"tab_imp_out", {0}, false},
+    {"TabSheet12", {0}, false},       {"grp_rop_comp", {0}, true},    {"grp_aout_1", {0}, true},
+    {"grp_aout_2", {0}, true},        {"grp_aout_3", {0}, true},      {"grp_syst_calib", {0}, true},
+    {"grp_syst_dsp", {0}, true},      {"grp_sens_1", {0}, false},     {"grp_sens_2", {0}, false},
+    {"grp_sens_3", {0}, false},
+};
+
+// Each empty band between shown controls of one column of the area, as "name: N px above".
+std::vector<std::string> empty_rows(const TWinControl& area, const std::vector<int>& columns,
+                                    bool ends_with_rows) {
+  std::vector<const TControl*> shown;
+  for (const TControl* c : area.children())
+    if (c->visible()) shown.push_back(c);
+  std::sort(shown.begin(), shown.end(), [](auto* a, auto* b) { return a->top() < b->top(); });
+  auto column_of = [&](int x) {
+    std::size_t k = 0;
+    while (k + 1 < columns.size() && x >= columns[k + 1]) ++k;
+    return k;
+  };
+  // Rows start below the caption of a group box, at most a row down a page.
+  const int start = dynamic_cast<const TGroupBox*>(&area) ? 24 + 4 : 16 + 4;
+  std::vector<int> covered(columns.size(), 0);
+  std::vector<bool> any(columns.size(), false);
+  std::vector<std::string> gaps;
+  for (const TControl* c : shown) {
+    const std::size_t first = column_of(c->left()), last = column_of(c->left() + c->width() - 1);
+    int above = 0;
+    bool seen = false;
+    for (std::size_t k = first; k <= last; ++k) {
+      above = std::max(above, any[k] ? covered[k] : 0);
+      seen = seen || any[k];
+    }
+    const int gap = seen ? c->top() - above - kEmptyRow : c->top() - start;
+    if (gap > 0) gaps.push_back(c->name() + ": " + std::to_string(gap) + " px too low");
+    for (std::size_t k = first; k <= last; ++k) {
+      covered[k] = std::max(seen ? above : 0, std::max(covered[k], c->top() + c->height()));
+      any[k] = true;
+    }
+  }
+  if (ends_with_rows) {
+    const int bottom = *std::max_element(covered.begin(), covered.end());
+    if (area.height() - bottom > kEmptyRow)
+      gaps.push_back("end of " + area.name() + ": " + std::to_string(area.height() - bottom - kEmptyRow) +
+                     " px too low");
+  }
+  return gaps;
+}
+
+struct Layout {
+  int type, method, fw;
+  bool ref_sensor;
+};
+
+class RowsTest : public PagesTest {};
+
+// Every layout of the sensor types, the methods of types 5 and 6 and the firmware thresholds.
+TEST_F(RowsTest, NoPageOrGroupHasAnEmptyRow) {
+  std::vector<Layout> layouts;
+  for (int type = 0; type <= 10; ++type)
+    for (int fw : {619, 629, 630})
+      for (int method : (type == 5 || type == 6) ? std::vector<int>{0, 1, 2} : std::vector<int>{0})
+        for (bool ref : {false, true}) layouts.push_back({type, method, fw, ref});
+  for (const Layout& l : layouts) {
+    dp_util::sensor_type() = l.type;
+    dp_util::fw_version() = l.fw;
+    R(3193) = l.method;
+    R(3196) = l.ref_sensor ? 1 : 0;
+    f->adapt_form();
+    for (const Area& a : kAreas) {
+      const auto* area = f->find_as<TWinControl>(a.name);
+      ASSERT_NE(area, nullptr) << a.name;
+      for (const std::string& gap : empty_rows(*area, a.columns, a.ends_with_rows))
+        ADD_FAILURE() << "type " << l.type << " method " << l.method << " fw " << l.fw << " ref "
+                      << l.ref_sensor << ", " << a.name << ": " << gap;
+    }
+  }
+}
+
+// The rows move, not the places the layout shares between alternatives.
+TEST_F(RowsTest, AlternativesStayInTheirRow) {
+  for (int type : {0, 5, 8}) {
+    dp_util::sensor_type() = type;
+    f->adapt_form();
+    EXPECT_EQ(f->cmb_brontf_calib->top(), f->cmb_sens_avg_3->top());
+    EXPECT_EQ(f->txt_temp_r0->top(), f->txt_vel_r0->top());
+    EXPECT_EQ(f->txt_quorin_buff->top(), f->txt_lo_flow->top());
+    EXPECT_EQ(f->cmb_unit_temp->top(), f->cmb_imp_p->top());
+    EXPECT_EQ(f->txt_dens_conv->top(), f->cmb_bront_conv->top());
+  }
+}
+
+}  // namespace
