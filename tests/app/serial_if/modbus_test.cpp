@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{sim::Fault::bad_crc_first, link_crc_error},
                       FaultCase{sim::Fault::bad_crc_second, link_crc_error},
                       FaultCase{sim::Fault::noise_before, link_ok},
-                      FaultCase{sim::Fault::noise_address, link_crc_error},
+                      // A stray address byte not followed by the reply's header starts no frame.
+                      FaultCase{sim::Fault::noise_address, link_ok},
                       FaultCase{sim::Fault::exception_reply, link_timeout},
                       FaultCase{sim::Fault::trickle, link_timeout},
                       FaultCase{sim::Fault::wrong_address, link_timeout}));
