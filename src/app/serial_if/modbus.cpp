@@ -4,6 +4,7 @@
 
 #include "app/serial_if/port.h"
 #include "platform/rtl/tick.h"
+#include "platform/serial/serial.h"
 
 namespace serial_if {
 
@@ -170,15 +171,26 @@ link_result await_reply(std::int32_t slave, std::int32_t length) {
   const std::int32_t count = tx_buffer[4] << 8 | tx_buffer[5];
   if (tx_buffer[1] == 16) c.expect_write(tx_buffer[2] << 8 | tx_buffer[3], count);
   else c.expect_read(count);
+  // Once a frame has begun, its rest cannot be in before its wire time: sleep through that,
+  // then take what the driver holds. Otherwise, or when that sleep brought nothing, wait in the
+  // driver until bytes come or the nearest limit has passed.
+  const std::int64_t char_us = 11000000 / std::max<std::int32_t>(serial_baud, 1);
+  bool may_sleep = true;
   c.start(rtl::get_tick_count());
   for (;;) {
     std::int64_t now = rtl::get_tick_count();
     if (c.expired(now)) return link_timeout;
     if (rx_pending.empty()) {
-      // Sleep in the driver until bytes come or the nearest limit has passed, then take all
-      // that it holds in one read.
+      std::int64_t rest_us = std::min<std::int64_t>((c.length + 2 - c.received) * char_us, (c.deadline() - now - 1) * 1000);
+      if (c.received > 0 && may_sleep && rest_us > 0) {
+        serial::pause_us(rest_us);
+        if (fill_rx() < 0) return link_timeout;  // the port is gone
+        may_sleep = !rx_pending.empty();
+        continue;
+      }
       int r = wait_rx(static_cast<int>(c.deadline() - now + 1));
-      if (r < 0 || (r > 0 && fill_rx() < 0)) return link_timeout;  // the port is gone
+      if (r < 0 || (r > 0 && fill_rx() < 0)) return link_timeout;
+      may_sleep = true;
       continue;
     }
     while (!rx_pending.empty()) {

@@ -241,6 +241,13 @@ bool purge(int fd) { return tcflush(fd, TCIOFLUSH) == 0; }
 
 bool gone(int fd) { return errno == EIO || errno == ENXIO || errno == ENODEV || errno == EBADF || fd < 0; }
 
+void pause_us(std::int64_t us) {
+  if (us <= 0) return;
+  timespec ts{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000L};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
 int wait_input(int fd, int timeout_ms) {
   pollfd p{fd, POLLIN, 0};
   int rc = poll(&p, 1, std::max(timeout_ms, 0));

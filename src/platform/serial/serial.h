@@ -50,5 +50,7 @@ bool gone(int fd);
 // Sleeps until input arrives or timeout_ms passes: 1 input, 0 none, -1 hang-up or error of the
 // device. A non-terminal such as /dev/null is always ready and sleeps the whole time instead.
 int wait_input(int fd, int timeout_ms);
+// Sleeps us microseconds.
+void pause_us(std::int64_t us);
 
 }  // namespace serial

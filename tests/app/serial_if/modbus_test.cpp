@@ -1,5 +1,7 @@
 #include "app/serial_if/modbus.h"
 
+#include <sys/resource.h>
+
 #include <random>
 
 #include "link_fixture.h"
@@ -106,6 +108,20 @@ TEST_F(SimLink, WriteReachesTheUnitAndLongBlocksGoThrough) {
   ASSERT_EQ(modbus_read_once(1, 3000, 125, back.data()), link_ok);
   EXPECT_EQ(back[0], -2);
   EXPECT_EQ(back[122], out[122]);
+}
+
+TEST_F(SimLink, PacedReplyIsTakenInAFewChunksNotByteByByte) {
+  // 255 bytes at 38400 baud, 0.29 ms apart: waking for each of them would cost a sleep each.
+  unit.set_pacing(38400);
+  serial_baud = 38400;
+  ASSERT_TRUE(open_port());
+  std::vector<std::int32_t> v(125, 0);
+  rusage before{}, after{};
+  getrusage(RUSAGE_THREAD, &before);
+  ASSERT_EQ(modbus_read_once(1, 1000, 125, v.data()), link_ok);
+  getrusage(RUSAGE_THREAD, &after);
+  EXPECT_EQ(v[0], 555);
+  EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 20);
 }
 
 TEST_F(SimLink, OtherAddressGetsNoReply) {
