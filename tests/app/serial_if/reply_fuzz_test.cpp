@@ -141,8 +141,11 @@ TEST_F(PtyLink, RandomStreamsReachTheImageOnlyAsAMatchingFrame) {
   const int count = 3;
   const int length = 3 + 2 * count;
   int accepted = 0, rejected = 0;
-  // Every rejected stream makes the next exchange wait for a quiet line first; keep that short.
+  // Every rejected stream makes the next exchange wait for a quiet line first, from the end of the
+  // request on the wire on; keep both short.
   link_test::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 0};
+  serial_baud = 115200;
+  ASSERT_TRUE(open_port());
   for (int round = 0; round < 400; ++round) {
     std::vector<std::uint8_t> s = g.stream(slave, count);
     // Pad so that every stream completes at once; incomplete ones are covered on the virtual clock.

@@ -86,6 +86,8 @@ TEST_F(Resync, LateReplyIsNotTakenForTheNextRequestOfTheSameLength) {
   // The reply to 3000x123 comes 220 ms after the request, past the 200 ms no-reply limit.
   link_test::ScopedLimits fifth{200, 240, 50};
   unit.set_pacing(38400);
+  serial_baud = 38400;
+  ASSERT_TRUE(open_port());
   unit.add_fault({Fault::late, 1, 3, 3000, 220});
   ASSERT_TRUE(read_device(1));
   EXPECT_TRUE(app.backend.boxes.empty());
@@ -125,6 +127,7 @@ TEST_F(Resync, FailedReadLeavesParameterAndCalibrationImagesAsBeforeIt) {
 }
 
 TEST_F(Resync, LostPortIsOpenedAgainOnceTheDeviceIsBack) {
+  link_test::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 20};
   ASSERT_TRUE(read_device(1));
   unit.vanish();
   std::int64_t t0 = now_ms();
