@@ -124,7 +124,10 @@ LockResult take_lock(const std::string& lock) {
       r = LockResult::unavailable;
       break;
     }
-    if (process_alive(lock_owner(lock))) break;
+    long owner = lock_owner(lock);
+    // This PID on a lock that no open port of this run made: left by an earlier process.
+    bool ours_open = std::any_of(ports.begin(), ports.end(), [&](const auto& p) { return p.second.lock == lock; });
+    if (owner == getpid() ? ours_open : process_alive(owner)) break;
     unlink(lock.c_str());
   }
   unlink(tmp.c_str());

@@ -103,7 +103,8 @@ TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
     long owner;
     bool opens;
   };
-  for (const Case& c : {Case{getppid(), false}, Case{ended, true}, Case{0, true}}) {
+  // This PID on a lock of no port open here: an earlier process that had it.
+  for (const Case& c : {Case{getppid(), false}, Case{ended, true}, Case{0, true}, Case{getpid(), true}}) {
     { std::ofstream(lock) << pid_line(c.owner); }
     serial_init();
     serial_port_index = 1;
