@@ -61,10 +61,11 @@ class Resync : public link_test::SimLink {
 
 TEST_F(Resync, StallWithTheAddressInTheLiveDataIsOvercomeAtTheNextPolls) {
   // Limits a tenth of the real ones; the live poll every 95 ms.
-  link_test::ScopedLimits tenth{100, 120, 50};
+  link_test::ScopedLimits tenth{100, 120, 10};
   unit.set_reg(3005, 1);  // live register 1005 := 1, the unit's address, in every live reply
-  // The second poll finds the unit stalled for 450 ms; then it answers every request it held.
-  unit.add_fault({Fault::stall, 1, 3, 1000, 450, 1});
+  // The second poll finds the unit stalled for 500 ms; then it answers the five requests it held
+  // in one piece, more than one read of the driver takes.
+  unit.add_fault({Fault::stall, 1, 3, 1000, 500, 1});
   std::vector<std::int32_t> live(125, 0);
   std::vector<link_result> polls;
   std::int64_t tick = now_ms();
