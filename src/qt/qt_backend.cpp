@@ -6,7 +6,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QAbstractItemView>
 #include <QFileDialog>
+#include <QItemSelectionModel>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -610,10 +612,15 @@ bool QtBackend::file_dialog(TOpenDialog& d) {
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   QStringList filters;
   for (const auto& [desc, pattern] : d.filter_entries()) {
-    // Descriptions such as "All Files(*.*)" name their pattern already.
-    QString patterns = qs(pattern).replace(';', ' ');
+    // Descriptions such as "All Files(*.*)" name their pattern already. "*.*" is every file, as
+    // the classic dialogs have it; here it would pass over names without a dot.
+    const QString named = qs(pattern).replace(';', ' ');
+    QStringList each = named.split(' ', Qt::SkipEmptyParts);
+    for (QString& p : each)
+      if (p == "*.*") p = "*";
     QString text = qs(desc);
-    filters << (text.endsWith("(" + patterns + ")") ? text : text + " (" + patterns + ")");
+    filters << (text.endsWith("(" + named + ")") ? text.left(text.size() - named.size() - 2)
+                                                 : text) + " (" + each.join(' ') + ")";
   }
   if (!filters.isEmpty()) {
     dlg.setNameFilters(filters);
@@ -621,9 +628,20 @@ bool QtBackend::file_dialog(TOpenDialog& d) {
     if (i >= 0 && i < filters.size()) dlg.selectNameFilter(filters[i]);
   }
   if (!d.file_name.empty()) dlg.selectFile(qs(d.file_name));
+  // Picked: the name came last from the folder's list (a click, or keys while the list has the
+  // focus), not from typing; typing also moves the list's selection, without its focus.
+  bool picked = false;
+  if (auto* edit = dlg.findChild<QLineEdit*>("fileNameEdit"))
+    QObject::connect(edit, &QLineEdit::textEdited, [&picked] { picked = false; });
+  for (auto* view : dlg.findChildren<QAbstractItemView*>()) {
+    if (view->objectName() != "listView" && view->objectName() != "treeView") continue;
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged,
+                     [&picked, view] { picked = picked || view->hasFocus(); });
+    QObject::connect(view, &QAbstractItemView::clicked, [&picked] { picked = true; });
+  }
   centre_on_owner(dlg);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
-  d.file_name = with_default_ext(ss(dlg.selectedFiles().first()), d);
+  d.file_name = with_default_ext(ss(dlg.selectedFiles().first()), d, picked);
   return true;
 }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QListView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -18,6 +22,7 @@
 
 #include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
+#include "support/scratch.h"
 
 using namespace forms;
 
@@ -219,6 +224,64 @@ TEST_F(QtBackendTest, BoxesComeUpInTheMiddleOfTheirWindow) {
   });
   ASSERT_EQ(centres.size(), 2u);
   for (const QPoint& c : centres) EXPECT_LE((c - middle).manhattanLength(), 4) << c.x() << "," << c.y();
+}
+
+// Drives the file dialog that run() opens: what() acts on it once its folder is listed, then the
+// dialog is accepted.
+bool drive_file_dialog(const std::function<void(QFileDialog&)>& what, const std::function<bool()>& run) {
+  QTimer t;
+  bool done = false;
+  int ticks = 0;
+  QObject::connect(&t, &QTimer::timeout, [&] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dlg || !dlg->isVisible() || done) return;
+    auto* view = dlg->findChild<QListView*>("listView");
+    if (!view || view->model()->rowCount(view->rootIndex()) == 0) {
+      // The folder is still being read; after 2 s its file is taken as not listed.
+      if (++ticks < 400) return;
+      ADD_FAILURE() << "the dialog does not list the folder's file";
+      done = true;
+      QMetaObject::invokeMethod(dlg, "reject");
+      return;
+    }
+    done = true;
+    what(*dlg);
+    QMetaObject::invokeMethod(dlg, "accept");
+  });
+  t.start(5);
+  return run();
+}
+
+// "*.*" means every file, names without a dot too (programs, a log file named "notes").
+TEST_F(QtBackendTest, TheFileDialogTellsANamePickedFromTheListFromATypedOne) {
+  support::ScratchDir dir;
+  { std::FILE* f = std::fopen(dir.path("notes").c_str(), "w"); std::fclose(f); }
+  auto choose = [&](const std::function<void(QFileDialog&)>& what) {
+    TSaveDialog d(nullptr, "log_dialog");
+    d.initial_dir = dir.dir().string();
+    d.default_ext = "csv";
+    d.filter = "All Files(*.*)|*.*";
+    d.existing_name = TExistingName::kept_when_picked;
+    if (!drive_file_dialog(what, [&] { return d.execute(); })) return std::string("(cancelled)");
+    return d.file_name;
+  };
+  const std::string typed = choose([](QFileDialog& dlg) {
+    auto* edit = dlg.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, "notes");
+  });
+  EXPECT_EQ(typed, dir.path("notes.csv"));
+  const std::string picked = choose([](QFileDialog& dlg) {
+    auto* view = dlg.findChild<QListView*>("listView");
+    const QModelIndexList hit = view->model()->match(view->model()->index(0, 0, view->rootIndex()),
+                                                     Qt::DisplayRole, "notes", 1, Qt::MatchExactly);
+    ASSERT_FALSE(hit.isEmpty());
+    view->scrollTo(hit.first());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(hit.first()).center());
+  });
+  EXPECT_EQ(picked, dir.path("notes"));
 }
 
 }  // namespace
