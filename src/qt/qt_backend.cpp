@@ -180,6 +180,61 @@ void QtBackend::centre_on_owner(QWidget& dlg) const {
   dlg.setAttribute(Qt::WA_Moved);
 }
 
+namespace {
+
+// A disabled group takes no input, while what it holds keeps its own look, as the classic toolkit
+// draws it: Qt would grey every child of a disabled widget, and the values of the display-only
+// status groups would hardly be readable.
+class GroupInputBlock : public QObject {
+ public:
+  static GroupInputBlock& instance() {
+    static GroupInputBlock* b = [] {
+      auto* f = new GroupInputBlock;
+      qApp->installEventFilter(f);
+      return f;
+    }();
+    return *b;
+  }
+  static void set_blocked(QWidget* group, bool blocked) {
+    instance();
+    if (group->property(kBlocked).toBool() == blocked) return;
+    group->setProperty(kBlocked, blocked);
+    for (QWidget* w : group->findChildren<QWidget*>()) {
+      if (blocked) {
+        w->setProperty(kPolicy, static_cast<int>(w->focusPolicy()));
+        w->setFocusPolicy(Qt::NoFocus);
+        if (w->hasFocus()) w->clearFocus();
+      } else if (w->property(kPolicy).isValid()) {
+        w->setFocusPolicy(static_cast<Qt::FocusPolicy>(w->property(kPolicy).toInt()));
+        w->setProperty(kPolicy, QVariant());
+      }
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Shortcut:
+        for (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow(); w = w->parentWidget())
+          if (w->property(kBlocked).toBool()) return true;
+        return false;
+      default: return false;
+    }
+  }
+
+ private:
+  static constexpr const char* kBlocked = "granix_input_blocked";
+  static constexpr const char* kPolicy = "granix_focus_policy";
+};
+
+}  // namespace
+
 QtBackend::QtBackend() {
   QObject::connect(qApp, &QApplication::focusChanged, &context_,
                    [this](QWidget* old, QWidget* now) { on_focus_changed(old, now); });
@@ -352,7 +407,12 @@ void QtBackend::changed(TControl& c, Prop p) {
     case Prop::Visible:
       if (c.kind() != Kind::Form && c.kind() != Kind::TabSheet) w->setVisible(c.visible());
       break;
-    case Prop::Enabled: w->setEnabled(c.enabled()); break;
+    case Prop::Enabled:
+      if (c.kind() == Kind::GroupBox)
+        GroupInputBlock::set_blocked(w, !c.enabled());
+      else
+        w->setEnabled(c.enabled());
+      break;
     case Prop::Caption:
       switch (c.kind()) {
         case Kind::Form: w->setWindowTitle(qs(c.caption())); break;

@@ -47,7 +47,14 @@ TEST_F(MainWindowQt, WidgetTreeMatchesTheModel) {
     ASSERT_NE(w, nullptr) << c->name();
     SCOPED_TRACE(c->name());
     EXPECT_EQ(w->objectName().toStdString(), c->name());
-    EXPECT_EQ(w->isEnabled(), c->effectively_enabled());
+    // A disabled group takes no input but leaves what it holds drawn by its own state.
+    bool drawn_enabled = true;
+    for (const TControl* a = c; a; a = a->parent())
+      drawn_enabled = drawn_enabled && (a->enabled() || a->kind() == Kind::GroupBox);
+    EXPECT_EQ(w->isEnabled(), drawn_enabled);
+    if (drawn_enabled && !c->effectively_enabled()) {
+      EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
+    }
     if (c->kind() != Kind::TabSheet && c->kind() != Kind::Form) {
       EXPECT_EQ(w->isVisibleTo(w->parentWidget()), c->visible());
     }

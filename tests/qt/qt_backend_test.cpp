@@ -53,6 +53,16 @@ struct Window : TForm {
     heading = make<TLabel>(page1, "heading");
     heading->set_bounds(10, 130, 100, 20);
     heading->set_caption("Sensor 2");
+    group = make<TGroupBox>(page1, "group");
+    group->set_bounds(200, 10, 180, 120);
+    group->set_caption("Sensor 1");
+    inside = make<TLabel>(group, "inside");
+    inside->set_bounds(10, 20, 100, 20);
+    inside->set_caption("SYS_ERR");
+    inside_edit = make<TEdit>(group, "inside_edit");
+    inside_edit->set_bounds(10, 50, 100, 24);
+    inside_button = make<TButton>(group, "inside_button");
+    inside_button->set_bounds(10, 80, 100, 28);
     button = make<TButton>(nullptr, "button");
     button->set_bounds(10, 265, 100, 28);
     button->set_caption("Lesen");
@@ -63,6 +73,10 @@ struct Window : TForm {
   TComboBox* combo;
   TCheckBox* check;
   TLabel* heading;
+  TGroupBox* group;
+  TLabel* inside;
+  TEdit* inside_edit;
+  TButton* inside_button;
   TButton* button;
 };
 
@@ -193,6 +207,26 @@ TEST_F(QtBackendTest, DisabledLabelIsGreyedAsTheStyleDrawsIt) {
             QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
   EXPECT_NE(l->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(Qt::black));
   EXPECT_EQ(l->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::black));
+}
+
+// A disabled group takes no input, while what it holds is drawn as its own state says, so the
+// values of a display-only group stay readable.
+TEST_F(QtBackendTest, ADisabledGroupTakesNoInputButItsValuesStayReadable) {
+  int clicks = 0;
+  win->inside_button->on_click = [&](TObject*) { ++clicks; };
+  win->group->set_enabled(false);
+  QApplication::processEvents();
+  EXPECT_TRUE(widget<QLabel>(*win->inside)->isEnabled());
+  EXPECT_TRUE(widget<QLineEdit>(*win->inside_edit)->isEnabled());
+  QTest::mouseClick(widget<QPushButton>(*win->inside_button), Qt::LeftButton);
+  EXPECT_EQ(clicks, 0);
+  QTest::mouseClick(widget<QLineEdit>(*win->inside_edit), Qt::LeftButton);
+  QTest::keyClicks(widget<QLineEdit>(*win->inside_edit), "12");
+  EXPECT_EQ(win->inside_edit->text(), "");
+  EXPECT_FALSE(widget<QLineEdit>(*win->inside_edit)->hasFocus());
+  win->group->set_enabled(true);
+  QTest::mouseClick(widget<QPushButton>(*win->inside_button), Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
 }
 
 // Answers every box that comes up while run runs and gives the middle of each.
