@@ -1,6 +1,10 @@
 // vkd-sim: a simulated VKD 500 unit on a pseudo-terminal, linked into the port map as COM n.
 //
-//   vkd-sim [--com N] [--address A] [--sensor-type T] [--fw V] [--pace BAUD] [--fault NAME]
+//   vkd-sim [--com N] [--address A] [--sensor-type T] [--fw V] [--pace BAUD] [--fault NAME[:MS]]
+//           [--fault-at K]
+//
+// late:MS answers MS after each request, stall:MS answers nothing for MS and then every held
+// reply at once; --fault-at K applies the fault to the K-th request only.
 //
 // Serves until SIGINT or SIGTERM, then removes its port-map entry.
 
@@ -21,9 +25,9 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: vkd-sim [--com N] [--address A] [--sensor-type T] [--fw V] [--pace BAUD]"
-               " [--fault NAME]\n"
+               " [--fault NAME[:MS]] [--fault-at K]\n"
                "faults: no_reply bad_crc_first bad_crc_second noise_before noise_address\n"
-               "        exception_reply trickle wrong_address\n");
+               "        exception_reply trickle wrong_address late:MS stall:MS\n");
   return 2;
 }
 
@@ -33,6 +37,8 @@ int main(int argc, char** argv) {
   int com = 1;
   sim::Unit::Options o;
   sim::Fault fault = sim::Fault::none;
+  int delay_ms = 0;
+  int fault_at = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (i + 1 >= argc) return usage();
@@ -43,8 +49,12 @@ int main(int argc, char** argv) {
     else if (a == "--fw") o.fw_version = std::atoi(v.c_str());
     else if (a == "--pace") o.baud = std::atoi(v.c_str());
     else if (a == "--fault") {
-      if (!sim::fault_from_name(v, fault)) return usage();
-    } else
+      std::size_t colon = v.find(':');
+      if (colon != std::string::npos) delay_ms = std::atoi(v.c_str() + colon + 1);
+      if (!sim::fault_from_name(v.substr(0, colon), fault)) return usage();
+    } else if (a == "--fault-at")
+      fault_at = std::atoi(v.c_str());
+    else
       return usage();
   }
   if (com < 1 || o.address < 1 || o.address > 255) return usage();
@@ -58,7 +68,8 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop_set, nullptr);
 
   sim::Unit unit(o);
-  if (fault != sim::Fault::none) unit.add_fault({fault, -1, 0, -1});
+  if (fault != sim::Fault::none)
+    unit.add_fault({fault, fault_at > 0 ? 1 : -1, 0, -1, delay_ms, fault_at > 0 ? fault_at - 1 : 0});
   if (!unit.start()) {
     std::perror("vkd-sim: pseudo-terminal");
     return 1;

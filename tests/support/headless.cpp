@@ -116,8 +116,8 @@ bool HeadlessBackend::file_dialog(TOpenDialog& d) {
   }
   auto a = std::move(file_answers.front());
   file_answers.pop_front();
-  if (!a) return false;
-  d.file_name = with_default_ext(*a, d);
+  if (!a.path) return false;
+  d.file_name = with_default_ext(*a.path, d, a.picked);
   return true;
 }
 

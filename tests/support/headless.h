@@ -55,7 +55,11 @@ class HeadlessBackend : public forms::Backend {
     std::function<void()> during;  // runs while the box is open (timers may be advanced there)
   };
   std::deque<BoxAnswer> box_answers;  // unanswered boxes are closed with OK
-  std::deque<std::optional<std::string>> file_answers;  // nullopt: cancelled
+  struct FileAnswer {
+    std::optional<std::string> path;  // nullopt: cancelled
+    bool picked = false;              // picked from the list rather than typed
+  };
+  std::deque<FileAnswer> file_answers;
   std::deque<std::function<void(forms::TForm&)>> modal_scripts;
   std::function<void()> main_loop_script;  // runs inside Application::run
   bool printer_available = true;
@@ -132,8 +136,10 @@ class User {
 
   // Scripting of what comes up later.
   void answer(forms::TModalResult r, std::function<void()> during = {});
-  void answer_file(const std::string& path) { b_.file_answers.emplace_back(path); }
-  void cancel_file() { b_.file_answers.emplace_back(std::nullopt); }
+  // The next file dialog: a name typed into it, a file picked from its list, or Cancel.
+  void answer_file(const std::string& path) { b_.file_answers.push_back({path, false}); }
+  void pick_file(const std::string& path) { b_.file_answers.push_back({path, true}); }
+  void cancel_file() { b_.file_answers.push_back({std::nullopt, false}); }
   void on_modal(std::function<void(forms::TForm&)> script) {
     b_.modal_scripts.push_back(std::move(script));
   }

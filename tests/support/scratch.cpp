@@ -1,6 +1,9 @@
 #include "support/scratch.h"
 
 #include <stdlib.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <sstream>
@@ -27,6 +30,25 @@ std::string ScratchDir::script(const std::string& name, const std::string& body)
   std::ofstream(p) << "#!/bin/sh\n" << body;
   fs::permissions(p, fs::perms::owner_all);
   return p.string();
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+  struct rlimit old;
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  old_cur_ = old.rlim_cur;
+  old_max_ = old.rlim_max;
+  old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = bytes;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  struct rlimit old;
+  old.rlim_cur = old_cur_;
+  old.rlim_max = old_max_;
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler_);
 }
 
 std::string slurp(const fs::path& p) {

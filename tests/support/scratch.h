@@ -22,6 +22,20 @@ class ScratchDir {
   std::filesystem::path dir_;
 };
 
+// While it lives, no file of the process grows past `bytes`: a write beyond fails with EFBIG, as
+// on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long old_cur_, old_max_;
+  void (*old_handler_)(int);
+};
+
 // A whole file's bytes; empty when it cannot be read.
 std::string slurp(const std::filesystem::path& p);
 

@@ -103,7 +103,7 @@ void show_row(const CalRow& r, bool on) {
 
 void TMain_Form::show_cal_params() {
   // Register 3002: number of points, 2 to 5.
-  dp_util::set_combo_index(cmb_cal_pts3, C(3002) - 2);
+  dp_util::set_combo_index(cmb_cal_pts3, std::int64_t{C(3002)} - 2);
   // Register 3005 bits 0-2: sensors 1 to 3 in use.
   dp_util::set_combo_index(cmb_sens_avg_1, C(3005) & 1);
   dp_util::set_combo_index(cmb_sens_avg_2, (C(3005) >> 1) & 1);
@@ -134,7 +134,7 @@ void TMain_Form::show_cal_rows() {
 
 void TMain_Form::show_brontf_cal() {
   // Register 3194: number of points, 1 to 5.
-  dp_util::set_combo_index(cmb_bront_pts, C(3194) - 1);
+  dp_util::set_combo_index(cmb_bront_pts, std::int64_t{C(3194)} - 1);
   const auto td = td_rows(*this);
   for (int k = 0; k < 5; ++k) {
     const TdRow& r = td[k];

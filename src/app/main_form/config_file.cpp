@@ -29,6 +29,14 @@ namespace fs = std::filesystem;
 constexpr int cfg_params_first = 85;
 // Fields of a configuration: parameter and calibration blocks, each field followed by "|".
 constexpr long cfg_field_count = param_count + calib_count;
+// The longest configuration text: every field "-2147483648|".
+constexpr std::size_t cfg_max_text = cfg_field_count * 12;
+
+// Fields of the text: one a "|", and one more when the last has none.
+long field_count(const std::string& text) {
+  const long bars = std::count(text.begin(), text.end(), '|');
+  return text.empty() || text.back() == '|' ? bars : bars + 1;
+}
 
 std::string current_dir() {
   std::error_code ec;
@@ -105,10 +113,10 @@ void TMain_Form::load_config() {
   // Before reading: the folder is kept even when the file proves unusable.
   enter_folder_of(path);
   // Missing, damaged, of a wrong checksum or empty: all read as the empty text.
-  const std::string text = read_sum_file(path);
+  const std::string text = read_sum_file(path, cfg_max_text);
   // A valid container with fewer fields than a configuration has (the settings file, say) would
   // load as zeros and be programmed into the unit: it is refused like a damaged file.
-  if (text.empty() || std::count(text.begin(), text.end(), '|') < cfg_field_count) {
+  if (text.empty() || field_count(text) < cfg_field_count) {
     show_plain_box(msg_table.msg_bad_cfg_file);
     return;
   }

@@ -95,7 +95,7 @@ void TMain_Form::show_params() {
   txt_unit_l->set_text(dp_util::regs_to_text(18, 3));
   set_combo_index(cmb_decp, P(2014) & 3);
   set_combo_index(cmb_unit_temp, P(2067));
-  set_combo_index(cmb_dev_adr, P(2049) - 1);
+  set_combo_index(cmb_dev_adr, std::int64_t{P(2049)} - 1);
   set_combo_index(cmb_baudrate, P(2048));
   txt_mes_anf->set_text(format_scaled(P(2015), fd()));
   txt_mes_end->set_text(format_scaled(P(2016), fd()));
@@ -187,8 +187,8 @@ void TMain_Form::show_params() {
   show_brontf_status();
 
   // Current input calibration: raw readings of 4 and 20 mA, shown above 512.
-  pgb_cin_cal4->set_position(dp_util::clamp_int(C(3189) - 512, 0, 512));
-  pgb_cin_cal20->set_position(dp_util::clamp_int(C(3190) - 512, 0, 512));
+  pgb_cin_cal4->set_position(dp_util::clamp_int(std::int64_t{C(3189)} - 512, 0, 512));
+  pgb_cin_cal20->set_position(dp_util::clamp_int(std::int64_t{C(3190)} - 512, 0, 512));
 
   // Auto-calibration.
   txt_9_1_1->set_text(format_scaled(P(2051), fd()));

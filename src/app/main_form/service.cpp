@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/dp_util/boxes.h"
 #include "core/dp_util/container.h"
 #include "core/dp_util/encodings.h"
 #include "core/dp_util/shared.h"
@@ -36,6 +37,14 @@ std::string dialog_folder(const std::string& path) {
   }
   const std::filesystem::path cwd = std::filesystem::current_path(ec);
   return ec ? std::string() : cwd.string();
+}
+
+// The settings file keeps the path between "|" in Windows-1252: one it cannot hold exactly is
+// refused with the reason, and the previous choice stays.
+bool path_fits_settings(const std::string& path) {
+  if (fits_path_field(path)) return true;
+  show_plain_box(vkd_messages::msg_table.msg_path_unfit);
+  return false;
 }
 
 }  // namespace
@@ -79,19 +88,21 @@ void TMain_Form::cmd_execClick() {
 }
 
 void TMain_Form::cmd_open_execClick() {
-  const std::string path =
-      ask_save_file_name("", dialog_folder(exec_file_name), "Execute File", "exe", "Execute File");
-  if (path.empty()) return;
+  // Programs here have no extension: an existing name is kept as it stands.
+  const std::string path = ask_save_file_name("", dialog_folder(exec_file_name), "Execute File",
+                                              "exe", "Execute File", forms::TExistingName::kept);
+  if (path.empty() || !path_fits_settings(path)) return;
   exec_file_name = path;
   txt_file_exec->set_text(path);
   txt_file_exec->set_hint(path);
 }
 
 void TMain_Form::cmd_file_selClick() {
-  const std::string path = ask_save_file_name("", dialog_folder(log_file_name),
-                                              vkd_messages::msg_table.msg_log_file_desc, "csv",
-                                              "Log-Datei");
-  if (path.empty()) return;
+  // A log file picked from the list is logged into by its name; a typed name gets ".csv".
+  const std::string path = ask_save_file_name(
+      "", dialog_folder(log_file_name), vkd_messages::msg_table.msg_log_file_desc, "csv",
+      "Log-Datei", forms::TExistingName::kept_when_picked);
+  if (path.empty() || !path_fits_settings(path)) return;
   log_file_name = path;
   txt_file->set_text(path);
   txt_file->set_hint(path);

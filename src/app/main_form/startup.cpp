@@ -24,6 +24,9 @@ std::int32_t int_field(std::string& rest, std::int32_t def) {
   return rtl::str_to_int_def(next_field(rest), def);
 }
 
+// The longest settings text the program writes: six integers, two paths, eight separators.
+constexpr std::size_t settings_max_text = 6 * 11 + 2 * max_path_field + 8;
+
 std::int32_t clamp_setting(std::int32_t v, std::int32_t lo, std::int32_t hi) {
   return v < lo ? lo : v > hi ? hi : v;
 }
@@ -89,7 +92,7 @@ void TMain_Form::FormCreate() {
   cmb_dev_adr->set_items(addresses);
 
   // A missing or damaged settings file reads as the empty text: every field takes its default.
-  std::string rest = read_sum_file(settings_file_name);
+  std::string rest = read_sum_file(settings_file_name, settings_max_text);
   link_settings.com_index = int_field(rest, 0);
   link_settings.baud_index = int_field(rest, 1);
   link_settings.device_address = int_field(rest, 0);

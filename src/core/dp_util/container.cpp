@@ -28,14 +28,17 @@ bool write_sum_file(const std::string& file_name, const std::string& text) {
   return true;
 }
 
-std::string read_sum_file(const std::string& file_name) {
-  if (!rtl::file_exists(file_name)) return {};
+std::string read_sum_file(const std::string& file_name, std::size_t max_text) {
+  if (rtl::no_such_file(file_name)) return {};
   std::string bytes;
-  const std::string err = rtl::read_file_bytes(file_name, bytes);
+  // The byte 26 and a checksum of at most 11 characters follow the text.
+  const std::size_t max_size = max_text + 12;
+  const std::string err = rtl::read_file_bytes(file_name, bytes, max_size);
   if (!err.empty()) {
     show_plain_box(err);
     return {};
   }
+  if (bytes.size() > max_size) return {};
   const std::size_t p = bytes.find(kSub);
   if (p == std::string::npos) return {};
   const auto sum = rtl::parse_int32(std::string_view(bytes).substr(p + 1));
@@ -43,6 +46,14 @@ std::string read_sum_file(const std::string& file_name) {
   bytes.resize(p);
   if (container_checksum(bytes) != *sum) return {};
   return rtl::cp1252_to_utf8(bytes);
+}
+
+bool fits_path_field(const std::string& path) {
+  const std::u32string chars = rtl::utf8_decode(path);
+  if (chars.size() > max_path_field) return false;
+  for (char32_t c : chars)
+    if (c == U'|' || c == kSub || rtl::cp1252_from_char(c) < 0) return false;
+  return true;
 }
 
 std::string next_field(std::string& rest) {
@@ -61,7 +72,7 @@ std::string next_field(std::string& rest) {
 
 std::string ask_save_file_name(const std::string& file_name, const std::string& initial_dir,
                                const std::string& filter_desc, const std::string& ext,
-                               const std::string& title) {
+                               const std::string& title, forms::TExistingName existing) {
   forms::TSaveDialog* d = DP_Util->SaveDialog1;
   d->title = title;
   d->initial_dir = initial_dir;
@@ -69,6 +80,7 @@ std::string ask_save_file_name(const std::string& file_name, const std::string& 
   d->filter = filter_desc + "(*." + ext + ")|*." + ext + "|All Files(*.*)|*.*";
   d->filter_index = 1;
   d->default_ext = ext;
+  d->existing_name = existing;
   // Leave the current directory alone and do not ask before overwriting.
   d->no_change_dir = true;
   d->overwrite_prompt = false;

@@ -129,9 +129,8 @@ int open_day_file(const std::string& path, std::string& err) {
     err = rtl::io_error_text(errno, true);
     return -1;
   }
-  fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) err = rtl::io_error_text(errno, false);
-  return fd;
+  // A pipe or a device in its place is refused at once.
+  return rtl::open_regular(path, O_WRONLY | O_APPEND, err);
 }
 
 }  // namespace

@@ -227,16 +227,16 @@ std::string right_align(const std::string& text, int width) {
   return rtl::utf8_substr(padded, start) + " ";
 }
 
-int clamp_int(int value, int min, int max) {
+int clamp_int(std::int64_t value, int min, int max) {
   if (value > max) return max;
   if (value < min) return min;
-  return value;
+  return static_cast<int>(value);
 }
 
-void set_combo_index(forms::TComboBox* combo, int index) {
+void set_combo_index(forms::TComboBox* combo, std::int64_t index) {
   if (index < 0) index = 0;
   if (index > combo->count() - 1) index = combo->count() - 1;
-  combo->set_item_index(index);
+  combo->set_item_index(static_cast<int>(index));
 }
 
 }  // namespace dp_util

@@ -52,8 +52,8 @@ std::string fall_speed_text();
 
 // Text right-aligned in width characters, followed by one blank.
 std::string right_align(const std::string& text, int width);
-int clamp_int(int value, int min, int max);
+int clamp_int(std::int64_t value, int min, int max);
 // Selects item i, limited to the list; raises no event.
-void set_combo_index(forms::TComboBox* combo, int index);
+void set_combo_index(forms::TComboBox* combo, std::int64_t index);
 
 }  // namespace dp_util

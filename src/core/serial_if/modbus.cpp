@@ -1,7 +1,10 @@
 #include "core/serial_if/modbus.h"
 
+#include <algorithm>
+
 #include "core/serial_if/port.h"
 #include "platform/rtl/tick.h"
+#include "platform/serial/serial.h"
 
 namespace serial_if {
 
@@ -42,8 +45,69 @@ void put_crc(std::int32_t length) {
   tx_buffer[length + 1] = c.second;
 }
 
+// Resynchronisation after a failed exchange, before the next request.
+bool resync_due = false;
+std::int64_t failed_at = 0;
+std::int64_t request_sent_at = 0;  // the end of the last request on the wire
+
+// Milliseconds that n characters of 11 bits take on the line, rounded up.
+std::int64_t wire_ms(double chars) {
+  std::int32_t baud = serial_baud > 0 ? serial_baud : 9600;
+  return static_cast<std::int64_t>(chars * 11000.0 / baud) + 1;
+}
+
+// Drops what was received and not used, in the program and in the driver, and keeps dropping
+// until the line has been quiet for the guard, counted from the later of the failure and the end
+// of the failed request on the wire. A line that never falls quiet is given up on after the guard
+// and twice the whole-reply limit; the header test still keeps its bytes out of a reply.
+void resync() {
+  resync_due = false;
+  rx_pending.clear();
+  if (port_handle == -1) return;
+  const std::int64_t guard = limits.quiet_ms + wire_ms(3.5);
+  std::int64_t quiet_from = std::max(failed_at, request_sent_at);
+  const std::int64_t give_up = rtl::get_tick_count() + guard + 2 * limits.whole_ms;
+  purge_port();
+  for (;;) {
+    std::int64_t now = rtl::get_tick_count();
+    std::int64_t left = std::max<std::int64_t>(quiet_from + guard - now, 0);
+    int r = wait_line(static_cast<int>(left));
+    if (r < 0) return;
+    if (r > 0) {
+      purge_port();
+      quiet_from = rtl::get_tick_count();
+      if (quiet_from > give_up) return;
+      continue;
+    }
+    if (left == 0) return;
+  }
+}
+
+// One exchange from the request in tx_buffer to its checked reply. A lost port is reopened
+// first; after a failure the next exchange resynchronises the line first.
+link_result exchange(std::int32_t slave, std::int32_t request_length, std::int32_t reply_length) {
+  reopen_if_lost();
+  if (port_handle == -1) return link_timeout;
+  if (resync_due) resync();
+  purge_or_reopen();
+  if (!write_port(tx_buffer.data(), request_length)) {
+    rx_pending.clear();
+    return link_timeout;
+  }
+  request_sent_at = rtl::get_tick_count() + wire_ms(request_length);
+  link_result r = await_reply(slave, reply_length);
+  // Whatever came after the reply answers nothing that was asked.
+  rx_pending.clear();
+  if (r != link_ok) {
+    resync_due = true;
+    failed_at = rtl::get_tick_count();
+  }
+  return r;
+}
+
 }  // namespace
 
+link_limits limits;
 std::array<std::uint8_t, 1028> rx_frame{};
 // Named as in the serial-line description of the protocol: the "hi" table feeds the byte that is
 // sent first.
@@ -61,6 +125,34 @@ crc_bytes modbus_crc(const std::uint8_t* data, std::int32_t length) {
   return {first, second};
 }
 
+void reply_collector::expect_read(std::int32_t count) {
+  head = {3, static_cast<std::uint8_t>(2 * count)};
+  head_length = 2;
+}
+
+void reply_collector::expect_write(std::int32_t start, std::int32_t count) {
+  head = {16, static_cast<std::uint8_t>(start >> 8), static_cast<std::uint8_t>(start),
+          static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)};
+  head_length = 5;
+}
+
+bool reply_collector::put(std::uint8_t b) {
+  const bool in_head = received <= head_length;
+  if (in_head && b != (received == 0 ? slave : head[static_cast<std::size_t>(received - 1)])) {
+    if (received == 0) return false;
+    // Not the header of this reply: the frame may start at any later byte taken so far.
+    std::array<std::uint8_t, 6> again{};
+    std::int32_t n = received - 1;
+    for (std::int32_t k = 0; k < n; ++k) again[static_cast<std::size_t>(k)] = frame[k + 1];
+    again[static_cast<std::size_t>(n)] = b;
+    received = 0;
+    for (std::int32_t k = 0; k <= n; ++k) put(again[static_cast<std::size_t>(k)]);
+    return false;
+  }
+  frame[received++] = b;
+  return received == length + 2;
+}
+
 link_result reply_collector::crc_result() const {
   crc_bytes c = modbus_crc(frame, length);
   return frame[length] == c.first && frame[length + 1] == c.second ? link_ok : link_crc_error;
@@ -75,30 +167,47 @@ link_result await_reply(std::int32_t slave, std::int32_t length) {
   c.slave = static_cast<std::uint8_t>(slave);
   c.length = length;
   c.frame = rx_frame.data();
+  // The reply answers the request just sent from tx_buffer.
+  const std::int32_t count = tx_buffer[4] << 8 | tx_buffer[5];
+  if (tx_buffer[1] == 16) c.expect_write(tx_buffer[2] << 8 | tx_buffer[3], count);
+  else c.expect_read(count);
+  // Once a frame has begun, its rest cannot be in before its wire time: sleep through that,
+  // then take what the driver holds. Otherwise, or when that sleep brought nothing, wait in the
+  // driver until bytes come or the nearest limit has passed.
+  const std::int64_t char_us = 11000000 / std::max<std::int32_t>(serial_baud, 1);
+  bool may_sleep = true;
   c.start(rtl::get_tick_count());
   for (;;) {
     std::int64_t now = rtl::get_tick_count();
     if (c.expired(now)) return link_timeout;
-    std::int32_t b = next_rx_byte();
-    if (b < 0) {
-      // Sleep in the driver until a byte comes or the nearest limit has passed.
-      wait_rx(static_cast<int>(c.deadline() - now + 1));
+    if (rx_pending.empty()) {
+      std::int64_t rest_us = std::min<std::int64_t>((c.length + 2 - c.received) * char_us, (c.deadline() - now - 1) * 1000);
+      if (c.received > 0 && may_sleep && rest_us > 0) {
+        serial::pause_us(rest_us);
+        if (fill_rx() < 0) return link_timeout;  // the port is gone
+        may_sleep = !rx_pending.empty();
+        continue;
+      }
+      int r = wait_rx(static_cast<int>(c.deadline() - now + 1));
+      if (r < 0 || (r > 0 && fill_rx() < 0)) return link_timeout;
+      may_sleep = true;
       continue;
     }
-    if (c.take(static_cast<std::uint8_t>(b), now)) break;
+    while (!rx_pending.empty()) {
+      std::uint8_t b = rx_pending.front();
+      rx_pending.pop_front();
+      if (c.take(b, now)) return c.crc_result();
+    }
   }
-  return c.crc_result();
 }
 
 link_result modbus_read_once(std::int32_t slave, std::int32_t start, std::int32_t count,
                              std::int32_t* values) {
-  if (port_handle == -1 || start < 0) return link_timeout;
+  if (!port_in_use() || start < 0) return link_timeout;
   if (count < 0 || count > max_read_count) return link_timeout;
-  purge_or_reopen();
   put_header(slave, 3, start, count);
   put_crc(6);
-  if (!write_port(tx_buffer.data(), 8)) return link_timeout;
-  link_result r = await_reply(slave, 3 + 2 * count);
+  link_result r = exchange(slave, 8, 3 + 2 * count);
   if (r == link_ok)
     for (std::int32_t k = 0; k < count; ++k) values[k] = reply_reg(3 + 2 * k);
   return r;
@@ -106,9 +215,8 @@ link_result modbus_read_once(std::int32_t slave, std::int32_t start, std::int32_
 
 link_result modbus_write_once(std::int32_t slave, std::int32_t start, std::int32_t count,
                               const std::int32_t* values) {
-  if (port_handle == -1 || start < 0) return link_timeout;
+  if (!port_in_use() || start < 0) return link_timeout;
   if (count < 0 || count > max_write_count) return link_timeout;
-  purge_or_reopen();
   put_header(slave, 16, start, count);
   tx_buffer[6] = static_cast<std::uint8_t>(2 * count);
   for (std::int32_t k = 0; k < count; ++k) {
@@ -116,8 +224,7 @@ link_result modbus_write_once(std::int32_t slave, std::int32_t start, std::int32
     tx_buffer[8 + 2 * k] = static_cast<std::uint8_t>(values[k]);
   }
   put_crc(7 + 2 * count);
-  if (!write_port(tx_buffer.data(), 9 + 2 * count)) return link_timeout;
-  return await_reply(slave, 6);
+  return exchange(slave, 9 + 2 * count, 6);
 }
 
 }  // namespace serial_if

@@ -16,6 +16,18 @@ inline constexpr link_result link_crc_error = 3;
 // Time limits of a reply, counted from the moment the request was handed to the driver.
 inline constexpr std::int64_t reply_gap_ms = 1000;    // first byte, and between two bytes
 inline constexpr std::int64_t reply_whole_ms = 1200;  // the whole reply
+// After a failed exchange the line must have been quiet this long, plus the 3.5 characters that
+// end a frame, from the end of the failed request on the wire before the next request goes out:
+// a unit answers well within it, so a late answer to the failed request shows up as activity.
+inline constexpr std::int64_t resync_quiet_ms = 500;
+
+// The limits in force; tests shorten them.
+struct link_limits {
+  std::int64_t gap_ms = reply_gap_ms;
+  std::int64_t whole_ms = reply_whole_ms;
+  std::int64_t quiet_ms = resync_quiet_ms;
+};
+extern link_limits limits;
 
 extern std::array<std::uint8_t, 1028> rx_frame;  // the last reply, from the slave address on
 
@@ -42,11 +54,18 @@ link_result await_reply(std::int32_t slave, std::int32_t length);
 std::int32_t reply_reg(std::int32_t p);
 
 // The collection rules of await_reply on their own, driven by the caller's clock: every byte
-// counts for the gap, bytes before the slave address are dropped, the frame ends by its length.
+// counts for the gap, a frame starts only where the header of the reply to the request just sent
+// stands (slave address, function, byte count or echoed start and count), the frame ends by its
+// length.
 struct reply_collector {
   std::uint8_t slave = 0;
   std::int32_t length = 0;  // bytes before the CRC
   std::uint8_t* frame = nullptr;
+  // Header bytes after the address that the reply must carry.
+  std::array<std::uint8_t, 5> head{};
+  std::int32_t head_length = 0;
+  std::int64_t gap_ms = limits.gap_ms;
+  std::int64_t whole_ms = limits.whole_ms;
   std::int64_t t0 = 0;
   std::int64_t last = 0;
   std::int32_t received = 0;
@@ -56,21 +75,21 @@ struct reply_collector {
     last = now;
     received = 0;
   }
-  bool expired(std::int64_t now) const {
-    return now > t0 + reply_whole_ms || now > last + reply_gap_ms;
-  }
+  // The header of the reply to a read of count registers or a write of count from start.
+  void expect_read(std::int32_t count);
+  void expect_write(std::int32_t start, std::int32_t count);
+  bool expired(std::int64_t now) const { return now > t0 + whole_ms || now > last + gap_ms; }
   // The last tick at which the collection may still go on.
-  std::int64_t deadline() const {
-    return t0 + reply_whole_ms < last + reply_gap_ms ? t0 + reply_whole_ms : last + reply_gap_ms;
-  }
+  std::int64_t deadline() const { return t0 + whole_ms < last + gap_ms ? t0 + whole_ms : last + gap_ms; }
   // Takes one received byte; true when the frame is complete.
   bool take(std::uint8_t b, std::int64_t now) {
     last = now;
-    if (received == 0 && b != slave) return false;
-    frame[received++] = b;
-    return received == length + 2;
+    return put(b);
   }
   link_result crc_result() const;
+
+ private:
+  bool put(std::uint8_t b);
 };
 
 }  // namespace serial_if

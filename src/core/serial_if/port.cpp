@@ -12,12 +12,19 @@ std::int32_t serial_baud = 9600;
 std::array<std::uint8_t, queue_size> rx_chunk{};
 std::deque<std::uint8_t> rx_pending;
 std::array<std::uint8_t, queue_size> tx_buffer{};
+bool port_lost = false;
+
+namespace {
+bool port_chosen = false;  // opened by open_port and not closed by close_port since
+}  // namespace
 
 void serial_init() {
   rx_pending.clear();
   rx_chunk.fill(0);
   tx_buffer.fill(0);
   port_handle = -1;
+  port_chosen = false;
+  port_lost = false;
 }
 
 bool open_port() {
@@ -27,7 +34,15 @@ bool open_port() {
   }
   serial::OpenResult r = serial::open_com(serial_port_index + 1, serial_baud);
   port_handle = r.fd;
+  port_chosen = true;
+  port_lost = r.fd == -1;
   return r.fd != -1 && r.configured;
+}
+
+bool port_in_use() { return port_handle != -1 || (port_chosen && port_lost); }
+
+void reopen_if_lost() {
+  if (port_chosen && port_lost) open_port();
 }
 
 std::int32_t rx_waiting(int handle) {
@@ -42,22 +57,34 @@ std::int32_t tx_free(int handle) {
 
 bool write_port(const std::uint8_t* data, std::int32_t length) {
   if (port_handle == -1) return false;
-  if (length > tx_free(port_handle)) return false;
-  return serial::write_all_now(port_handle, data, length);
+  std::int32_t out = serial::out_queue(port_handle);
+  if (out < 0 && serial::gone(port_handle)) port_lost = true;
+  if (length > queue_size - std::max(out, 0)) return false;
+  if (serial::write_all_now(port_handle, data, length)) return true;
+  if (serial::gone(port_handle)) port_lost = true;
+  return false;
 }
 
 std::int32_t read_port(std::uint8_t* buffer, std::int32_t max_length) {
   if (port_handle == -1) return 0;
-  std::int32_t w = rx_waiting(port_handle);
-  if (w <= 0) return 0;
-  return serial::read_waiting(port_handle, buffer, std::min(max_length, w));
+  int n = serial::read_waiting(port_handle, buffer, max_length);
+  if (n < 0) {
+    port_lost = true;
+    return 0;
+  }
+  return n;
+}
+
+std::int32_t fill_rx() {
+  if (port_handle == -1) return -1;
+  std::int32_t n = read_port(rx_chunk.data(), queue_size);
+  if (port_lost) return -1;
+  rx_pending.insert(rx_pending.end(), rx_chunk.begin(), rx_chunk.begin() + n);
+  return n;
 }
 
 std::int32_t next_rx_byte() {
-  if (rx_pending.empty()) {
-    std::int32_t n = read_port(rx_chunk.data(), queue_size);
-    if (n > 0) rx_pending.assign(rx_chunk.begin(), rx_chunk.begin() + n);
-  }
+  if (rx_pending.empty()) fill_rx();
   if (rx_pending.empty()) return -1;
   std::uint8_t b = rx_pending.front();
   rx_pending.pop_front();
@@ -74,14 +101,23 @@ void purge_or_reopen() {
 }
 
 void close_port() {
+  port_chosen = false;
+  port_lost = false;
   if (port_handle == -1) return;
   serial::close_fd(port_handle);
   port_handle = -1;
 }
 
-void wait_rx(int timeout_ms) {
-  if (!rx_pending.empty() || port_handle == -1) return;
-  serial::wait_input(port_handle, timeout_ms);
+int wait_line(int timeout_ms) {
+  if (port_handle == -1) return -1;
+  int r = serial::wait_input(port_handle, timeout_ms);
+  if (r < 0) port_lost = true;
+  return r;
+}
+
+int wait_rx(int timeout_ms) {
+  if (!rx_pending.empty()) return 1;
+  return wait_line(timeout_ms);
 }
 
 }  // namespace serial_if

@@ -118,8 +118,14 @@ bool identify_for_write(std::int32_t slave) {
 
 bool read_device(std::int32_t slave) {
   if (!identify_for_read(slave)) return false;
-  if (!transfer_block(slave, dp_util::param_base, param_regs, 0, dp_util::param_count - 1, false)) return false;
-  if (!transfer_block(slave, dp_util::calib_base, calib_regs, 0, dp_util::calib_length - 1, false)) return false;
+  // Both blocks come in whole or not at all: the pages show the images as they were until the
+  // next refresh, so programming after a failed read sends what they show.
+  dp_util::reg_image params = param_regs;
+  dp_util::reg_image calib = calib_regs;
+  if (!transfer_block(slave, dp_util::param_base, params, 0, dp_util::param_count - 1, false)) return false;
+  if (!transfer_block(slave, dp_util::calib_base, calib, 0, dp_util::calib_length - 1, false)) return false;
+  param_regs = params;
+  calib_regs = calib;
   dp_util::params_valid = true;
   return true;
 }

@@ -63,6 +63,9 @@ void fill_german(msg_table_t& m) {
   m.msg_cfg_filter = "Olvani Vantrel ZK-Konfigurationsdatei (*.cfq)|*.cfq";
   m.msg_cfg_load_title = "Konfiguration laden";
   m.msg_log_file_desc = "Olvani Vantrel ZK Flow-Logdatei";
+  m.msg_path_unfit =
+      "Der gewählte Pfad enthält \"|\" oder ein Zeichen, das die Einstellungsdatei nicht "
+      "speichern kann. Bitte einen anderen Pfad wählen.";
   m.msg_cfg_print_title = "Olvani Vantrel ZK Konfiguration" + sensor_suffix;
   m.msg_cfg_print_header = "Olvani Vantrel ZK Konfiguration" + sensor_suffix + std::string(26, ' ');
   m.msg_if_connected = "Schnittstellenstatus: Verbunden";
@@ -104,6 +107,9 @@ void fill_english(msg_table_t& m) {
   m.msg_cfg_filter = "Olvani Vantrel ZK configuration file (*.cfq)|*.cfq";
   m.msg_cfg_load_title = "Load configuration";
   m.msg_log_file_desc = "Olvani Vantrel ZK log file";
+  m.msg_path_unfit =
+      "The chosen path contains \"|\" or a character the settings file cannot hold. Please "
+      "choose another path.";
   // The title says "protocol", the heading "protokol".
   m.msg_cfg_print_title = "Olvani Vantrel ZK configuration protocol" + sensor_suffix;
   m.msg_cfg_print_header =
@@ -147,6 +153,9 @@ void fill_french(msg_table_t& m) {
   m.msg_cfg_filter = "Fichier de configuration Olvani Vantrel ZK (*.cfq)|*.cfq";
   m.msg_cfg_load_title = "Charger la configuration";
   m.msg_log_file_desc = "Olvani Vantrel ZK Log file";
+  m.msg_path_unfit =
+      "Le chemin choisi contient \"|\" ou un caractère que le fichier de paramètres ne peut pas "
+      "enregistrer. Veuillez choisir un autre chemin.";
   m.msg_cfg_print_title = "Olvani Vantrel ZK détails de la configuration" + sensor_suffix;
   m.msg_cfg_print_header =
       "Olvani Vantrel ZK détails de la configuration" + sensor_suffix + std::string(19, ' ');

@@ -30,6 +30,7 @@ struct msg_table_t {
   std::string msg_cfg_filter;
   std::string msg_cfg_load_title;
   std::string msg_log_file_desc;
+  std::string msg_path_unfit;
   std::string msg_cfg_print_title;
   std::string msg_cfg_print_header;
   std::string msg_if_connected;

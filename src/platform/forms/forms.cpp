@@ -486,13 +486,15 @@ std::vector<std::pair<std::string, std::string>> TOpenDialog::filter_entries() c
   return out;
 }
 
-std::string with_default_ext(const std::string& chosen, const TOpenDialog& d) {
+std::string with_default_ext(const std::string& chosen, const TOpenDialog& d, bool picked) {
   if (!d.save() || d.default_ext.empty()) return chosen;
   const auto slash = chosen.find_last_of('/');
   const std::string base = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
   if (base.find('.') != std::string::npos) return chosen;
+  const bool keep = d.existing_name == TExistingName::kept ||
+                    (d.existing_name == TExistingName::kept_when_picked && picked);
   struct stat st;
-  if (::stat(chosen.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return chosen;
+  if (keep && ::stat(chosen.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return chosen;
   return chosen + "." + d.default_ext;
 }
 

@@ -465,6 +465,11 @@ class TTimer : public TComponent {
   bool enabled_ = true;
 };
 
+// What a save dialog with a default extension makes of a chosen name without extension that
+// exists already: it gets the extension all the same, it is kept when picked from the list
+// (typed, it gets the extension), or it is kept either way (programs here have no extension).
+enum class TExistingName { gets_ext, kept_when_picked, kept };
+
 // Open and save dialogs; filter as "desc|pattern|desc|pattern".
 class TOpenDialog : public TComponent {
  public:
@@ -477,6 +482,7 @@ class TOpenDialog : public TComponent {
   std::string default_ext;
   bool no_change_dir = false;
   bool overwrite_prompt = false;
+  TExistingName existing_name = TExistingName::gets_ext;
   virtual bool save() const { return false; }
   // Modal; on OK file_name is the chosen full path.
   bool execute();
@@ -484,9 +490,10 @@ class TOpenDialog : public TComponent {
   std::vector<std::pair<std::string, std::string>> filter_entries() const;
 };
 
-// The path a save dialog returns for the chosen one: a name without extension gets the default
-// extension, unless a file of that very name exists (programs here have no extension).
-std::string with_default_ext(const std::string& chosen, const TOpenDialog& d);
+// The path a save dialog returns for the chosen one: a name without extension gets "." + the
+// default extension, unless existing_name keeps an existing file of that very name. picked: the
+// name was picked from the dialog's list, not typed (a backend that cannot tell gives false).
+std::string with_default_ext(const std::string& chosen, const TOpenDialog& d, bool picked = false);
 
 class TSaveDialog : public TOpenDialog {
  public:

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -39,9 +40,31 @@ std::string io_error_text(int err, bool creating) {
   }
 }
 
-bool file_exists(const std::string& path) {
+int open_regular(const std::string& path, int flags, std::string& err) {
+  const bool creating = (flags & O_ACCMODE) != O_RDONLY;
+  // O_NONBLOCK: opening a pipe or a device must not wait for its other end.
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    // A pipe without reader refuses a non-blocking writer: no file either.
+    err = io_error_text(errno == ENXIO ? EACCES : errno, creating);
+    return -1;
+  }
   struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    err = io_error_text(EACCES, creating);
+    ::close(fd);
+    return -1;
+  }
+  // Back to blocking, so a write of a regular file is never cut short.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+bool no_such_file(const std::string& path) {
+  struct stat st;
+  if (path.empty()) return true;
+  if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  return errno == ENOENT || errno == ENOTDIR;
 }
 
 namespace {
@@ -61,24 +84,29 @@ std::string write_all(int fd, const std::string& bytes) {
 }
 
 std::string write_direct(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return io_error_text(errno, true);
-  std::string err = write_all(fd, bytes);
+  std::string err;
+  const int fd = open_regular(path, O_WRONLY, err);
+  if (fd < 0) return err;
+  if (::ftruncate(fd, 0) != 0) err = io_error_text(errno, true);
+  if (err.empty()) err = write_all(fd, bytes);
   if (::close(fd) != 0 && err.empty()) err = io_error_text(errno, true);
   return err;
 }
 
 }  // namespace
 
-std::string read_file_bytes(const std::string& path, std::string& bytes) {
+std::string read_file_bytes(const std::string& path, std::string& bytes, std::size_t limit) {
   bytes.clear();
   if (path.empty()) return io_error_text(ENOENT, false);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return io_error_text(errno, false);
   std::string err;
+  const int fd = open_regular(path, O_RDONLY, err);
+  if (fd < 0) return err;
+  // One byte past the limit tells a longer file; the rest is never read.
+  const std::size_t want = limit == static_cast<std::size_t>(-1) ? limit : limit + 1;
   char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+  while (bytes.size() < want) {
+    const std::size_t chunk = std::min(sizeof buf, want - bytes.size());
+    const ssize_t n = ::read(fd, buf, chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
       err = io_error_text(errno, false);
@@ -98,14 +126,15 @@ std::string write_file_bytes(const std::string& path, const std::string& bytes) 
   struct stat st;
   bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists) {
-    if (S_ISDIR(st.st_mode)) return io_error_text(EISDIR, true);
-    if (!S_ISREG(st.st_mode)) return write_direct(path, bytes);
+    // A pipe, a device or a folder is no file to replace.
+    if (!S_ISREG(st.st_mode)) return io_error_text(EACCES, true);
     // Replace the file a link points to, not the link.
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
     // An existing file that may not be written is refused, as overwriting it in place would be.
-    const int probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (probe < 0) return io_error_text(errno, true);
+    std::string err;
+    const int probe = open_regular(target, O_WRONLY, err);
+    if (probe < 0) return err;
     ::close(probe);
   }
 

@@ -9,8 +9,15 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace serial {
 
@@ -19,6 +26,18 @@ std::string port_map_dir() {
   if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::string(x) + "/granixcfg/ports";
   const char* h = std::getenv("HOME");
   return std::string(h ? h : "") + "/.config/granixcfg/ports";
+}
+
+std::string lock_dir() {
+  if (const char* d = std::getenv("GRANIXCFG_LOCK_DIR"); d && *d) return d;
+  struct stat st{};
+  if (stat("/run/lock", &st) == 0 && S_ISDIR(st.st_mode)) return "/run/lock";
+  return "/var/lock";
+}
+
+std::string lock_path(const std::string& device) {
+  std::string name = device.substr(device.rfind('/') + 1);
+  return lock_dir() + "/LCK.." + name;
 }
 
 std::string device_path(int com_number) {
@@ -51,6 +70,68 @@ bool same_but_parity(const termios& a, const termios& b) {
   if (a.c_iflag != b.c_iflag || a.c_oflag != b.c_oflag || a.c_lflag != b.c_lflag) return false;
   if (a.c_cc[VMIN] != b.c_cc[VMIN] || a.c_cc[VTIME] != b.c_cc[VTIME]) return false;
   return cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+// What open_com knows of each port it opened.
+struct PortInfo {
+  bool terminal = false;
+  std::string lock;  // the UUCP lock file this program made for it; empty: none
+};
+std::map<int, PortInfo> ports;
+
+enum class LockResult { taken, held, unavailable };
+
+// The PID in a UUCP lock file: ten characters and a newline, or the binary form of old systems.
+long lock_owner(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  char buf[32] = {};
+  ssize_t n = ::read(fd, buf, sizeof buf - 1);
+  ::close(fd);
+  if (n == 4) {
+    std::int32_t pid;
+    std::memcpy(&pid, buf, sizeof pid);
+    return pid;
+  }
+  if (n <= 0) return 0;
+  return std::strtol(buf, nullptr, 10);
+}
+
+bool process_alive(long pid) { return pid > 0 && pid <= INT_MAX && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+// Makes the lock file complete under a private name, then links it in: a lock is never seen
+// half written. A lock of a process that no longer runs is stale and taken over.
+LockResult take_lock(const std::string& lock) {
+  std::string dir = lock.substr(0, lock.rfind('/'));
+  std::string tmp = dir + "/LTMP." + std::to_string(getpid());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return LockResult::unavailable;
+  char text[16];
+  int len = std::snprintf(text, sizeof text, "%10ld\n", static_cast<long>(getpid()));
+  bool written = ::write(fd, text, static_cast<size_t>(len)) == len;
+  ::close(fd);
+  if (!written) {
+    unlink(tmp.c_str());
+    return LockResult::unavailable;
+  }
+  LockResult r = LockResult::held;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (link(tmp.c_str(), lock.c_str()) == 0) {
+      r = LockResult::taken;
+      break;
+    }
+    if (errno != EEXIST) {
+      r = LockResult::unavailable;
+      break;
+    }
+    long owner = lock_owner(lock);
+    // This PID on a lock that no open port of this run made: left by an earlier process.
+    bool ours_open = std::any_of(ports.begin(), ports.end(), [&](const auto& p) { return p.second.lock == lock; });
+    if (owner == getpid() ? ours_open : process_alive(owner)) break;
+    unlink(lock.c_str());
+  }
+  unlink(tmp.c_str());
+  return r;
 }
 
 void sleep_ms(int ms) {
@@ -87,29 +168,43 @@ OpenResult open_com(int com_number, int baud) {
   OpenResult r;
   if (com_number < 1) return r;
   std::string path = device_path(com_number);
+  // The lock file is named after the device itself, whatever links lead to it.
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return r;
+  std::string lock = lock_path(real);
+  std::free(real);
+  LockResult locked = take_lock(lock);
+  if (locked == LockResult::held) return r;
+  if (locked != LockResult::taken) lock.clear();
+  auto give_up = [&](int fd) {
+    if (fd >= 0) ::close(fd);
+    if (!lock.empty()) unlink(lock.c_str());
+    return r;
+  };
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return r;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    return r;
-  }
+  if (fd < 0) return give_up(-1);
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return give_up(fd);
+  PortInfo info{isatty(fd) == 1, lock};
   // Not a terminal: the device opens but its line state cannot be set.
-  if (!isatty(fd)) {
-    r.fd = fd;
-    return r;
-  }
-  if (ioctl(fd, TIOCEXCL) != 0) {
-    ::close(fd);
-    return r;
+  if (info.terminal) {
+    if (ioctl(fd, TIOCEXCL) != 0) return give_up(fd);
+    r.configured = configure(fd, baud);
   }
   r.fd = fd;
-  r.configured = configure(fd, baud);
+  ports[fd] = info;
   return r;
 }
 
 void close_fd(int fd) {
   if (fd < 0) return;
-  if (isatty(fd)) ioctl(fd, TIOCNXCL);
+  auto it = ports.find(fd);
+  if (it != ports.end()) {
+    if (it->second.terminal) ioctl(fd, TIOCNXCL);
+    if (!it->second.lock.empty()) unlink(it->second.lock.c_str());
+    ports.erase(it);
+  } else if (isatty(fd)) {
+    ioctl(fd, TIOCNXCL);
+  }
   ::close(fd);
 }
 
@@ -141,22 +236,38 @@ int read_waiting(int fd, std::uint8_t* buf, int max) {
   do {
     n = ::read(fd, buf, static_cast<size_t>(max));
   } while (n < 0 && errno == EINTR);
-  return n > 0 ? static_cast<int>(n) : 0;
+  if (n >= 0) return static_cast<int>(n);
+  return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
 }
 
 bool purge(int fd) { return tcflush(fd, TCIOFLUSH) == 0; }
 
-void wait_input(int fd, int timeout_ms) {
-  if (timeout_ms <= 0) return;
+bool gone(int fd) { return errno == EIO || errno == ENXIO || errno == ENODEV || errno == EBADF || fd < 0; }
+
+void pause_us(std::int64_t us) {
+  if (us <= 0) return;
+  timespec ts{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000L};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+int wait_input(int fd, int timeout_ms) {
   pollfd p{fd, POLLIN, 0};
-  int rc = poll(&p, 1, timeout_ms);
+  int rc = poll(&p, 1, std::max(timeout_ms, 0));
   if (rc < 0) {
     if (errno != EINTR) sleep_ms(timeout_ms);
-    return;
+    return 0;
   }
-  // Ready but nothing counted to read: a hung-up line, or a device that is not a terminal
-  // (/dev/null, a plain file) and is always ready. Returning would only poll again at once.
-  if (rc > 0 && in_queue(fd) <= 0) sleep_ms(timeout_ms);
+  if (rc == 0) return 0;
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return -1;
+  // A device that is not a terminal (/dev/null, a plain file) is always ready; returning would
+  // only poll again at once.
+  auto it = ports.find(fd);
+  if (it != ports.end() && !it->second.terminal) {
+    sleep_ms(timeout_ms);
+    return 0;
+  }
+  return 1;
 }
 
 }  // namespace serial

@@ -11,6 +11,11 @@
 namespace serial {
 
 std::string port_map_dir();
+// The folder of the UUCP lock files that terminal programs honour: $GRANIXCFG_LOCK_DIR, else
+// /run/lock, else /var/lock.
+std::string lock_dir();
+// The lock file of a device: LCK.. and the device's own name, as LCK..ttyUSB0.
+std::string lock_path(const std::string& device);
 // Device path of COM n, n >= 1.
 std::string device_path(int com_number);
 
@@ -19,12 +24,15 @@ struct OpenResult {
   bool configured = false;  // line settings applied; false leaves fd open but unconfigured
 };
 
-// Opens COM n for reading and writing, non-blocking and exclusive (TIOCEXCL and flock), raw,
-// 8 data bits, even parity, one stop bit, no flow control, at the given baud rate.
+// Opens COM n for reading and writing, non-blocking and exclusive (the UUCP lock file with this
+// process's PID, flock and TIOCEXCL), raw, 8 data bits, even parity, one stop bit, no flow
+// control, at the given baud rate. A lock file of a running process refuses the port; one of a
+// process that has ended is taken over; where no lock file can be made, the other two hold.
 OpenResult open_com(int com_number, int baud);
 // Applies the line settings to an open device. Pseudo-terminals keep 8 bits without parity;
 // a read-back that differs only there counts as applied.
 bool configure(int fd, int baud);
+// Closes the port and removes its lock file.
 void close_fd(int fd);
 
 // Bytes waiting in the driver's input and output queues; -1 on error.
@@ -32,12 +40,17 @@ int in_queue(int fd);
 int out_queue(int fd);
 // Hands bytes to the driver without waiting; true when all of them were taken.
 bool write_all_now(int fd, const std::uint8_t* data, int len);
-// Reads at most max bytes of those already waiting; 0 when none.
+// Reads at most max bytes of those already waiting, in one call; 0 when none, -1 when the
+// device reports an error (it is gone).
 int read_waiting(int fd, std::uint8_t* buf, int max);
 // Drops what both driver queues hold.
 bool purge(int fd);
-// Sleeps until input arrives or timeout_ms passes. A device that is ready but has nothing to
-// read (a hung-up line, a non-terminal such as /dev/null) sleeps the whole time instead.
-void wait_input(int fd, int timeout_ms);
+// After a failed call: whether errno says the device is gone.
+bool gone(int fd);
+// Sleeps until input arrives or timeout_ms passes: 1 input, 0 none, -1 hang-up or error of the
+// device. A non-terminal such as /dev/null is always ready and sleeps the whole time instead.
+int wait_input(int fd, int timeout_ms);
+// Sleeps us microseconds.
+void pause_us(std::int64_t us);
 
 }  // namespace serial

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <filesystem>
 #include <vector>
@@ -10,6 +14,7 @@
 #include "app/main_form/main_form.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/rtl/files.h"
+#include "support/child.h"
 #include "support/program_fixture.h"
 
 using namespace dp_util;
@@ -320,6 +325,127 @@ TEST_F(ConfigFile, FailedWriteShowsTheFileErrorThenSaveFailed) {
   EXPECT_EQ(user.boxes()[1].kind, MsgKind::Plain);
   EXPECT_EQ(user.boxes()[1].text, msg_table.msg_save_failed);
   EXPECT_TRUE(fs::is_directory(file));
+}
+
+TEST_F(ConfigFile, ABareNameGetsTheExtensionAlthoughAFileOfThatNameExists) {
+  const fs::path notes = dir.path() / "notes";
+  spit(notes, "my notes");
+  param_regs[86] = 4242;
+  save_as(notes);
+  EXPECT_EQ(slurp(notes), "my notes");
+  EXPECT_NE(slurp(dir.path() / "notes.cfq").find("|4242|\x1a"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir.path() / "notes.csv"));
+  EXPECT_TRUE(user.boxes().empty());
+}
+
+TEST_F(ConfigFile, ACompleteConfigurationWhoseLastFieldHasNoSeparatorLoads) {
+  std::vector<std::string> f(428, "5");
+  f[427] = "77";
+  std::string text = fields_text(f);
+  text.pop_back();
+  const fs::path file = dir.path() / "edited.cfq";
+  ASSERT_FALSE(write_sum_file(file.string(), text));
+  load_from(file);
+  EXPECT_TRUE(user.boxes().empty());
+  EXPECT_TRUE(params_valid);
+  EXPECT_EQ(param_regs[86], 77);
+  // One field short stays refused, with or without its last separator.
+  text.erase(text.rfind('|'));
+  ASSERT_FALSE(write_sum_file(file.string(), text));
+  params_valid = false;
+  load_from(file);
+  ASSERT_EQ(user.boxes().size(), 1u);
+  EXPECT_EQ(user.boxes()[0].text, msg_table.msg_bad_cfg_file);
+  EXPECT_FALSE(params_valid);
+}
+
+TEST_F(ConfigFile, AFileLargerThanAnyConfigurationIsRefusedAsDamaged) {
+  // A valid container, 428 fields and then more than any configuration holds.
+  std::vector<std::string> f(428, "5");
+  const fs::path file = dir.path() / "huge.cfq";
+  ASSERT_FALSE(write_sum_file(file.string(), fields_text(f) + std::string(8000, '9') + "|"));
+  load_from(file);
+  ASSERT_EQ(user.boxes().size(), 1u);
+  EXPECT_EQ(user.boxes()[0].text, msg_table.msg_bad_cfg_file);
+  EXPECT_FALSE(params_valid);
+}
+
+// Files of others: the child runs as "nobody" where the test runs as root, so the permission
+// bits hold. Exit codes: 0 loaded without a box, 1 + the number of boxes otherwise, 10 + the
+// number of boxes when they are the file failure and then the damaged-file message.
+class ConfigFileOfOthers : public support::ProgramTest {
+ protected:
+  void SetUp() override {
+    start_program();
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  }
+  int load_as_nobody(const fs::path& p) {
+    return support::run_in_child(
+        [&] {
+          user.answer_file(p.string());
+          user.click(*Main_Form->cmd_Load);
+          const auto& b = user.boxes();
+          if (params_valid && b.empty()) return 0;
+          if (b.size() == 2 && b[0].text == "File access denied" &&
+              b[1].text == msg_table.msg_bad_cfg_file)
+            return 12;
+          return 1 + static_cast<int>(b.size());
+        },
+        true);
+  }
+};
+
+TEST_F(ConfigFileOfOthers, AFileThatMayOnlyBeReadLoads) {
+  const fs::path file = dir.path() / "colleague.cfq";
+  ASSERT_FALSE(write_sum_file(file.string(), main_form::config_to_text()));
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  EXPECT_EQ(load_as_nobody(file), 0);
+}
+
+TEST_F(ConfigFileOfOthers, AFileInAFolderThatMayNotBeEnteredShowsTheFileFailure) {
+  const fs::path locked = dir.path() / "locked";
+  fs::create_directory(locked);
+  const fs::path file = locked / "x.cfq";
+  ASSERT_FALSE(write_sum_file(file.string(), main_form::config_to_text()));
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+  EXPECT_EQ(load_as_nobody(file), 12);
+  ::chmod(locked.c_str(), 0755);
+}
+
+TEST_F(ConfigFileOfOthers, AnythingButARegularFileIsRefusedAtOnce) {
+  const fs::path fifo = dir.path() / "pipe.cfq";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(fifo.c_str(), 0666), 0);
+  // A writer that never writes: a read would wait for it for ever.
+  const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  const fs::path zero = dir.path() / "zero.cfq";
+  fs::create_symlink("/dev/zero", zero);
+  for (const fs::path& p : {fifo, zero}) {
+    SCOPED_TRACE(p.string());
+    EXPECT_EQ(load_as_nobody(p), 12);
+  }
+  ::close(writer);
+}
+
+TEST_F(ConfigFileOfOthers, SavingToAPipeIsRefusedAtOnce) {
+  const fs::path fifo = dir.path() / "pipe.cfq";
+  const fs::path csv = dir.path() / "pipe.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  ASSERT_EQ(::mkfifo(csv.c_str(), 0666), 0);
+  const int code = support::run_in_child([&] {
+    user.answer_file(fifo.string());
+    user.click(*Main_Form->cmd_save);
+    const auto& b = user.boxes();
+    return b.size() == 3 && b[0].text == "File access denied" &&
+                   b[1].text == "File access denied" && b[2].text == msg_table.msg_save_failed
+               ? 0
+               : 1 + static_cast<int>(b.size());
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_fifo(csv));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -267,6 +268,22 @@ TEST_F(RefreshTest, RefreshStartsNoEntryAndNoSelectionHandler) {
   EXPECT_EQ(raised, std::vector<std::string>{});
   EXPECT_EQ(f->cmb_lang->item_index(), 2);
   EXPECT_EQ(f->cmb_cal_pts3->item_index(), 2);
+}
+
+// A file with a valid checksum may hold any 32-bit value in any word: the extremes show as the
+// ends of the lists and bars, as values beyond them do.
+TEST_F(RefreshTest, ExtremeWordsShowAsTheEndsOfTheListsAndBars) {
+  for (const std::int32_t v : {INT_MIN, INT_MAX}) {
+    for (int r = 2000; r <= 2086; ++r) P(r) = v;
+    for (int r = 3000; r <= 3340; ++r) C(r) = v;
+    refresh();
+    const bool low = v == INT_MIN;
+    EXPECT_EQ(f->cmb_dev_adr->item_index(), low ? 0 : 254) << v;
+    EXPECT_EQ(f->pgb_cin_cal4->position(), low ? 0 : 512) << v;
+    EXPECT_EQ(f->pgb_cin_cal20->position(), low ? 0 : 512) << v;
+    EXPECT_EQ(f->cmb_cal_pts3->item_index(), low ? 0 : f->cmb_cal_pts3->count() - 1) << v;
+    EXPECT_EQ(f->cmb_bront_pts->item_index(), low ? 0 : f->cmb_bront_pts->count() - 1) << v;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "app/main_form/main_form.h"
 #include "core/serial_if/port.h"
 #include "core/vkd_messages/messages.h"
+#include "support/child.h"
 #include "support/program_fixture.h"
 #include "support/scratch.h"
 
@@ -51,6 +53,7 @@ class Service : public support::ProgramTest {
     return u;
   }
   fs::path dump_file() const { return dir.path() / "sensor_dump.txt"; }
+  std::string at(const std::string& name) const { return (dir.path() / name).string(); }
 };
 
 TEST_F(Service, DumpWritesSixteenBlocksAndMarksTheFailedOne) {
@@ -223,6 +226,109 @@ TEST_F(Service, LogRateSelectionIsKeptInTheSettings) {
   std::string rest = read_settings();
   for (int i = 0; i < 5; ++i) rest.erase(0, rest.find('|') + 1);
   EXPECT_EQ(rest.substr(0, rest.find('|')), "1");
+}
+
+TEST_F(Service, ABareNameGetsTheExtensionUnlessItIsAProgramOrALogFilePickedFromTheList) {
+  connect();
+  const std::string tool = at("tool");
+  std::ofstream(tool) << "#!/bin/sh\nexit 0\n";
+  fs::permissions(tool, fs::perms::owner_all);
+  const fs::path log = dir.path() / "mylog";
+  std::ofstream(log) << "kept";
+  struct Case {
+    forms::TBitBtn* button;
+    const std::string* stored;
+    std::string chosen;
+    bool picked;
+    std::string result;
+  } cases[] = {
+      {Main_Form->cmd_open_exec, &exec_file_name, tool, false, tool},
+      {Main_Form->cmd_open_exec, &exec_file_name, tool, true, tool},
+      {Main_Form->cmd_open_exec, &exec_file_name, at("new"), false, at("new.exe")},
+      {Main_Form->cmd_file_sel, &log_file_name, log.string(), false, log.string() + ".csv"},
+      {Main_Form->cmd_file_sel, &log_file_name, log.string(), true, log.string()},
+      {Main_Form->cmd_file_sel, &log_file_name, at("day"), true, at("day.csv")},
+  };
+  for (const Case& c : cases) {
+    if (c.picked)
+      user.pick_file(c.chosen);
+    else
+      user.answer_file(c.chosen);
+    user.click(*c.button);
+    EXPECT_EQ(*c.stored, c.result) << c.chosen << (c.picked ? " picked" : " typed");
+  }
+  EXPECT_EQ(slurp(log), "kept");
+  EXPECT_TRUE(user.boxes().empty());
+}
+
+// The settings file holds paths between "|" in Windows-1252: a path it cannot hold exactly is
+// refused when chosen, in the language in force, and the previous choice stays.
+TEST_F(Service, APathTheSettingsFileCannotHoldIsRefusedWhenChosen) {
+  connect();
+  const std::string good_exec = at("tool");
+  std::ofstream(good_exec) << "#!/bin/sh\n";
+  const std::string good_log = at("log.csv");
+  user.answer_file(good_exec);
+  user.click(*Main_Form->cmd_open_exec);
+  user.answer_file(good_log);
+  user.click(*Main_Form->cmd_file_sel);
+  ASSERT_EQ(log_file_name, good_log);
+  struct Lang {
+    forms::TMenuItem* item;
+    const char* text;
+  } langs[] = {
+      {Main_Form->Deutsch1,
+       "Der gewählte Pfad enthält \"|\" oder ein Zeichen, das die Einstellungsdatei nicht "
+       "speichern kann. Bitte einen anderen Pfad wählen."},
+      {Main_Form->English1,
+       "The chosen path contains \"|\" or a character the settings file cannot hold. Please "
+       "choose another path."},
+      {Main_Form->Francaise1,
+       "Le chemin choisi contient \"|\" ou un caractère que le fichier de paramètres ne peut pas "
+       "enregistrer. Veuillez choisir un autre chemin."},
+  };
+  const std::string bad[] = {at("mess|a.csv"), at("\xC5\x81ukasz.csv"),
+                             at("\xE6\x97\xA5.csv"), at("\x1A.csv"),
+                             at("bad\xFF.csv")};
+  for (const Lang& l : langs) {
+    user.right_click(*Main_Form->stb_stat, 450);
+    user.choose(*l.item);
+    user.select_page(*Main_Form->tab_service);
+    for (const std::string& p : bad) {
+      for (forms::TBitBtn* b : {Main_Form->cmd_open_exec, Main_Form->cmd_file_sel}) {
+        SCOPED_TRACE(p);
+        user.clear_boxes();
+        user.answer_file(p);
+        user.click(*b);
+        ASSERT_EQ(user.boxes().size(), 1u);
+        EXPECT_EQ(user.boxes()[0].kind, forms::MsgKind::Plain);
+        EXPECT_EQ(user.boxes()[0].text, l.text);
+      }
+      EXPECT_EQ(exec_file_name, good_exec);
+      EXPECT_EQ(Main_Form->txt_file_exec->text(), good_exec);
+      EXPECT_EQ(log_file_name, good_log);
+      EXPECT_EQ(Main_Form->txt_file->text(), good_log);
+    }
+  }
+  // Characters of the code page are fine.
+  user.clear_boxes();
+  user.answer_file(at("\xC3\xBC" "ber 5\xC2\xB0.csv"));
+  user.click(*Main_Form->cmd_file_sel);
+  EXPECT_TRUE(user.boxes().empty());
+  EXPECT_EQ(log_file_name, at("\xC3\xBC" "ber 5\xC2\xB0.csv"));
+}
+
+TEST_F(Service, ADumpIntoAPipeIsRefusedAtOnce) {
+  connect();
+  ASSERT_EQ(::mkfifo(dump_file().c_str(), 0666), 0);
+  serial_if::close_port();  // placeholders only: the dump is written at once
+  const int code = support::run_in_child([&] {
+    user.click(*Main_Form->cmd_sensor_dump);
+    const auto& b = user.boxes();
+    return b.size() == 1 && b[0].text == "File access denied" ? 0 : 1 + static_cast<int>(b.size());
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(fs::is_fifo(dump_file()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "core/dp_util/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
+#include "support/child.h"
 #include "support/program_fixture.h"
 #include "support/scratch.h"
 
@@ -163,6 +165,64 @@ TEST_F(StartUp, ResizingTheWindowKeepsTheProgressBarAboveTheBottom) {
   start_program();
   Main_Form->user_resized(1200, 800);
   EXPECT_EQ(Main_Form->pgb_main->top(), 800 - 47);
+}
+
+// The settings file as something else than a regular file: the window comes up at once with the
+// file failure shown, and the defaults apply. Exit codes: 0 as expected, else 1 + boxes shown.
+TEST_F(StartUp, ASettingsFileThatIsNoRegularFileIsRefusedAtOnce) {
+  const auto start_refused = [&] {
+    return support::run_in_child([&] {
+      start_program();
+      const auto& b = user.boxes();
+      const bool ok = b.size() == 1 && b[0].text == "File access denied" &&
+                      Main_Form->visible() && link_settings.baud_index == 1;
+      return ok ? 0 : 1 + static_cast<int>(b.size());
+    });
+  };
+  ASSERT_EQ(::mkfifo(settings_file_name, 0666), 0);
+  // A writer that never writes: a read would wait for it for ever.
+  const int writer = ::open(settings_file_name, O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  EXPECT_EQ(start_refused(), 0) << "pipe";
+  ::close(writer);
+  std::filesystem::remove(settings_file_name);
+  std::filesystem::create_symlink("/dev/zero", settings_file_name);
+  EXPECT_EQ(start_refused(), 0) << "/dev/zero";
+}
+
+TEST_F(StartUp, ASettingsFileLargerThanAnyTheProgramWritesIsIgnored) {
+  write_settings("0|3|7|1|" + std::string(10000, 'a') + "|0|0||");
+  start_program();
+  EXPECT_EQ(link_settings.baud_index, 1);
+  EXPECT_TRUE(log_file_name.empty());
+  EXPECT_TRUE(user.boxes().empty());
+}
+
+TEST_F(StartUp, ASettingsFileInAFolderThatMayNotBeEnteredShowsTheFileFailure) {
+  write_settings("0|3|7|1||0|0||");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0), 0);
+  const int code = support::run_in_child(
+      [&] {
+        start_program();
+        const auto& b = user.boxes();
+        return b.size() == 1 && b[0].text == "File access denied" ? 0
+                                                                  : 1 + static_cast<int>(b.size());
+      },
+      true);
+  ::chmod(dir.path().c_str(), 0700);
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(StartUp, WritingTheSettingsIntoAPipeIsRefusedAtOnce) {
+  start_program();
+  ASSERT_EQ(::mkfifo(settings_file_name, 0666), 0);
+  const int code = support::run_in_child([&] {
+    close_program();
+    const auto& b = user.boxes();
+    return b.size() == 1 && b[0].text == "File access denied" ? 0 : 1 + static_cast<int>(b.size());
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(std::filesystem::is_fifo(settings_file_name));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -127,16 +128,12 @@ TEST_F(Container, AFailedWriteShowsThePlatformTextAndKeepsThePreviousFile) {
 
 TEST_F(Container, FileSystemFailuresAreShownInThePlainBox) {
   EXPECT_TRUE(write_sum_file(path("no/such/dir.cfq"), "x"));
-  const char* ro = "/sys/kernel/mm/transparent_hugepage/hpage_pmd_size";
-  const bool have_ro = fs::exists(ro);
-  if (have_ro) {
-    EXPECT_EQ(read_sum_file(ro), "");
-  }
-  ASSERT_EQ(boxes().size(), have_ro ? 2u : 1u);
+  // A pipe is no file to read.
+  ASSERT_EQ(::mkfifo(path("pipe.cfq").c_str(), 0666), 0);
+  EXPECT_EQ(read_sum_file(path("pipe.cfq")), "");
+  ASSERT_EQ(boxes().size(), 2u);
   EXPECT_EQ(boxes()[0].text, "Invalid filename");
-  if (have_ro) {
-    EXPECT_EQ(boxes()[1].text, "File access denied");
-  }
+  EXPECT_EQ(boxes()[1].text, "File access denied");
   for (const auto& b : boxes()) EXPECT_EQ(b.kind, forms::MsgKind::Plain);
 }
 

@@ -1,13 +1,16 @@
 #include "core/dp_util/datalog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "core/dp_util/shared.h"
 #include "core/vkd_messages/messages.h"
+#include "support/child.h"
 #include "support/headless.h"
 #include "support/scratch.h"
 
@@ -214,6 +217,7 @@ TEST_F(DataLog, FailuresAreShownAndReportedAndTouchNothing) {
     const char* what;
     std::function<std::string()> prepare;  // gives the log file name
     const char* text;
+    bool disk_full = false;
   } cases[] = {
       {"folder missing", [&] { return path("no/such/folder/x.csv"); }, "Invalid filename"},
       {"day file is a folder",
@@ -222,17 +226,16 @@ TEST_F(DataLog, FailuresAreShownAndReportedAndTouchNothing) {
          return path("d.csv");
        },
        "File access denied"},
-      {"disk full",
-       [&] {
-         fs::create_symlink("/dev/full", path("full_190315.csv"));
-         return path("full.csv");
-       },
-       "Disk full"},
+      {"disk full", [&] { return path("full.csv"); }, "Disk full", true},
   };
   for (const Case& c : cases) {
     app_.backend.boxes.clear();
     log_new_run = true;
-    EXPECT_TRUE(append_log_line(c.prepare(), "row\r\n")) << c.what;
+    const std::string name = c.prepare();
+    std::optional<support::FileSizeLimit> limit;
+    if (c.disk_full) limit.emplace(4);
+    EXPECT_TRUE(append_log_line(name, "row\r\n")) << c.what;
+    limit.reset();
     ASSERT_EQ(boxes().size(), 1u) << c.what;
     EXPECT_EQ(boxes()[0].kind, forms::MsgKind::Plain);
     EXPECT_EQ(boxes()[0].title, "Olvani Vantrel ZK - Konfigurationsprogramm");
@@ -243,12 +246,27 @@ TEST_F(DataLog, FailuresAreShownAndReportedAndTouchNothing) {
   EXPECT_TRUE(fs::is_empty(path("d_190315.csv")));
 }
 
+TEST_F(DataLog, ADayFileThatIsAPipeOrADeviceIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(path("p_190315.csv").c_str(), 0666), 0);  // nothing reads it
+  fs::create_symlink("/dev/null", path("n_190315.csv"));
+  for (const char* name : {"p.csv", "n.csv"}) {
+    const int code = support::run_in_child([&] {
+      const bool failed = append_log_line(path(name), "row\r\n");
+      return failed && boxes().size() == 1 && boxes()[0].text == "File access denied" ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << name;
+  }
+  EXPECT_TRUE(fs::is_fifo(path("p_190315.csv")));
+}
+
 TEST_F(DataLog, FlagsClearedBeforeAFailedWriteStayCleared) {
   // The empty line was due when the write failed; a later row must not get it again, and a file
   // that exists gets no header.
-  fs::create_symlink("/dev/full", path("full_190315.csv"));
   log_new_run = true;
-  EXPECT_TRUE(append_log_line(path("full.csv"), "row\r\n"));
+  {
+    support::FileSizeLimit full(0);
+    EXPECT_TRUE(append_log_line(path("full.csv"), "row\r\n"));
+  }
   EXPECT_FALSE(log_new_run);
   fs::remove(path("full_190315.csv"));
   std::ofstream(path("full_190315.csv"), std::ios::binary) << "old\r\n";

@@ -10,6 +10,7 @@
 #include <future>
 #include <thread>
 
+#include "support/child.h"
 #include "support/headless.h"
 #include "support/scratch.h"
 
@@ -56,14 +57,29 @@ TEST_F(TextFile, NameWithoutFolderIsInTheCurrentFolder) {
 
 TEST_F(TextFile, FailureIsShownInAPlainBox) {
   EXPECT_TRUE(write_text_file(path("no/such/x.txt"), "x"));
-  fs::create_symlink("/dev/full", path("full.txt"));
-  EXPECT_TRUE(write_text_file(path("full.txt"), "x"));
+  {
+    support::FileSizeLimit full(4);
+    EXPECT_TRUE(write_text_file(path("full.txt"), "longer than four"));
+  }
   ASSERT_EQ(boxes().size(), 2u);
   EXPECT_EQ(boxes()[0].kind, forms::MsgKind::Plain);
   EXPECT_EQ(boxes()[0].title, "Olvani Vantrel ZK - Konfigurationsprogramm");
   EXPECT_EQ(boxes()[0].text, "Invalid filename");
   EXPECT_EQ(boxes()[1].text, "Disk full");
   EXPECT_FALSE(fs::exists(path("no")));
+  EXPECT_FALSE(fs::exists(path("full.txt")));
+}
+
+TEST_F(TextFile, APipeOrADeviceIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(path("pipe.txt").c_str(), 0666), 0);  // nothing reads it
+  fs::create_symlink("/dev/null", path("null.txt"));
+  for (const char* name : {"pipe.txt", "null.txt"}) {
+    const int code = support::run_in_child([&] {
+      const bool failed = write_text_file(path(name), "x");
+      return failed && boxes().size() == 1 && boxes()[0].text == "File access denied" ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << name;
+  }
 }
 
 // The script writes its folder and arguments into report.txt beside itself.

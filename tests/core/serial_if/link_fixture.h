@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <vector>
 
+#include "core/serial_if/modbus.h"
 #include "core/serial_if/port.h"
 #include "raw_pty.h"
 #include "sim_unit.h"
@@ -13,6 +16,37 @@
 namespace link_test {
 
 inline constexpr int com_number = 5;
+
+// One request as the unit logged it, without its values.
+struct Req {
+  int function, start, count;
+  bool operator==(const Req&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Req& r) {
+  return os << "{" << r.function << ", " << r.start << ", " << r.count << "}";
+}
+
+inline std::vector<Req> requests_of(const sim::Unit& unit) {
+  std::vector<Req> out;
+  for (const auto& r : unit.requests()) out.push_back({r.function, r.start, r.count});
+  return out;
+}
+
+// Limits of the exchange and of the resynchronisation for the life of the object, so that tests of
+// the timing do not wait out the real ones.
+class ScopedLimits {
+ public:
+  ScopedLimits(std::int64_t gap_ms, std::int64_t whole_ms, std::int64_t quiet_ms) : saved_(serial_if::limits) {
+    serial_if::limits = {gap_ms, whole_ms, quiet_ms};
+  }
+  ~ScopedLimits() { serial_if::limits = saved_; }
+  ScopedLimits(const ScopedLimits&) = delete;
+  ScopedLimits& operator=(const ScopedLimits&) = delete;
+
+ private:
+  serial_if::link_limits saved_;
+};
 
 // Opens COM com_number at 9600 baud on a fresh link layer.
 inline void open_link() {

@@ -1,5 +1,7 @@
 #include "core/serial_if/modbus.h"
 
+#include <sys/resource.h>
+
 #include <random>
 
 #include "link_fixture.h"
@@ -108,6 +110,20 @@ TEST_F(SimLink, WriteReachesTheUnitAndLongBlocksGoThrough) {
   EXPECT_EQ(back[122], out[122]);
 }
 
+TEST_F(SimLink, PacedReplyIsTakenInAFewChunksNotByteByByte) {
+  // 255 bytes at 38400 baud, 0.29 ms apart: waking for each of them would cost a sleep each.
+  unit.set_pacing(38400);
+  serial_baud = 38400;
+  ASSERT_TRUE(open_port());
+  std::vector<std::int32_t> v(125, 0);
+  rusage before{}, after{};
+  getrusage(RUSAGE_THREAD, &before);
+  ASSERT_EQ(modbus_read_once(1, 1000, 125, v.data()), link_ok);
+  getrusage(RUSAGE_THREAD, &after);
+  EXPECT_EQ(v[0], 555);
+  EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 20);
+}
+
 TEST_F(SimLink, OtherAddressGetsNoReply) {
   std::int32_t v = 9;
   EXPECT_EQ(modbus_read_once(2, 1000, 1, &v), link_timeout);
@@ -146,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{sim::Fault::bad_crc_first, link_crc_error},
                       FaultCase{sim::Fault::bad_crc_second, link_crc_error},
                       FaultCase{sim::Fault::noise_before, link_ok},
-                      FaultCase{sim::Fault::noise_address, link_crc_error},
+                      // A stray address byte not followed by the reply's header starts no frame.
+                      FaultCase{sim::Fault::noise_address, link_ok},
                       FaultCase{sim::Fault::exception_reply, link_timeout},
                       FaultCase{sim::Fault::trickle, link_timeout},
                       FaultCase{sim::Fault::wrong_address, link_timeout}));

@@ -1,8 +1,13 @@
 #include "core/serial_if/port.h"
 
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <termios.h>
+#include <sstream>
 
 #include "link_fixture.h"
 #include "platform/serial/serial.h"
@@ -67,6 +72,61 @@ TEST_F(PtyLink, PortHeldByAnotherProgramCannotBeOpened) {
   EXPECT_FALSE(open_port());
   EXPECT_EQ(port_handle, -1);
   port_handle = held;
+}
+
+std::string pid_line(long pid) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%10ld\n", pid);
+  return text;
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The UUCP lock file that terminal programs make: LCK.. and the device's name, the owner's PID in
+// ten characters and a newline.
+TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
+  sim::PortMapDir ports;
+  sim::RawPty pty;
+  ASSERT_TRUE(pty.link_as_com(ports.path(), 2));
+  const std::string device = pty.slave_path();
+  const std::string lock = ports.lock_dir() + "/LCK.." + device.substr(device.rfind('/') + 1);
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  struct Case {
+    long owner;
+    bool opens;
+  };
+  // This PID on a lock of no port open here: an earlier process that had it.
+  for (const Case& c : {Case{getppid(), false}, Case{ended, true}, Case{0, true}, Case{getpid(), true}}) {
+    { std::ofstream(lock) << pid_line(c.owner); }
+    serial_init();
+    serial_port_index = 1;
+    serial_baud = 9600;
+    EXPECT_EQ(open_port(), c.opens) << "owner " << c.owner;
+    EXPECT_EQ(port_handle != -1, c.opens) << "owner " << c.owner;
+    if (!c.opens) {
+      EXPECT_EQ(file_text(lock), pid_line(c.owner)) << "another program's lock stays";
+      continue;
+    }
+    EXPECT_EQ(file_text(lock), pid_line(getpid()));
+    close_port();
+    EXPECT_FALSE(std::filesystem::exists(lock)) << "closing removes the lock";
+  }
+  std::filesystem::remove(lock);
+  // No lock at all: the port opens and is locked while open.
+  serial_init();
+  serial_port_index = 1;
+  ASSERT_TRUE(open_port());
+  EXPECT_EQ(file_text(lock), pid_line(getpid()));
+  close_port();
+  EXPECT_FALSE(std::filesystem::exists(lock));
 }
 
 TEST_F(PtyLink, ReopenWithAnotherBaudRateClosesTheOldHandleFirst) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <random>
+#include <thread>
 
 #include "core/serial_if/modbus.h"
 #include "link_fixture.h"
@@ -59,12 +60,20 @@ struct Gen {
   }
 };
 
-// What the collector must give for this stream: the window from the first slave address on,
-// if it is complete, tested with an independent CRC.
+// The first place where the header of a read reply (slave address, 3, byte count) stands in s,
+// or s.size().
+std::size_t header_at(const std::vector<std::uint8_t>& s, std::uint8_t slave, int length) {
+  const std::uint8_t head[] = {slave, 3, static_cast<std::uint8_t>(length - 3)};
+  std::size_t i = 0;
+  while (i + 3 <= s.size() && !std::equal(head, head + 3, s.begin() + static_cast<std::ptrdiff_t>(i))) ++i;
+  return i + 3 <= s.size() ? i : s.size();
+}
+
+// What the collector must give for this stream: the window from the first header on, if it is
+// complete, tested with an independent CRC.
 link_result expected_for(const std::vector<std::uint8_t>& s, const std::vector<std::int64_t>& at,
                          std::uint8_t slave, int length) {
-  std::size_t i = 0;
-  while (i < s.size() && s[i] != slave) ++i;
+  std::size_t i = header_at(s, slave, length);
   std::size_t end = i + static_cast<std::size_t>(length) + 2;
   if (end > s.size()) return link_timeout;
   std::int64_t prev = 0;
@@ -98,6 +107,7 @@ TEST(ReplyCollectorFuzz, AcceptsExactlyTheFramesWhoseCrcMatchesWithinTheLimits) 
     c.slave = slave;
     c.length = length;
     c.frame = frame.data();
+    c.expect_read(count);
     c.start(0);
     // The collection loop of the exchange, on a virtual clock that jumps to each arrival.
     link_result got = link_timeout;
@@ -131,24 +141,33 @@ TEST_F(PtyLink, RandomStreamsReachTheImageOnlyAsAMatchingFrame) {
   const int count = 3;
   const int length = 3 + 2 * count;
   int accepted = 0, rejected = 0;
+  // Every rejected stream makes the next exchange wait for a quiet line first, from the end of the
+  // request on the wire on; keep both short.
+  link_test::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 0};
+  serial_baud = 115200;
+  ASSERT_TRUE(open_port());
   for (int round = 0; round < 400; ++round) {
     std::vector<std::uint8_t> s = g.stream(slave, count);
     // Pad so that every stream completes at once; incomplete ones are covered on the virtual clock.
-    if (std::find(s.begin(), s.end(), slave) == s.end()) s.push_back(slave);
+    if (header_at(s, slave, length) == s.size()) s.insert(s.end(), {slave, 3, static_cast<std::uint8_t>(2 * count)});
     for (int k = 0; k < length + 2; ++k) s.push_back(g.byte());
     std::vector<std::int64_t> at(s.size(), 0);
     link_result want = expected_for(s, at, slave, length);
-    rx_pending.assign(s.begin(), s.end());
+    // The far end answers the request with the stream as one piece.
+    std::thread far_end([&] {
+      pty.read_all(1000);
+      pty.write(s);
+    });
     std::int32_t image[count] = {-7, -7, -7};
     link_result got = modbus_read_once(slave, 2000, count, image);
+    far_end.join();
     ASSERT_EQ(got, want) << "round " << round;
-    std::size_t i = static_cast<std::size_t>(std::find(s.begin(), s.end(), slave) - s.begin());
+    std::size_t i = header_at(s, slave, length);
     for (int k = 0; k < count; ++k) {
       std::int32_t v = static_cast<std::int16_t>(s[i + 3 + 2 * k] << 8 | s[i + 4 + 2 * k]);
       if (got == link_ok) ASSERT_EQ(image[k], v);
       else ASSERT_EQ(image[k], -7);
     }
-    pty.read_all();
     accepted += got == link_ok;
     rejected += got != link_ok;
   }

@@ -20,14 +20,7 @@ using forms::MsgKind;
 using main_form::Main_Form;
 using vkd_messages::msg_table;
 
-struct Req {
-  int function, start, count;
-  bool operator==(const Req&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Req& r) {
-  return os << "{" << r.function << ", " << r.start << ", " << r.count << "}";
-}
+using link_test::Req;
 
 class Transfers : public link_test::SimLink {
  protected:
@@ -45,11 +38,7 @@ class Transfers : public link_test::SimLink {
     link_test::SimLink::TearDown();
     Main_Form = nullptr;
   }
-  std::vector<Req> requests() const {
-    std::vector<Req> out;
-    for (const auto& r : unit.requests()) out.push_back({r.function, r.start, r.count});
-    return out;
-  }
+  std::vector<Req> requests() const { return link_test::requests_of(unit); }
   // The one box shown, or a failure when there were none or several.
   std::string only_box_text() const {
     const auto& b = app.backend.boxes;

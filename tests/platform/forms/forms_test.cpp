@@ -220,15 +220,36 @@ TEST_F(FormsTest, TrackBarRaisesChangeOnlyOnActualMoves) {
   EXPECT_EQ(events.size(), 1u);
 }
 
-TEST(FileDialogFilter, DefaultExtensionOnlyForNewNamesWithoutOne) {
-  TSaveDialog d(nullptr, "d");
-  d.default_ext = "cfq";
-  EXPECT_EQ(with_default_ext("/tmp/plant", d), "/tmp/plant.cfq");
-  EXPECT_EQ(with_default_ext("/tmp/plant.old", d), "/tmp/plant.old");
-  EXPECT_EQ(with_default_ext("/bin/true", d), "/bin/true");  // an existing program keeps its name
+TEST(FileDialogFilter, ANameWithoutExtensionGetsTheDefaultOneUnlessTheDialogKeepsIt) {
+  // "/bin/true" exists and has no extension; "/tmp/plant" does not exist.
+  using E = TExistingName;
+  struct Case {
+    E rule;
+    const char* chosen;
+    bool picked;
+    const char* result;
+  } cases[] = {
+      {E::gets_ext, "/tmp/plant", false, "/tmp/plant.cfq"},
+      {E::gets_ext, "/tmp/plant.old", false, "/tmp/plant.old"},
+      {E::gets_ext, "/bin/true", false, "/bin/true.cfq"},
+      {E::gets_ext, "/bin/true", true, "/bin/true.cfq"},
+      {E::kept_when_picked, "/bin/true", false, "/bin/true.cfq"},
+      {E::kept_when_picked, "/bin/true", true, "/bin/true"},
+      {E::kept_when_picked, "/tmp/plant", true, "/tmp/plant.cfq"},
+      {E::kept, "/bin/true", false, "/bin/true"},
+      {E::kept, "/tmp/plant", false, "/tmp/plant.cfq"},
+      {E::kept, "/tmp", false, "/tmp.cfq"},
+  };
+  for (const Case& c : cases) {
+    TSaveDialog d(nullptr, "d");
+    d.default_ext = "cfq";
+    d.existing_name = c.rule;
+    EXPECT_EQ(with_default_ext(c.chosen, d, c.picked), c.result)
+        << c.chosen << " rule " << static_cast<int>(c.rule) << " picked " << c.picked;
+  }
   TOpenDialog o(nullptr, "o");
   o.default_ext = "cfq";
-  EXPECT_EQ(with_default_ext("/tmp/plant", o), "/tmp/plant");
+  EXPECT_EQ(with_default_ext("/tmp/plant", o, false), "/tmp/plant");
 }
 
 TEST(FileDialogFilter, SplitsClassicFilterStrings) {

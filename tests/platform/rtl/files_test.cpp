@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "support/child.h"
 #include "support/scratch.h"
 
 namespace fs = std::filesystem;
@@ -66,9 +67,6 @@ TEST_F(Files, FailuresGiveTheClassicTexts) {
   EXPECT_EQ(rtl::read_file_bytes(path("none"), out), "File not found");
   EXPECT_EQ(out, "");
   EXPECT_EQ(rtl::read_file_bytes(path("sub"), out), "File access denied");
-  if (fs::exists("/dev/full")) {
-    EXPECT_EQ(rtl::write_file_bytes("/dev/full", "a"), "Disk full");
-  }
   EXPECT_EQ(rtl::io_error_text(EIO, true), "I/O error 5");
   EXPECT_EQ(rtl::io_error_text(EROFS, true), "File access denied");
 }
@@ -91,14 +89,60 @@ TEST_F(Files, AWriteThatFailsHalfwayLeavesThePreviousFileWhole) {
   EXPECT_EQ(entries(), 1u);
 }
 
-TEST_F(Files, AFileThatMayNotBeWrittenCannotBeRead) {
+TEST_F(Files, AFileThatMayNotBeWrittenIsRead) {
   // Root passes every permission check, but not the one of a read-only kernel attribute.
   const char* ro = "/sys/kernel/mm/transparent_hugepage/hpage_pmd_size";
   if (!fs::exists(ro)) GTEST_SKIP() << "no read-only attribute to try";
+  const int w = ::open(ro, O_WRONLY | O_CLOEXEC);
+  if (w >= 0) ::close(w);
+  ASSERT_LT(w, 0) << "the attribute may be written here";
   std::string out;
-  EXPECT_EQ(rtl::read_file_bytes(ro, out), "File access denied");
-  EXPECT_TRUE(rtl::file_exists(ro));
-  EXPECT_FALSE(rtl::file_exists(dir_.string()));
+  EXPECT_EQ(rtl::read_file_bytes(ro, out), "");
+  EXPECT_FALSE(out.empty());
+}
+
+// Pipes, devices and folders are refused at once: neither a read nor a write waits for a peer.
+TEST_F(Files, AnythingButARegularFileIsRefusedWithoutWaiting) {
+  const std::string fifo = path("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  // A writer that never writes: a read would wait for it for ever.
+  const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  const std::string lonely = path("lonely");  // nobody at either end: a write would wait
+  ASSERT_EQ(::mkfifo(lonely.c_str(), 0666), 0);
+  fs::create_symlink("/dev/zero", path("zero"));
+  fs::create_directory(path("sub"));
+  for (const std::string& p : {fifo, lonely, path("zero"), std::string("/dev/null"), path("sub")}) {
+    SCOPED_TRACE(p);
+    const int code = support::run_in_child([&] {
+      std::string out = "stale";
+      const bool read_refused = rtl::read_file_bytes(p, out) == "File access denied" && out.empty();
+      const bool write_refused = rtl::write_file_bytes(p, "x") == "File access denied";
+      return read_refused && write_refused ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+  }
+  ::close(writer);
+  EXPECT_TRUE(fs::is_fifo(lonely));
+  EXPECT_EQ(entries(), 4u);  // no temporary left behind
+}
+
+TEST_F(Files, AReadStopsOneByteAfterTheLimit) {
+  const std::string p = path("big");
+  ASSERT_EQ(rtl::write_file_bytes(p, "0123456789"), "");
+  std::string out;
+  EXPECT_EQ(rtl::read_file_bytes(p, out, 4), "");
+  EXPECT_EQ(out, "01234");
+  EXPECT_EQ(rtl::read_file_bytes(p, out, 10), "");
+  EXPECT_EQ(out, "0123456789");
+  // A sparse file of 64 GiB is not read whole.
+  const std::string huge = path("huge");
+  const int fd = ::open(huge.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, off_t{1} << 36), 0);
+  ::close(fd);
+  EXPECT_EQ(rtl::read_file_bytes(huge, out, 100), "");
+  EXPECT_EQ(out.size(), 101u);
 }
 
 // A folder that takes no new files, holding a file the user may write: the file is overwritten in
@@ -114,17 +158,11 @@ TEST_F(Files, AWritableFileInAClosedFolderIsOverwrittenInPlace) {
   } else {
     ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
   }
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (root && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(2);
-    ::_exit(rtl::write_file_bytes(p, "new content").empty() ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const int code =
+      support::run_in_child([&] { return rtl::write_file_bytes(p, "new content").empty() ? 0 : 1; },
+                            true);
   ::chmod(dir_.c_str(), 0755);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(code, 0);
   EXPECT_EQ(slurp(p), "new content");
   EXPECT_EQ(entries(), 1u);
 }

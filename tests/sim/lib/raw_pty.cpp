@@ -91,6 +91,14 @@ PortMapDir::PortMapDir() {
     old_ = o;
   }
   setenv("GRANIXCFG_PORTS", path_.c_str(), 1);
+  // Lock files of its own, so that tests running side by side never meet in the system's folder.
+  if (const char* o = std::getenv("GRANIXCFG_LOCK_DIR")) {
+    had_old_locks_ = true;
+    old_locks_ = o;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(lock_dir(), ec);
+  setenv("GRANIXCFG_LOCK_DIR", lock_dir().c_str(), 1);
 }
 
 PortMapDir::~PortMapDir() {
@@ -98,6 +106,8 @@ PortMapDir::~PortMapDir() {
   std::filesystem::remove_all(path_, ec);
   if (had_old_) setenv("GRANIXCFG_PORTS", old_.c_str(), 1);
   else unsetenv("GRANIXCFG_PORTS");
+  if (had_old_locks_) setenv("GRANIXCFG_LOCK_DIR", old_locks_.c_str(), 1);
+  else unsetenv("GRANIXCFG_LOCK_DIR");
 }
 
 }  // namespace sim

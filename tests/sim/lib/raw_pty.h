@@ -40,17 +40,21 @@ class RawPty {
   std::string slave_path_;
 };
 
-// A temporary port-map folder named by GRANIXCFG_PORTS for the life of the object.
+// A temporary port-map folder named by GRANIXCFG_PORTS for the life of the object, with a lock
+// folder of its own named by GRANIXCFG_LOCK_DIR.
 class PortMapDir {
  public:
   PortMapDir();
   ~PortMapDir();
   const std::string& path() const { return path_; }
+  std::string lock_dir() const { return path_ + "/lock"; }
 
  private:
   std::string path_;
   std::string old_;
   bool had_old_ = false;
+  std::string old_locks_;
+  bool had_old_locks_ = false;
 };
 
 }  // namespace sim

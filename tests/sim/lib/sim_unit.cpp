@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -65,6 +66,8 @@ bool fault_from_name(const std::string& n, Fault& f) {
       {"exception_reply", Fault::exception_reply},
       {"trickle", Fault::trickle},
       {"wrong_address", Fault::wrong_address},
+      {"late", Fault::late},
+      {"stall", Fault::stall},
   };
   for (const auto& [name, fault] : names)
     if (n == name) {
@@ -126,10 +129,20 @@ void Unit::stop() {
   if (slave_ >= 0) ::close(slave_);
   ::close(master_);
   stop_fd_ = slave_ = master_ = -1;
+  held_.clear();
+  stall_until_ns_ = 0;
+  line_free_ns_ = 0;
 }
 
 bool Unit::link_as_com(const std::string& dir, int com_number) {
+  com_dir_ = dir;
+  com_number_ = com_number;
   return link_com(dir, com_number, slave_path_);
+}
+
+bool Unit::come_back() {
+  if (!start()) return false;
+  return com_number_ == 0 || link_com(com_dir_, com_number_, slave_path_);
 }
 
 std::uint16_t Unit::reg(int r) const {
@@ -286,8 +299,9 @@ bool Unit::pause_ns(std::int64_t ns) {
 }
 
 void Unit::send(std::vector<std::uint8_t> reply, Fault f, std::int64_t request_start_ns,
-                std::size_t request_len) {
+                std::size_t request_len, int delay_ms) {
   std::uint8_t addr = reply.empty() ? 0 : reply[0];
+  std::int64_t late_ns = f == Fault::late ? static_cast<std::int64_t>(delay_ms) * 1000000 : 0;
   switch (f) {
     case Fault::no_reply:
       return;
@@ -332,6 +346,7 @@ void Unit::send(std::vector<std::uint8_t> reply, Fault f, std::int64_t request_s
   }
   int baud = baud_;
   if (baud <= 0) {
+    if (late_ns > 0) sleep_until_ns(request_start_ns + late_ns);
     if (write(master_, reply.data(), reply.size()) < 0) return;
     return;
   }
@@ -339,7 +354,8 @@ void Unit::send(std::vector<std::uint8_t> reply, Fault f, std::int64_t request_s
   // silent interval and sends its reply character by character.
   double char_ns = 1e9 * bits_per_char / baud;
   std::int64_t req_start = std::max(request_start_ns, line_free_ns_);
-  std::int64_t t = req_start + static_cast<std::int64_t>(char_ns * (static_cast<double>(request_len) + silence_chars));
+  std::int64_t t = req_start + late_ns +
+                   static_cast<std::int64_t>(char_ns * (static_cast<double>(request_len) + silence_chars));
   for (std::size_t k = 0; k < reply.size(); ++k) {
     std::int64_t due = t + static_cast<std::int64_t>(char_ns * static_cast<double>(k + 1));
     sleep_until_ns(due);
@@ -354,9 +370,20 @@ void Unit::serve() {
   std::int64_t first_seen = 0;
   std::uint8_t chunk[512];
   while (running_) {
+    // The end of a stall: everything held back goes out in one piece.
+    if (!held_.empty() && now_ns() >= stall_until_ns_) {
+      if (write(master_, held_.data(), held_.size()) < 0) {
+      }
+      held_.clear();
+    }
     pollfd p[2] = {{master_, POLLIN, 0}, {stop_fd_, POLLIN, 0}};
     // A half request that stays alone for 50 ms is dropped.
-    int rc = poll(p, 2, buf.empty() ? -1 : 50);
+    int timeout = buf.empty() ? -1 : 50;
+    if (!held_.empty()) {
+      int left = static_cast<int>((stall_until_ns_ - now_ns()) / 1000000) + 1;
+      timeout = timeout < 0 ? left : std::min(timeout, left);
+    }
+    int rc = poll(p, 2, timeout);
     if (rc < 0 && errno != EINTR) break;
     if (p[1].revents) break;
     if (rc == 0) {
@@ -393,6 +420,7 @@ void Unit::serve() {
       std::vector<std::uint8_t> reply = answer(frame);
       if (reply.empty()) continue;
       Fault f = Fault::none;
+      int delay_ms = 0;
       {
         std::lock_guard l(mu_);
         int start = frame[2] << 8 | frame[3];
@@ -400,12 +428,23 @@ void Unit::serve() {
           if (r.count == 0) continue;
           if (r.function != 0 && r.function != frame[1]) continue;
           if (r.start != -1 && r.start != start) continue;
+          if (r.after > 0) {
+            --r.after;
+            continue;
+          }
           f = r.fault;
+          delay_ms = r.delay_ms;
           if (r.count > 0) --r.count;
           break;
         }
       }
-      send(std::move(reply), f, first_seen, need);
+      if (f == Fault::stall) stall_until_ns_ = now_ns() + static_cast<std::int64_t>(delay_ms) * 1000000;
+      if (now_ns() < stall_until_ns_) {
+        held_.insert(held_.end(), reply.begin(), reply.end());
+        first_seen = now_ns();
+        continue;
+      }
+      send(std::move(reply), f, first_seen, need, delay_ms);
       first_seen = now_ns();
     }
   }

@@ -24,15 +24,19 @@ enum class Fault {
   exception_reply,    // address, function + 128, code 4
   trickle,            // bytes 300 ms apart: each gap is short, the whole reply too late
   wrong_address,      // the reply comes from address + 1
+  late,               // the reply comes delay_ms after the request
+  stall,              // for delay_ms the unit answers nothing; then all replies held meanwhile at once
 };
 
 // A fault for the next `count` replies (-1: until cleared) to requests of `function` (0: any)
-// starting at register `start` (-1: any).
+// starting at register `start` (-1: any), once `after` such requests were answered normally.
 struct FaultRule {
   Fault fault = Fault::none;
   int count = -1;
   int function = 0;
   int start = -1;
+  int delay_ms = 0;  // late, stall
+  int after = 0;
 };
 
 struct Request {
@@ -65,6 +69,10 @@ class Unit {
   // Opens the pty and starts serving it.
   bool start();
   void stop();
+  // The device goes away (its pty closes, the port's user sees a hang-up) and comes back on a new
+  // pty under the same COM entry.
+  void vanish() { stop(); }
+  bool come_back();
   const std::string& slave_path() const { return slave_path_; }
   // Makes COM n of the port map in dir a link to this unit's pty.
   bool link_as_com(const std::string& dir, int com_number);
@@ -95,7 +103,7 @@ class Unit {
   void seed(const Options& o);
   void serve();
   void send(std::vector<std::uint8_t> reply, Fault f, std::int64_t request_start_ns,
-            std::size_t request_len);
+            std::size_t request_len, int delay_ms);
   bool pause_ns(std::int64_t ns);  // false when stopping
   void move_live_values();
   void command_written(int r);
@@ -110,6 +118,10 @@ class Unit {
   std::atomic<int> calib_commits_{0};
   std::int64_t line_free_ns_ = 0;
   std::int64_t born_ns_ = 0;
+  std::int64_t stall_until_ns_ = 0;   // serving thread only
+  std::vector<std::uint8_t> held_;    // replies held back by a stall
+  std::string com_dir_;
+  int com_number_ = 0;
 
   int master_ = -1;
   int slave_ = -1;  // held open so the master never sees a hang-up between clients

@@ -1,0 +1,148 @@
+// Faults of the line that leave bytes behind: a unit that stalls, late replies, a wire slower
+// than the limits. On shortened limits, so that no test waits out the real ones.
+
+#include <time.h>
+
+#include <algorithm>
+
+#include "core/dp_util/defaults.h"
+#include "core/dp_util/shared.h"
+#include "app/main_form/main_form.h"
+#include "core/serial_if/modbus.h"
+#include "core/serial_if/transfers.h"
+#include "core/vkd_messages/messages.h"
+#include "link_fixture.h"
+#include "support/headless.h"
+
+namespace {
+
+using namespace serial_if;
+using sim::Fault;
+
+using link_test::Req;
+
+void sleep_until_ms(std::int64_t t) {
+  timespec ts{static_cast<time_t>(t / 1000), static_cast<long>(t % 1000) * 1000000L};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
+  }
+}
+
+std::int64_t now_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+class Resync : public link_test::SimLink {
+ protected:
+  void SetUp() override {
+    dp_util::reset_shared_data();
+    std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(), dp_util::param_regs.begin());
+    std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(), dp_util::calib_regs.begin());
+    vkd_messages::fill_msg_table(1);
+    forms::Application().create_form(main_form::Main_Form, false);
+    link_test::SimLink::SetUp();
+    // Calibration words that tell their register: 3000 + k holds 7k + 1.
+    for (int k = 0; k < 341; ++k) unit.set_reg(3000 + k, static_cast<std::uint16_t>(7 * k + 1));
+    unit.clear_requests();
+  }
+  void TearDown() override {
+    link_test::SimLink::TearDown();
+    main_form::Main_Form = nullptr;
+  }
+  std::vector<Req> requests() const { return link_test::requests_of(unit); }
+  void expect_calibration_as_in_the_unit() {
+    for (int k = 0; k < 341; ++k)
+      ASSERT_EQ(dp_util::calib_regs[static_cast<std::size_t>(k)], static_cast<std::int16_t>(unit.reg(3000 + k))) << "word " << k;
+  }
+
+  headless::HeadlessApp app;
+};
+
+TEST_F(Resync, StallWithTheAddressInTheLiveDataIsOvercomeAtTheNextPolls) {
+  // Limits a tenth of the real ones; the live poll every 95 ms.
+  link_test::ScopedLimits tenth{100, 120, 10};
+  unit.set_reg(3005, 1);  // live register 1005 := 1, the unit's address, in every live reply
+  // The second poll finds the unit stalled for 500 ms; then it answers the five requests it held
+  // in one piece, more than one read of the driver takes.
+  unit.add_fault({Fault::stall, 1, 3, 1000, 500, 1});
+  std::vector<std::int32_t> live(125, 0);
+  std::vector<link_result> polls;
+  std::int64_t tick = now_ms();
+  for (int k = 0; k < 12; ++k) {
+    polls.push_back(modbus_read_once(1, 1000, 125, live.data()));
+    tick += 95;
+    sleep_until_ms(std::max(tick, now_ms()));
+  }
+  EXPECT_EQ(polls[0], link_ok);
+  EXPECT_NE(polls[1], link_ok);
+  for (std::size_t k = 8; k < polls.size(); ++k) EXPECT_EQ(polls[k], link_ok) << "poll " << k;
+  EXPECT_EQ(live[0], 555);
+  ASSERT_TRUE(read_device(1));
+  EXPECT_TRUE(app.backend.boxes.empty());
+  expect_calibration_as_in_the_unit();
+}
+
+TEST_F(Resync, LateReplyIsNotTakenForTheNextRequestOfTheSameLength) {
+  // The reply to 3000x123 comes 220 ms after the request, past the 200 ms no-reply limit.
+  link_test::ScopedLimits fifth{200, 240, 50};
+  unit.set_pacing(38400);
+  serial_baud = 38400;
+  ASSERT_TRUE(open_port());
+  unit.add_fault({Fault::late, 1, 3, 3000, 220});
+  ASSERT_TRUE(read_device(1));
+  EXPECT_TRUE(app.backend.boxes.empty());
+  EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 125}, {3, 2000, 87}, {3, 3000, 123}, {3, 3000, 123},
+                                          {3, 3123, 123}, {3, 3246, 95}}));
+  expect_calibration_as_in_the_unit();
+}
+
+TEST_F(Resync, WireSlowerThanTheLimitsFailsOnceWithoutTakingLateReplies) {
+  // At 9600 baud with limits of 120 and 144 ms the 105-byte request of 48 registers alone takes
+  // the whole first-byte limit, as 1200 baud does with the real ones: every attempt times out,
+  // and its reply comes after it.
+  link_test::ScopedLimits slow{120, 144, 30};
+  unit.set_pacing(9600);
+  for (int k = 0; k < 87; ++k) dp_util::param_regs[static_cast<std::size_t>(k)] = 9000 + k;
+  EXPECT_FALSE(write_device(1, true));
+  ASSERT_EQ(app.backend.boxes.size(), 1u);
+  EXPECT_EQ(app.backend.boxes[0].text, vkd_messages::msg_table.msg_timeout);
+  EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 9}, {16, 2000, 48}, {16, 2000, 48}, {16, 2000, 48}}));
+  EXPECT_EQ(unit.param_commits(), 0);
+}
+
+TEST_F(Resync, FailedReadLeavesParameterAndCalibrationImagesAsBeforeIt) {
+  link_test::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 20};
+  ASSERT_TRUE(read_device(1));
+  const dp_util::reg_image params = dp_util::param_regs, calib = dp_util::calib_regs;
+  // The unit now holds other numbers, and its second calibration request fails three times.
+  for (int r = 2000; r <= 2086; ++r) unit.set_reg(r, static_cast<std::uint16_t>(r - 1500));
+  for (int r = 3000; r <= 3340; ++r) unit.set_reg(r, static_cast<std::uint16_t>(r - 2900));
+  unit.add_fault({Fault::bad_crc_first, 3, 3, 3123});
+  EXPECT_FALSE(read_device(1));
+  ASSERT_EQ(app.backend.boxes.size(), 1u);
+  EXPECT_EQ(app.backend.boxes[0].text, vkd_messages::msg_table.msg_crc_error);
+  EXPECT_TRUE(dp_util::params_valid);
+  EXPECT_EQ(dp_util::param_regs, params);
+  EXPECT_EQ(dp_util::calib_regs, calib);
+}
+
+TEST_F(Resync, LostPortIsOpenedAgainOnceTheDeviceIsBack) {
+  link_test::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 20};
+  ASSERT_TRUE(read_device(1));
+  unit.vanish();
+  std::int64_t t0 = now_ms();
+  EXPECT_FALSE(read_device(1));
+  EXPECT_LT(now_ms() - t0, 500) << "a port that is gone fails at once";
+  ASSERT_EQ(app.backend.boxes.size(), 1u);
+  EXPECT_EQ(app.backend.boxes[0].text, vkd_messages::msg_table.msg_timeout);
+  ASSERT_TRUE(unit.come_back());
+  // The same COM entry, a new device behind it: the next poll and the next read work.
+  std::vector<std::int32_t> live(125, 0);
+  EXPECT_EQ(modbus_read_once(1, 1000, 125, live.data()), link_ok);
+  EXPECT_EQ(live[0], 555);
+  EXPECT_TRUE(read_device(1));
+  EXPECT_EQ(app.backend.boxes.size(), 1u);
+}
+
+}  // namespace
