@@ -1,6 +1,8 @@
 #include "core/serial_if/transfers.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "core/dp_util/defaults.h"
 #include "core/dp_util/shared.h"
@@ -69,6 +71,22 @@ TEST_F(Transfers, ReadDeviceFillsTheImagesInChunksAndShowsTheFirmware) {
   for (int r = 3000; r <= 3340; ++r) ASSERT_EQ(static_cast<std::uint16_t>(calib_regs[r - 3000]), unit.reg(r)) << r;
   EXPECT_EQ(panel1(), msg_table.msg_fw_version + "6.12");
   EXPECT_EQ(firmware_text(), panel1());
+}
+
+// The firmware goes to the window made last; one taken away before it leaves it its place, and
+// once none is left the text goes nowhere (no freed window is touched).
+TEST_F(Transfers, AWindowTakenAwayLeavesTheFirmwareDisplayOfANewerOne) {
+  auto older = std::make_unique<main_form::TMain_Form>();
+  auto newer = std::make_unique<main_form::TMain_Form>();
+  older.reset();
+  unit.set_reg(1001, 612);
+  ASSERT_TRUE(read_device(1));
+  EXPECT_EQ(newer->stb_stat->panel_text(1), msg_table.msg_fw_version + "6.12");
+  newer.reset();
+  const std::string before = panel1();
+  unit.set_reg(1001, 620);
+  ASSERT_TRUE(read_device(1));
+  EXPECT_EQ(panel1(), before);
 }
 
 TEST_F(Transfers, FirmwareTextIsEmptyBelowOne) {
