@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
           return 1;
         }
         ok = timed(pr, [] { return serial_if::read_device(1); }) &&
-             timed(pw, [] { return serial_if::write_device(1, true); });
+             timed(pw, [] { return serial_if::write_device(1, true, false); });
         serial_if::close_port();
       } else {
         Libmodbus lm(unit.slave_path(), baud);
@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
     }
     int rounds = baud == 9600 ? 3 : 8;
     Figure rd = run(unit, baud, rounds, [] { return serial_if::read_device(1); });
-    Figure wr = run(unit, baud, rounds, [] { return serial_if::write_device(1, true); });
+    Figure wr = run(unit, baud, rounds, [] { return serial_if::write_device(1, true, false); });
     for (auto [name, f] : {std::pair{"read_device", rd}, std::pair{"write_device (calibration)", wr}}) {
       double ratio = f.wire > 0 ? f.measured / f.wire : 0;
       std::printf("%-28s %6d %9.3fs %9.3fs %7.4f\n", name, baud, f.measured / rounds, f.wire / rounds, ratio);

@@ -114,7 +114,7 @@ double measure_texts(int rounds) {
   std::vector<double> v;
   for (int r = 0; r < rounds; ++r) {
     const auto t0 = clock::now();
-    vkd_messages::set_lang_main(main_form::language);
+    vkd_messages::set_lang_main(*main_form::Main_Form, main_form::language);
     v.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
   }
   std::sort(v.begin(), v.end());

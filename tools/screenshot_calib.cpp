@@ -44,16 +44,16 @@ int main(int argc, char** argv) {
   // The events stay unbound to the unit: the handlers would write to it.
   auto& out = *calib_out::Calib_Out;
   out.trk_cal_out->on_change = nullptr;
-  vkd_messages::set_lang_calib_out(0);
+  vkd_messages::set_lang_calib_out(out, 0);
   out.trk_cal_out->set_position(2000);
   ok = grab(out, dir + "/calib-out.png") && ok;
 
   auto& full = *calib_full::Calib_Full;
-  vkd_messages::set_lang_calib_full(0);
+  vkd_messages::set_lang_calib_full(full, 0);
   full.pnl_qmax->set_caption("2345,678");
   full.lbl_sens_err->set_visible(true);
   ok = grab(full, dir + "/calib-full.png") && ok;
-  vkd_messages::set_lang_calib_full(2);
+  vkd_messages::set_lang_calib_full(full, 2);
   full.lbl_sens_err->set_visible(false);
   full.cmd_ok->set_enabled(false);
   full.pnl_qmax->set_caption("");

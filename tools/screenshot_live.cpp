@@ -91,14 +91,14 @@ int main(int argc, char** argv) {
 
   auto& v = *vkd_online3::VKD_Online3;
   poll_values();
-  vkd_messages::set_lang_vkd_online3(0);
+  vkd_messages::set_lang_vkd_online3(v, 0);
   for (TLabel* l : {v.lbl_unit, v.lbl_ac_unit}) l->set_caption("t/h");
   v.lbl_unit_total->set_caption("[t]");
   v.show_live_data();
   v.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_connected);
   v.show();
   ok = grab(v, in_folder(dir, "/live-vkd_online3.png")) && ok;
-  vkd_messages::set_lang_vkd_online3(2);
+  vkd_messages::set_lang_vkd_online3(v, 2);
   vkd_messages::fill_msg_table(2);
   v.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_connected);
   ok = grab(v, in_folder(dir, "/live-vkd_online3-fr.png")) && ok;
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   auto& b = *brontf_online::Brontf_Online;
   vkd_messages::fill_msg_table(0);
   brontf_values();
-  vkd_messages::set_lang_brontf_online(0);
+  vkd_messages::set_lang_brontf_online(b, 0);
   b.lbl_err_p->set_top(b.lbl_err_1->top());
   b.lbl_unit->set_caption("t/h");
   b.lbl_unit_total->set_caption("[t]");
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
   b.show();
   ok = grab(b, in_folder(dir, "/live-brontf_online.png")) && ok;
   single_method(true);
-  vkd_messages::set_lang_brontf_online(1);
+  vkd_messages::set_lang_brontf_online(b, 1);
   vkd_messages::fill_msg_table(1);
   b.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_disconnected);
   ok = grab(b, in_folder(dir, "/live-brontf_online-single-en.png")) && ok;

@@ -172,7 +172,7 @@ TEST_F(LibmodbusPeer, WriteDeviceProgramsParametersAndCalibration) {
   for (int i = 0; i < 341; ++i) calib_regs[i] = 65535 - i;
   calib_regs[5] = 1;
   calib_regs[192] = 0;
-  ASSERT_TRUE(write_device(slave_id, true));
+  ASSERT_TRUE(write_device(slave_id, true, false));
   EXPECT_TRUE(app.backend.boxes.empty());
   for (int i = 0; i < 87; ++i) {
     if (i == 48 || i == 49) continue;

@@ -14,6 +14,7 @@
 #include "core/dp_util/shared.h"
 #include "app/granix_cfg/program.h"
 #include "app/main_form/main_form.h"
+#include "app/main_form/report_rows.h"
 #include "qt/qt_backend.h"
 #include "support/scratch.h"
 
@@ -114,7 +115,7 @@ class ReportPdf : public ::testing::TestWithParam<int> {
   // The lines the report prints, in order: the heading, then every line with text.
   static std::vector<std::string> expected_lines() {
     std::vector<std::string> v{dp_util::report_heading()};
-    for (const auto& it : dp_util::config_report_items())
+    for (const auto& it : main_form::config_report_items(*Main_Form))
       for (const auto& l : dp_util::report_lines(it))
         if (!words(l).empty()) v.push_back(l);
     return v;
@@ -131,7 +132,7 @@ TEST_P(ReportPdf, EveryLineIsOnThePaperInOrderAndClearOfTheNext) {
     lay_out(type);
     const std::string pdf = scratch.path("report-" + std::to_string(type) + ".pdf");
     qt->print_to_file(pdf, dpi);
-    dp_util::print_config();
+    dp_util::print_config(main_form::config_report_items(*Main_Form));
     const std::vector<std::string> want = expected_lines();
     const std::vector<PdfLine> got = pdf_lines(pdf);
     ASSERT_EQ(got.size(), want.size());

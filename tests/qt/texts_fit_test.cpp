@@ -151,22 +151,22 @@ TEST_F(TextsFit, LiveWindowsAndDialogsInEveryLanguage) {
   for (int lang = 0; lang < 3; ++lang) {
     const std::string where = "language " + std::to_string(lang);
     vkd_messages::fill_msg_table(lang);
-    vkd_messages::set_lang_vkd_online3(lang);
+    vkd_messages::set_lang_vkd_online3(v, lang);
     for (TLabel* l : {v.lbl_unit, v.lbl_ac_unit}) l->set_caption(flow);
     v.lbl_unit_total->set_caption(std::string("[") + kFlowUnit + "]");
     v.show();
     expect_fit(v, where + " VKD_Online3");
     v.hide();
 
-    vkd_messages::set_lang_brontf_online(lang);
+    vkd_messages::set_lang_brontf_online(b, lang);
     b.lbl_unit->set_caption(flow);
     b.lbl_unit_total->set_caption(std::string("[") + kFlowUnit + "]");
     b.show();
     expect_fit(b, where + " Brontf_Online");
     b.hide();
 
-    vkd_messages::set_lang_calib_out(lang);
-    vkd_messages::set_lang_calib_full(lang);
+    vkd_messages::set_lang_calib_out(*calib_out::Calib_Out, lang);
+    vkd_messages::set_lang_calib_full(*calib_full::Calib_Full, lang);
     for (TForm* f : std::initializer_list<TForm*>{calib_out::Calib_Out, calib_full::Calib_Full,
                                                    calib_tandr::Calib_Tandr}) {
       f->show();

@@ -61,7 +61,7 @@ void TMain_Form::cmd_calib_20ma_1Click(forms::TObject* sender) {
 void TMain_Form::calib_aout_point(int i, int n) {
   Application().set_cursor(TCursor::crHourGlass);
   read_form();
-  vkd_messages::set_lang_calib_out(language);
+  vkd_messages::set_lang_calib_out(*calib_out::Calib_Out, language);
   const std::int32_t v = run_aout_calib(i, n);
   if (v >= 0) {
     calib_regs[i] = v;
@@ -150,7 +150,7 @@ void TMain_Form::capture_cal_point(int selector, int target, int mask) {
     show_error_box(msg_table.msg_no_connection);
   } else {
     Application().set_cursor(TCursor::crDefault);
-    vkd_messages::set_lang_calib_full(language);
+    vkd_messages::set_lang_calib_full(dlg, language);
       dlg.Timer1->set_enabled(true);
     if (dlg.show_modal() == forms::mrOk) show_cal_params();
   }
@@ -166,7 +166,7 @@ void TMain_Form::capture_exp_point(int target, bool velocity) {
   dlg.lbl_sens_err->set_visible(false);
   // 1025/1026: raw velocity V; 1021/1022: raw density D.
   dlg.live_index = velocity ? 25 : 21;
-  vkd_messages::set_lang_calib_full(language);
+  vkd_messages::set_lang_calib_full(dlg, language);
   dlg.Timer1->set_enabled(true);
   if (dlg.show_modal() == forms::mrOk) show_brontf_cal();
 }

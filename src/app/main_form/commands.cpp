@@ -36,7 +36,7 @@ void TMain_Form::cmd_writeClick() {
   // Anything but OK ends here: nothing sent, no hourglass.
   if (!confirm_box(vkd_messages::msg_table.msg_overwrite_params)) return;
   Application().set_cursor(TCursor::crHourGlass);
-  if (serial_if::write_device(chosen_address(), cmb_ovr_calib->checked()))
+  if (serial_if::write_device(chosen_address(), cmb_ovr_calib->checked(), chk_ovr_baud->checked()))
     show_info_box(vkd_messages::msg_table.msg_params_written);
   Application().set_cursor(TCursor::crDefault);
 }
@@ -55,6 +55,15 @@ void TMain_Form::cmd_srv_refreshClick() {
   }
   Application().set_cursor(TCursor::crDefault);
 }
+
+// Panel 1 of the status bar shows the firmware of the unit that identified itself last.
+void TMain_Form::bind_firmware_display() {
+  serial_if::set_firmware_display(this, [this](const std::string& text) {
+    if (stb_stat) stb_stat->set_panel_text(1, text);
+  });
+}
+
+TMain_Form::~TMain_Form() { serial_if::clear_firmware_display(this); }
 
 void TMain_Form::bind_command_handlers() {
   cmd_read->on_click = [this](forms::TObject*) { cmd_readClick(); };

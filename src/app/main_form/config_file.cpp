@@ -12,6 +12,7 @@
 #include "core/dp_util/shared.h"
 #include "core/dp_util/textfile.h"
 #include "app/main_form/main_form.h"
+#include "app/main_form/report_rows.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/rtl/numbers.h"
 
@@ -97,7 +98,7 @@ void TMain_Form::save_config() {
   if (path.empty()) return;
   path = absolute_path(path);
   std::string csv;
-  build_config_export(csv);
+  build_config_export(config_report_items(*this), csv);
   // A failed export has shown its message; the configuration is saved all the same.
   write_text_file(change_ext(path, ".csv"), csv);
   enter_folder_of(path);
@@ -132,7 +133,7 @@ void TMain_Form::cmd_LoadClick() { load_config(); }
 // Prints what the window shows; the tag and unit texts in their stored, padded form.
 void TMain_Form::cmd_printClick() {
   read_form();
-  print_config();
+  print_config(config_report_items(*this));
 }
 
 void TMain_Form::bind_config_file_handlers() {

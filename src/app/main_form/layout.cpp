@@ -113,6 +113,7 @@ TMain_Form::TMain_Form() : TForm("Main_Form") {
   set_edit_limits();
   layout_window();
   set_design_states();
+  bind_firmware_display();
 }
 
 void TMain_Form::create_controls() {

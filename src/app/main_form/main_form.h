@@ -15,6 +15,7 @@ class TMain_Form : public forms::TForm {
  public:
   // Builds every control in its design state (controls.inc, layout.cpp).
   TMain_Form();
+  ~TMain_Form() override;
 
   // Creation handler, run once the global Main_Form is set.
   void form_create() override;
@@ -61,6 +62,8 @@ class TMain_Form : public forms::TForm {
   void cmd_writeClick();
   void cmd_srv_refreshClick();
   void bind_command_handlers();
+  // Called once by the constructor.
+  void bind_firmware_display();
 
   // ---- start-up, port, status-bar menus ----
   void FormCreate();

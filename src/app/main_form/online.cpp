@@ -29,7 +29,7 @@ void set_shown(std::initializer_list<forms::TControl*> controls, bool shown) {
 void show_brontf_online() {
   auto& w = *brontf_online::Brontf_Online;
   Application().set_cursor(TCursor::crDefault);
-  vkd_messages::set_lang_brontf_online(language);
+  vkd_messages::set_lang_brontf_online(w, language);
   // Sensor error and process indication stand in one place; at most one of them shows.
   w.lbl_err_p->set_top(w.lbl_err_1->top());
   for (forms::TLabel* l : {w.lbl_err_s, w.lbl_err_d, w.lbl_err_v, w.lbl_err_q, w.lbl_err_r, w.lbl_err_x})
@@ -51,7 +51,7 @@ void show_brontf_online() {
 
 void show_vkd_online3() {
   auto& w = *vkd_online3::VKD_Online3;
-  vkd_messages::set_lang_vkd_online3(language);
+  vkd_messages::set_lang_vkd_online3(w, language);
   w.lbl_unit->set_caption(Main_Form->lbl_unit_ma->caption());
   w.chk_datalogger->set_checked(false);
   w.lbl_unit_total->set_caption("[" + Main_Form->txt_unit_p->text() + "]");

@@ -84,7 +84,7 @@ void TMain_Form::show_unit_labels() {
 
 void TMain_Form::show_params() {
   // Captions and item lists of the language; rebuilt lists lose their selections, set below.
-  vkd_messages::set_lang_main(language);
+  vkd_messages::set_lang_main(*this, language);
 
   // Its click handler stores 1 or 0 in register 2034 when the state changes.
   chk_init_scr->set_checked(P(2034) != 0);

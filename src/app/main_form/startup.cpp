@@ -54,7 +54,7 @@ void TMain_Form::FormCreate() {
   decimal_sep = rtl::locale_decimal_sep();
   cmb_decp->set_items({"0000", "000" + decimal_sep + "0", "00" + decimal_sep + "00",
                        "0" + decimal_sep + "000"});
-  vkd_messages::set_lang_main(0);
+  vkd_messages::set_lang_main(*this, 0);
   params_valid = false;
   fw_version() = 630;
   pagecontrol1->set_active_page(pagecontrol1->pages().front());

@@ -31,11 +31,11 @@ void export_point_line(const std::string& label, const std::string& value,
   line = joined({label, value, unit, raw_label, raw_value});
 }
 
-void build_config_export(std::string& text) {
+void build_config_export(const std::vector<report_item>& items, std::string& text) {
   using kind_t = report_item::kind_t;
   export_line(report_heading(), "", "", text);
   std::string line;
-  for (const report_item& it : config_report_items()) {
+  for (const report_item& it : items) {
     const auto& t = it.texts;
     switch (it.kind) {
       case kind_t::heading:

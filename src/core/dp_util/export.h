@@ -3,6 +3,9 @@
 // the configuration report in its order, ";"-separated, unquoted, each line ending in CR LF.
 
 #include <string>
+#include <vector>
+
+#include "core/dp_util/report.h"
 
 namespace dp_util {
 
@@ -14,8 +17,8 @@ void export_point_line(const std::string& label, const std::string& value,
                        const std::string& unit, const std::string& raw_label,
                        const std::string& raw_value, std::string& line);
 
-// The whole list from the main window's controls as they are now (UTF-8; the file is written in
-// Windows-1252). Replaces what text held.
-void build_config_export(std::string& text);
+// The whole list of the report's items (UTF-8; the file is written in Windows-1252). Replaces
+// what text held.
+void build_config_export(const std::vector<report_item>& items, std::string& text);
 
 }  // namespace dp_util

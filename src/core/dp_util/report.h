@@ -1,6 +1,7 @@
 #pragma once
 // The configuration report: the printed items the main window shows, page by page in
-// the order of its tabs. The same items, in the same order, make up the CSV export.
+// the order of its tabs. The same items, in the same order, make up the CSV export. The window
+// hands its items in; nothing here reads a control.
 
 #include <string>
 #include <vector>
@@ -9,8 +10,8 @@
 
 namespace dp_util {
 
-// One line of the report with the texts of its controls, read from the main window as it shows
-// them. No value is formatted here.
+// One line of the report with the texts of its controls as the main window shows them (caption,
+// value, unit and the like). No value is formatted here.
 struct report_item {
   enum class kind_t {
     heading,       // texts: caption
@@ -30,10 +31,6 @@ struct report_item {
   bool unit_exported = true;   // item: the unit also goes into the export
 };
 
-// The items that are visible in the main window now, in report order. A tab sheet counts by its
-// tab being shown, any other control by its own Visible flag, whichever page is shown.
-std::vector<report_item> config_report_items();
-
 // The report heading text followed by today's date in the locale's short date format.
 std::string report_heading();
 
@@ -47,8 +44,8 @@ std::vector<std::string> report_lines(const report_item& item);
 // the paper's end begins a new page.
 void print_line(forms::TPrinter& canvas, int& n, const std::string& text, bool bold);
 
-// Prints the report on the default printer, no dialog. A failure of the printer is
-// shown in a plain box and ends the report.
-void print_config();
+// Prints the report of these items on the default printer, no dialog. A failure of the printer
+// is shown in a plain box and ends the report.
+void print_config(const std::vector<report_item>& items);
 
 }  // namespace dp_util

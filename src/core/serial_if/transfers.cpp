@@ -1,11 +1,11 @@
 #include "core/serial_if/transfers.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/dp_util/boxes.h"
 #include "core/dp_util/encodings.h"
 #include "core/dp_util/shared.h"
-#include "app/main_form/main_form.h"
 #include "core/serial_if/modbus.h"
 #include "core/vkd_messages/messages.h"
 
@@ -37,9 +37,14 @@ bool transfer_block(std::int32_t slave, std::int32_t base, dp_util::reg_image& i
   return true;
 }
 
+struct firmware_display {
+  const void* owner = nullptr;
+  std::function<void(const std::string&)> show;
+};
+firmware_display display;
+
 void show_firmware() {
-  if (main_form::Main_Form && main_form::Main_Form->stb_stat)
-    main_form::Main_Form->stb_stat->set_panel_text(1, firmware_text());
+  if (display.show) display.show(firmware_text());
 }
 
 }  // namespace
@@ -79,6 +84,14 @@ sensor_id_check expected_sensor_id() {
 std::string firmware_text() {
   if (dp_util::fw_version() < 1) return "";
   return msg_table.msg_fw_version + dp_util::format_scaled_dot(dp_util::fw_version(), 2);
+}
+
+void set_firmware_display(const void* owner, std::function<void(const std::string&)> show) {
+  display = {owner, std::move(show)};
+}
+
+void clear_firmware_display(const void* owner) {
+  if (display.owner == owner) display = {};
 }
 
 bool identify_for_read(std::int32_t slave) {
@@ -134,10 +147,10 @@ bool write_param_range(std::int32_t slave, std::int32_t first, std::int32_t last
   return transfer_block(slave, dp_util::param_base, param_regs, first, last, true);
 }
 
-bool write_device(std::int32_t slave, bool with_calibration) {
+bool write_device(std::int32_t slave, bool with_calibration, bool with_baud_address) {
   if (!identify_for_write(slave)) return false;
   bool ok;
-  if (main_form::Main_Form && main_form::Main_Form->chk_ovr_baud->checked()) {
+  if (with_baud_address) {
     ok = write_param_range(slave, 0, 86);
   } else {
     // Registers 2048 and 2049, the unit's own baud rate and address, stay as the unit has them.

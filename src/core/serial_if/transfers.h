@@ -3,6 +3,7 @@
 // Every operation returns false only after it has shown its one message.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace serial_if {
@@ -27,10 +28,16 @@ struct sensor_id_check {
 sensor_id_check expected_sensor_id();
 
 std::string firmware_text();
+// Where a unit that has identified itself gets its firmware_text() shown: set by the window that
+// shows it (owner), taken back by the same owner. Without one the text is shown nowhere.
+void set_firmware_display(const void* owner, std::function<void(const std::string&)> show);
+void clear_firmware_display(const void* owner);
 bool identify_for_read(std::int32_t slave);
 bool identify_for_write(std::int32_t slave);
 bool read_device(std::int32_t slave);
 bool write_param_range(std::int32_t slave, std::int32_t first, std::int32_t last);
-bool write_device(std::int32_t slave, bool with_calibration);
+// with_baud_address: registers 2048 and 2049 (the unit's baud index and address) are written too;
+// without it the unit keeps its own.
+bool write_device(std::int32_t slave, bool with_calibration, bool with_baud_address);
 
 }  // namespace serial_if

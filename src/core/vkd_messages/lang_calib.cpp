@@ -3,8 +3,6 @@
 #include <span>
 #include <string>
 
-#include "app/calib_full/calib_full.h"
-#include "app/calib_out/calib_out.h"
 #include "core/vkd_messages/lang_main_tables.h"
 #include "platform/forms/forms.h"
 
@@ -43,12 +41,12 @@ void set_rows(forms::TForm& form, std::span<const caption_row> rows, std::int32_
 
 }  // namespace
 
-void set_lang_calib_full(std::int32_t language) {
-  set_rows(*calib_full::Calib_Full, calib_full_rows, language);
+void set_lang_calib_full(forms::TForm& window, std::int32_t language) {
+  set_rows(window, calib_full_rows, language);
 }
 
-void set_lang_calib_out(std::int32_t language) {
-  set_rows(*calib_out::Calib_Out, calib_out_rows, language);
+void set_lang_calib_out(forms::TForm& window, std::int32_t language) {
+  set_rows(window, calib_out_rows, language);
 }
 
 }  // namespace vkd_messages

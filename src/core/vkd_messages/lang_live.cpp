@@ -3,11 +3,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/brontf_online/brontf_online.h"
 #include "core/dp_util/registers.h"
 #include "core/dp_util/shared.h"
 #include "core/vkd_messages/lang_live_tables.h"
-#include "app/vkd_online3/vkd_online3.h"
+#include "platform/forms/forms.h"
 
 namespace vkd_messages {
 
@@ -86,8 +85,7 @@ bool known_language(std::int32_t language) { return language >= 0 && language < 
 
 }  // namespace
 
-void set_lang_vkd_online3(std::int32_t language) {
-  auto& w = *vkd_online3::VKD_Online3;
+void set_lang_vkd_online3(forms::TForm& w, std::int32_t language) {
   if (known_language(language)) {
     const int lang = static_cast<int>(language);
     for (const auto& r : lang_live::vkd_online3_captions()) set_row(w, r, lang);
@@ -97,20 +95,18 @@ void set_lang_vkd_online3(std::int32_t language) {
             lang);
   }
   // The three state labels of a column share the place of its sensor-error label.
-  forms::TLabel* err[] = {w.lbl_err_1, w.lbl_err_2, w.lbl_err_3};
-  forms::TLabel* temp[] = {w.lbl_temp_1, w.lbl_temp_2, w.lbl_temp_3};
-  forms::TLabel* proc[] = {w.lbl_proc_1, w.lbl_proc_2, w.lbl_proc_3};
-  for (int n = 0; n < 3; ++n) {
-    for (forms::TLabel* l : {temp[n], proc[n]}) {
-      l->set_top(err[n]->top());
-      l->set_left(err[n]->left());
+  for (const char* n : {"1", "2", "3"}) {
+    const forms::TControl& err = control(w, ("lbl_err_" + std::string(n)).c_str());
+    for (const char* state : {"lbl_temp_", "lbl_proc_"}) {
+      forms::TControl& l = control(w, (state + std::string(n)).c_str());
+      l.set_top(err.top());
+      l.set_left(err.left());
     }
   }
 }
 
-void set_lang_brontf_online(std::int32_t language) {
+void set_lang_brontf_online(forms::TForm& w, std::int32_t language) {
   if (!known_language(language)) return;
-  auto& w = *brontf_online::Brontf_Online;
   for (const auto& r : lang_live::brontf_online_captions()) set_row(w, r, static_cast<int>(language));
 }
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/dp_util/shared.h"
-#include "app/main_form/main_form.h"
 #include "core/serial_if/transfers.h"
 #include "core/vkd_messages/lang_main_tables.h"
 #include "core/vkd_messages/messages.h"
@@ -248,27 +247,32 @@ const char* const alarm_none[] = {"keine", "none", "Aucune"};
 // ---- access to the window ----
 
 template <class T = forms::TControl>
-T& control(const char* name) {
-  auto* c = main_form::Main_Form->find_as<T>(name);
+T& control(forms::TForm& w, const char* name) {
+  auto* c = w.find_as<T>(name);
   if (!c) throw std::logic_error(std::string("main window has no such control: ") + name);
   return *c;
 }
 
-void set_caption(const char* name, const std::string& text) { control(name).set_caption(text); }
+void set_caption(forms::TForm& w, const char* name, const std::string& text) {
+  control(w, name).set_caption(text);
+}
 
-bool visible(const char* name) { return control(name).visible(); }
+bool visible(forms::TForm& w, const char* name) { return control(w, name).visible(); }
 
-bool tab_shown(const char* name) { return control<forms::TTabSheet>(name).tab_visible(); }
+bool tab_shown(forms::TForm& w, const char* name) {
+  return control<forms::TTabSheet>(w, name).tab_visible();
+}
 
 std::string num(int n) { return std::to_string(n); }
 
-void set_rows(std::span<const caption_row> rows, int lang, const std::string& prefix = {}) {
-  for (const auto& r : rows) set_caption(r.name, prefix + r.text[lang]);
+void set_rows(forms::TForm& w, std::span<const caption_row> rows, int lang,
+              const std::string& prefix = {}) {
+  for (const auto& r : rows) set_caption(w, r.name, prefix + r.text[lang]);
 }
 
 // ---- the parts of the window ----
 
-void set_calibration_tables(int lang) {
+void set_calibration_tables(forms::TForm& w, int lang) {
   // Point k of the averaged page is item 2.4.(2k-1); of sensor page s (1..3) item 2.(3+s).(2k).
   // The item number is padded with blanks to 9 characters.
   auto point = [&](const std::string& item, int k) {
@@ -278,86 +282,87 @@ void set_calibration_tables(int lang) {
   };
   for (int k = 1; k <= 5; ++k) {
     const std::string p = num(k);
-    set_caption(("lbl_cal_" + p).c_str(), point("2.4." + num(2 * k - 1), k));
-    set_caption(("lbl_roh_" + p).c_str(), raw_value[lang]);
+    set_caption(w, ("lbl_cal_" + p).c_str(), point("2.4." + num(2 * k - 1), k));
+    set_caption(w, ("lbl_roh_" + p).c_str(), raw_value[lang]);
     for (int s = 1; s <= 3; ++s) {
       const std::string sp = num(s) + "_" + p;
-      set_caption(("lbl_cal_" + sp).c_str(), point("2." + num(3 + s) + "." + num(2 * k), k));
-      set_caption(("lbl_roh_" + sp).c_str(), raw_value[lang]);
+      set_caption(w, ("lbl_cal_" + sp).c_str(), point("2." + num(3 + s) + "." + num(2 * k), k));
+      set_caption(w, ("lbl_roh_" + sp).c_str(), raw_value[lang]);
     }
     for (const char* v : {"d", "v"}) {
       const std::string vp = std::string(v) + "_" + p;
-      set_caption(("lbl_cal_exp_" + vp).c_str(), p + ". " + point_word[lang]);
-      set_caption(("lbl_raw_exp_" + vp).c_str(), raw_value[lang]);
+      set_caption(w, ("lbl_cal_exp_" + vp).c_str(), p + ". " + point_word[lang]);
+      set_caption(w, ("lbl_raw_exp_" + vp).c_str(), raw_value[lang]);
     }
   }
 }
 
-void set_measuring_range(int lang) {
+void set_measuring_range(forms::TForm& w, int lang) {
   const bool type8 = dp_util::sensor_type() == 8;
-  set_caption("lbl_1_3", (type8 ? temperature_unit_item : time_unit_item)[lang]);
-  const bool unit_shown = visible("lbl_1_3");
+  set_caption(w, "lbl_1_3", (type8 ? temperature_unit_item : time_unit_item)[lang]);
+  const bool unit_shown = visible(w, "lbl_1_3");
   const int shift = unit_shown ? 0 : 1;
   auto numbered = [&](const numbered_row& r) {
-    set_caption(r.name, "1." + num(r.item - shift) + " " + r.text[lang]);
+    set_caption(w, r.name, "1." + num(r.item - shift) + " " + r.text[lang]);
   };
   for (const auto& r : range_items) numbered(r);
   if (unit_shown) numbered(low_flow_item);
 }
 
-void set_analog_outputs(int lang) {
-  set_rows(dp_util::sensor_type() == 8 ? std::span<const caption_row>(temperature_range_items)
+void set_analog_outputs(forms::TForm& w, int lang) {
+  set_rows(w,
+           dp_util::sensor_type() == 8 ? std::span<const caption_row>(temperature_range_items)
                                        : std::span<const caption_row>(velocity_range_items),
            lang);
   // With the range items shown the groups are 4.7 to 4.9 with sub-items 1 (output variable), 2, 3;
   // without them 4.5 to 4.7, the variable items hidden and unchanged, and the calibration items
   // 1 and 2, in French still 2 and 3.
-  const bool range_shown = visible("lbl_3_5");
+  const bool range_shown = visible(w, "lbl_3_5");
   const int first_group = range_shown ? 7 : 5;
   const int first_cal = range_shown || lang == 2 ? 2 : 1;
   for (int i = 0; i < 3; ++i) {
     const auto& g = output_groups[i];
     const std::string item = "4." + num(first_group + i);
-    set_caption(g.group, item + " " + output_word[lang] + " " + num(i + 1));
-    if (range_shown) set_caption(g.variable, item + ".1 " + variable_word[lang]);
-    set_caption(g.cal_4ma, item + "." + num(first_cal) + " " + cal_4ma_word[lang]);
-    set_caption(g.cal_20ma, item + "." + num(first_cal + 1) + " " + cal_20ma_word[lang]);
+    set_caption(w, g.group, item + " " + output_word[lang] + " " + num(i + 1));
+    if (range_shown) set_caption(w, g.variable, item + ".1 " + variable_word[lang]);
+    set_caption(w, g.cal_4ma, item + "." + num(first_cal) + " " + cal_4ma_word[lang]);
+    set_caption(w, g.cal_20ma, item + "." + num(first_cal + 1) + " " + cal_20ma_word[lang]);
   }
 }
 
-void set_system_page(int lang, const std::string& p) {
-  set_rows(system_items, lang, p);
+void set_system_page(forms::TForm& w, int lang, const std::string& p) {
+  set_rows(w, system_items, lang, p);
 
-  const int backlight = visible("lbl_7_3_2") ? 4 : 3;
+  const int backlight = visible(w, "lbl_7_3_2") ? 4 : 3;
   for (const auto& r : backlight_items)
-    set_caption(r.name, p + "3." + num(backlight + r.item) + r.text[lang]);
+    set_caption(w, r.name, p + "3." + num(backlight + r.item) + r.text[lang]);
 
-  set_rows(fixed_sensor_items, lang, p);
+  set_rows(w, fixed_sensor_items, lang, p);
   const std::int32_t type = dp_util::sensor_type();
   if (type == 5 || type == 6) {
-    set_rows(brontf_sensor_items, lang, p);
+    set_rows(w, brontf_sensor_items, lang, p);
     return;
   }
   int k = 2;
   const char* before = "lbl_7_2_2";
   for (const auto& r : counted_sensor_items) {
-    if (visible(before)) ++k;
-    set_caption(r.name, p + "2." + num(k) + r.text[lang]);
+    if (visible(w, before)) ++k;
+    set_caption(w, r.name, p + "2." + num(k) + r.text[lang]);
     before = r.name;
   }
 }
 
-void set_brontf_calibration(int lang) {
+void set_brontf_calibration(forms::TForm& w, int lang) {
   switch (dp_util::calib_regs[193]) {
-    case 0: set_rows(tandor_items, lang); break;
-    case 1: set_rows(tandix_items, lang); break;
-    default: set_rows(separate_items, lang); break;
+    case 0: set_rows(w, tandor_items, lang); break;
+    case 1: set_rows(w, tandix_items, lang); break;
+    default: set_rows(w, separate_items, lang); break;
   }
 }
 
-void set_item_lists(int lang) {
+void set_item_lists(forms::TForm& w, int lang) {
   for (const auto& r : item_lists) {
-    auto& cmb = control<forms::TComboBox>(r.name);
+    auto& cmb = control<forms::TComboBox>(w, r.name);
     const auto& items = r.items[lang];
     const bool refill = r.how == list_how::refilled ||
                         (r.how == list_how::refilled_french_replaced && lang != 2);
@@ -371,7 +376,7 @@ void set_item_lists(int lang) {
   }
 
   const std::int32_t type = dp_util::sensor_type();
-  auto& alarm = control<forms::TComboBox>("cmb_al1typ");
+  auto& alarm = control<forms::TComboBox>(w, "cmb_al1typ");
   alarm.clear();
   alarm.add_item(alarm_none[lang]);
   alarm.add_item("MIN");
@@ -386,37 +391,37 @@ void set_item_lists(int lang) {
 
 }  // namespace
 
-void set_lang_rop_comp(std::int32_t language) {
+void set_lang_rop_comp(forms::TForm& w, std::int32_t language) {
   if (language < 0 || language > 2) return;
-  set_rows(roping_items, language, tab_shown("TabSheet6") ? "2.5." : "2.7.");
+  set_rows(w, roping_items, language, tab_shown(w, "TabSheet6") ? "2.5." : "2.7.");
 }
 
-void set_lang_main(std::int32_t language) {
+void set_lang_main(forms::TForm& w, std::int32_t language) {
   sensor_suffix = sensor_suffix_for(dp_util::sensor_type());
-  auto& status = control<forms::TStatusBar>("stb_stat");
+  auto& status = control<forms::TStatusBar>(w, "stb_stat");
   if (language >= 0 && language <= 2) {
     const int lang = language;
     // The digital-input page's tab decides whether the system and service pages are 8 and 9 or
     // 7 and 8.
-    const bool din_shown = tab_shown("tab_din");
+    const bool din_shown = tab_shown(w, "tab_din");
     const std::string system_prefix = din_shown ? "8." : "7.";
     const std::string service_prefix = din_shown ? "9." : "8.";
 
     fill_msg_table(lang);
     const std::string title = app_title[lang] + sensor_suffix;
     forms::Application().set_title(title);
-    main_form::Main_Form->set_caption(title);
+    w.set_caption(title);
 
-    set_rows(lang_main::plain_captions(), lang);
-    set_calibration_tables(lang);
-    set_measuring_range(lang);
-    set_analog_outputs(lang);
-    set_system_page(lang, system_prefix);
-    set_rows(autocalib_items, lang, service_prefix);
-    set_brontf_calibration(lang);
-    set_lang_rop_comp(lang);
-    set_item_lists(lang);
-    control<forms::TEdit>("txt_dens_conv").set_text(dens_conv_text[lang]);
+    set_rows(w, lang_main::plain_captions(), lang);
+    set_calibration_tables(w, lang);
+    set_measuring_range(w, lang);
+    set_analog_outputs(w, lang);
+    set_system_page(w, lang, system_prefix);
+    set_rows(w, autocalib_items, lang, service_prefix);
+    set_brontf_calibration(w, lang);
+    set_lang_rop_comp(w, lang);
+    set_item_lists(w, lang);
+    control<forms::TEdit>(w, "txt_dens_conv").set_text(dens_conv_text[lang]);
     status.set_panel_text(2, language_panel[lang]);
   }
   status.set_panel_text(1, serial_if::firmware_text());

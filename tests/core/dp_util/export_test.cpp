@@ -8,6 +8,7 @@
 #include "core/dp_util/export.h"
 #include "core/dp_util/shared.h"
 #include "app/main_form/main_form.h"
+#include "app/main_form/report_rows.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/rtl/locale.h"
 #include "platform/rtl/text.h"
@@ -76,7 +77,7 @@ class Export : public support::ProgramTest {
   }
   std::string build() {
     std::string text = "left over";
-    build_config_export(text);
+    build_config_export(main_form::config_report_items(*main_form::Main_Form), text);
     return text;
   }
   // The title line: the heading message with its trailing blanks, the date directly after it

@@ -8,6 +8,7 @@
 #include "core/dp_util/report.h"
 #include "core/dp_util/shared.h"
 #include "app/main_form/main_form.h"
+#include "app/main_form/report_rows.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/rtl/locale.h"
 #include "platform/rtl/text.h"
@@ -113,7 +114,7 @@ TEST_F(Report, OneJobOnePageHeadingThenEveryItemNinetyUnitsApart) {
 
   // One printed line for every line of the list, in the same order (no heading is empty here).
   std::string list;
-  build_config_export(list);
+  build_config_export(main_form::config_report_items(*Main_Form), list);
   std::vector<std::string> rows;
   for (std::size_t p = list.find("\r\n") + 2, q; (q = list.find("\r\n", p)) != std::string::npos;
        p = q + 2)

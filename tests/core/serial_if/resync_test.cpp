@@ -104,7 +104,7 @@ TEST_F(Resync, WireSlowerThanTheLimitsFailsOnceWithoutTakingLateReplies) {
   link_test::ScopedLimits slow{120, 144, 30};
   unit.set_pacing(9600);
   for (int k = 0; k < 87; ++k) dp_util::param_regs[static_cast<std::size_t>(k)] = 9000 + k;
-  EXPECT_FALSE(write_device(1, true));
+  EXPECT_FALSE(write_device(1, true, false));
   ASSERT_EQ(app.backend.boxes.size(), 1u);
   EXPECT_EQ(app.backend.boxes[0].text, vkd_messages::msg_table.msg_timeout);
   EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 9}, {16, 2000, 48}, {16, 2000, 48}, {16, 2000, 48}}));

@@ -1,6 +1,8 @@
 #include "core/serial_if/transfers.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "core/dp_util/defaults.h"
 #include "core/dp_util/shared.h"
@@ -71,6 +73,22 @@ TEST_F(Transfers, ReadDeviceFillsTheImagesInChunksAndShowsTheFirmware) {
   EXPECT_EQ(firmware_text(), panel1());
 }
 
+// The firmware goes to the window made last; one taken away before it leaves it its place, and
+// once none is left the text goes nowhere (no freed window is touched).
+TEST_F(Transfers, AWindowTakenAwayLeavesTheFirmwareDisplayOfANewerOne) {
+  auto older = std::make_unique<main_form::TMain_Form>();
+  auto newer = std::make_unique<main_form::TMain_Form>();
+  older.reset();
+  unit.set_reg(1001, 612);
+  ASSERT_TRUE(read_device(1));
+  EXPECT_EQ(newer->stb_stat->panel_text(1), msg_table.msg_fw_version + "6.12");
+  newer.reset();
+  const std::string before = panel1();
+  unit.set_reg(1001, 620);
+  ASSERT_TRUE(read_device(1));
+  EXPECT_EQ(panel1(), before);
+}
+
 TEST_F(Transfers, FirmwareTextIsEmptyBelowOne) {
   dp_util::fw_version() = 0;
   EXPECT_EQ(firmware_text(), "");
@@ -93,7 +111,7 @@ TEST_P(Identification, SignatureAndFirmwareLimits) {
   unit.set_reg(1000, static_cast<std::uint16_t>(c.signature));
   unit.set_reg(1001, static_cast<std::uint16_t>(c.fw));
   std::string before = panel1();
-  bool ok = c.for_write ? write_device(1, true) : read_device(1);
+  bool ok = c.for_write ? write_device(1, true, false) : read_device(1);
   EXPECT_EQ(ok, c.ok);
   if (c.ok) {
     EXPECT_TRUE(app.backend.boxes.empty());
@@ -144,7 +162,7 @@ TEST_F(Transfers, SensorMismatchCancelStopsSilentlyOkGoesOn) {
   unit.set_reg(1007, 31);
   std::string before = panel1();
   app.user.answer(forms::mrCancel);
-  EXPECT_FALSE(write_device(1, false));
+  EXPECT_FALSE(write_device(1, false, false));
   EXPECT_EQ(only_box_text(), msg_table.msg_sensor_mismatch);
   EXPECT_EQ(app.backend.boxes[0].kind, MsgKind::Confirmation);
   EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 9}}));
@@ -153,7 +171,7 @@ TEST_F(Transfers, SensorMismatchCancelStopsSilentlyOkGoesOn) {
   app.backend.boxes.clear();
   unit.clear_requests();
   app.user.answer(forms::mrOk);
-  EXPECT_TRUE(write_device(1, false));
+  EXPECT_TRUE(write_device(1, false, false));
   EXPECT_EQ(only_box_text(), msg_table.msg_sensor_mismatch);
   EXPECT_EQ(unit.param_commits(), 1);
   EXPECT_EQ(panel1(), firmware_text());
@@ -172,7 +190,7 @@ TEST_F(Transfers, WithoutBaudOverrideTheUnitKeepsItsBaudAndAddress) {
   for (int i = 0; i < 87; ++i) param_regs[i] = 100 + i;
   unit.set_reg(2048, 3);
   unit.set_reg(2049, 1);
-  ASSERT_TRUE(write_device(1, false));
+  ASSERT_TRUE(write_device(1, false, false));
   EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 9}, {16, 2000, 48}, {16, 2050, 37}, {16, 1003, 1}}));
   EXPECT_EQ(unit.reg(2048), 3);
   EXPECT_EQ(unit.reg(2049), 1);
@@ -185,11 +203,10 @@ TEST_F(Transfers, WithoutBaudOverrideTheUnitKeepsItsBaudAndAddress) {
 }
 
 TEST_F(Transfers, WithBaudOverrideAndCalibrationEverythingIsWritten) {
-  Main_Form->chk_ovr_baud->set_checked(true);
   param_regs[48] = 2;
   param_regs[49] = 1;
   for (int i = 0; i < 341; ++i) calib_regs[i] = 7 * i - 100;
-  ASSERT_TRUE(write_device(1, true));
+  ASSERT_TRUE(write_device(1, true, true));
   EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 9}, {16, 2000, 87}, {16, 1003, 1}, {16, 3000, 123},
                                           {16, 3123, 123}, {16, 3246, 95}, {16, 1004, 1}}));
   EXPECT_EQ(unit.reg(2048), 2);
@@ -203,7 +220,7 @@ TEST_F(Transfers, FailureInTheSecondCalibrationRequestStopsBefore1004) {
   for (int i = 0; i < 341; ++i) calib_regs[i] = 1;
   dp_util::sensor_type() = 0;  // matches the unit: no question
   unit.add_fault({sim::Fault::bad_crc_second, 3, 16, 3123});
-  EXPECT_FALSE(write_device(1, true));
+  EXPECT_FALSE(write_device(1, true, false));
   EXPECT_EQ(only_box_text(), msg_table.msg_crc_error);
   EXPECT_EQ(unit.reg(3000), 1);
   EXPECT_EQ(unit.reg(3122), 1);

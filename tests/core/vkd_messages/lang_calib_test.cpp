@@ -42,8 +42,8 @@ TEST_F(LangCalib, CaptureDialogInEachLanguage) {
   // Each language from each other one, so no text survives from the language before.
   for (int from : {2, 0, 1})
     for (int lang = 0; lang < 3; ++lang) {
-      set_lang_calib_full(from);
-      set_lang_calib_full(lang);
+      set_lang_calib_full(*calib_full::Calib_Full, from);
+      set_lang_calib_full(*calib_full::Calib_Full, lang);
       EXPECT_EQ(texts(*calib_full::Calib_Full, full_names), want[lang]) << from << "->" << lang;
     }
 }
@@ -56,20 +56,20 @@ TEST_F(LangCalib, OutputDialogInEachLanguageWithItsStepButtonsAsDesigned) {
   };
   for (int from : {2, 0, 1})
     for (int lang = 0; lang < 3; ++lang) {
-      set_lang_calib_out(from);
-      set_lang_calib_out(lang);
+      set_lang_calib_out(*calib_out::Calib_Out, from);
+      set_lang_calib_out(*calib_out::Calib_Out, lang);
       EXPECT_EQ(texts(*calib_out::Calib_Out, out_names), want[lang]) << from << "->" << lang;
     }
 }
 
 TEST_F(LangCalib, OtherLanguageValuesChangeNothing) {
-  set_lang_calib_full(1);
-  set_lang_calib_out(2);
+  set_lang_calib_full(*calib_full::Calib_Full, 1);
+  set_lang_calib_out(*calib_out::Calib_Out, 2);
   const auto full = texts(*calib_full::Calib_Full, full_names);
   const auto out = texts(*calib_out::Calib_Out, out_names);
   for (int lang : {-1, 3, 255}) {
-    set_lang_calib_full(lang);
-    set_lang_calib_out(lang);
+    set_lang_calib_full(*calib_full::Calib_Full, lang);
+    set_lang_calib_out(*calib_out::Calib_Out, lang);
     EXPECT_EQ(texts(*calib_full::Calib_Full, full_names), full) << lang;
     EXPECT_EQ(texts(*calib_out::Calib_Out, out_names), out) << lang;
   }

@@ -47,7 +47,7 @@ class LiveTextsByLanguage : public LiveTexts, public ::testing::WithParamInterfa
 TEST_P(LiveTextsByLanguage, BothWindows) {
   const TextCase c = GetParam();
   dp_util::sensor_type() = 0;
-  set_lang_vkd_online3(c.language);
+  set_lang_vkd_online3(*VKD_Online3, c.language);
   EXPECT_EQ(VKD_Online3->caption(), "Vantrel ZK Online");
   EXPECT_EQ(VKD_Online3->BitBtn1->caption(), c.close);
   EXPECT_EQ(VKD_Online3->chk_datalogger->caption(), c.logger);
@@ -57,14 +57,14 @@ TEST_P(LiveTextsByLanguage, BothWindows) {
   EXPECT_EQ(VKD_Online3->lbl_proc_2->caption(), c.proc);
   EXPECT_EQ(VKD_Online3->lbl_raw_avg->caption(), c.raw_avg);
   dp_util::sensor_type() = 4;
-  set_lang_vkd_online3(c.language);
+  set_lang_vkd_online3(*VKD_Online3, c.language);
   EXPECT_EQ(VKD_Online3->lbl_raw_avg->caption(), c.raw_ratio);
   // Designed texts that no language changes.
   EXPECT_EQ(VKD_Online3->lbl_noise->caption(), "Noise");
   EXPECT_EQ(VKD_Online3->grp_ac->caption(), "A/C");
   EXPECT_EQ(VKD_Online3->BitBtn2->caption(), "R");
 
-  set_lang_brontf_online(c.language);
+  set_lang_brontf_online(*Brontf_Online, c.language);
   EXPECT_EQ(Brontf_Online->caption(), "Vantrel ZK Online");
   EXPECT_EQ(Brontf_Online->BitBtn1->caption(), c.close);
   EXPECT_EQ(Brontf_Online->chk_datalogger->caption(), c.logger);
@@ -95,12 +95,12 @@ TEST_F(LiveTexts, EveryRowOfTheTablesNamesAControlOfItsWindow) {
 }
 
 TEST_F(LiveTexts, UnknownLanguageSetsNoTextButStillStacksTheStateLabels) {
-  set_lang_vkd_online3(1);
-  set_lang_brontf_online(1);
+  set_lang_vkd_online3(*VKD_Online3, 1);
+  set_lang_brontf_online(*Brontf_Online, 1);
   VKD_Online3->lbl_temp_2->set_bounds(1, 2, 80, 17);
   VKD_Online3->lbl_proc_3->set_bounds(3, 4, 80, 17);
-  set_lang_vkd_online3(3);
-  set_lang_brontf_online(-1);
+  set_lang_vkd_online3(*VKD_Online3, 3);
+  set_lang_brontf_online(*Brontf_Online, -1);
   EXPECT_EQ(VKD_Online3->Label4->caption(), "Measured value");
   EXPECT_EQ(Brontf_Online->label4->caption(), "Measured value");
   EXPECT_EQ(VKD_Online3->lbl_temp_2->left(), VKD_Online3->lbl_err_2->left());

@@ -122,7 +122,7 @@ TEST_F(LangMain, PlainCaptionsOfEveryPageInEachLanguage) {
       {fr, "cmd_exec", "Executer"},
   };
   for (int lang : {de, en, fr}) {
-    set_lang_main(lang);
+    set_lang_main(*main_form::Main_Form, lang);
     expect_captions(cases, lang);
   }
   // The lbl_5_3 French text is "Durée", two blanks, and the right quotation mark U+2019.
@@ -133,7 +133,7 @@ TEST_F(LangMain, CaptionsNoTableNamesKeepTheFormText) {
   for (const char* n : {"tab_service", "tab_autocalib", "cmd_sensor_dump", "chk_init_scr"})
     ctl(n).set_caption(std::string("form:") + n);
   for (int lang : {de, en, fr}) {
-    set_lang_main(lang);
+    set_lang_main(*main_form::Main_Form, lang);
     for (const char* n : {"tab_service", "tab_autocalib", "cmd_sensor_dump", "chk_init_scr"})
       EXPECT_EQ(cap(n), std::string("form:") + n);
   }
@@ -157,7 +157,7 @@ TEST_F(LangMain, TitleCaptionPanelsAndConveyingTextPerLanguage) {
   };
   for (const auto& c : cases) {
     dp_util::sensor_type() = c.type;
-    set_lang_main(c.lang);
+    set_lang_main(*main_form::Main_Form, c.lang);
     EXPECT_EQ(forms::Application().title(), c.title);
     EXPECT_EQ(main_form::Main_Form->caption(), c.title);
     EXPECT_EQ(panel(2), c.language_panel);
@@ -166,9 +166,9 @@ TEST_F(LangMain, TitleCaptionPanelsAndConveyingTextPerLanguage) {
 }
 
 TEST_F(LangMain, FillsTheMessageTableForTheLanguage) {
-  set_lang_main(de);
+  set_lang_main(*main_form::Main_Form, de);
   const auto german = vkd_messages::msg_table;
-  set_lang_main(en);
+  set_lang_main(*main_form::Main_Form, en);
   const auto english = vkd_messages::msg_table;
   EXPECT_NE(german, english);
   vkd_messages::fill_msg_table(en);
@@ -177,7 +177,7 @@ TEST_F(LangMain, FillsTheMessageTableForTheLanguage) {
 
 TEST_F(LangMain, LanguageOutsideTheThreeSetsOnlyTheFirmwarePanel) {
   dp_util::sensor_type() = 7;
-  set_lang_main(en);
+  set_lang_main(*main_form::Main_Form, en);
   const std::string before_lbl = cap("lbl_1_1"), before_title = forms::Application().title();
   const auto before_msgs = vkd_messages::msg_table;
   const auto before_alarm = cmb("cmb_al1typ").items();
@@ -186,7 +186,7 @@ TEST_F(LangMain, LanguageOutsideTheThreeSetsOnlyTheFirmwarePanel) {
   dp_util::fw_version() = 630;
   dp_util::sensor_type() = 8;
   hide({"lbl_1_3"});
-  set_lang_main(3);
+  set_lang_main(*main_form::Main_Form, 3);
   EXPECT_NE(panel(1), before_fw);
   EXPECT_NE(panel(1).find("6.30"), std::string::npos) << panel(1);
   EXPECT_EQ(panel(2), "Language: English");
@@ -199,7 +199,7 @@ TEST_F(LangMain, LanguageOutsideTheThreeSetsOnlyTheFirmwarePanel) {
   // The suffix follows the sensor type for every language value: the report title takes it.
   EXPECT_EQ(vkd_messages::sensor_suffix, vkd_messages::sensor_suffix_for(8));
 
-  set_lang_rop_comp(-1);
+  set_lang_rop_comp(*main_form::Main_Form, -1);
   EXPECT_EQ(cap("grp_rop_comp"), "2.5. Roping Compenstion");
 }
 
@@ -207,7 +207,7 @@ TEST_F(LangMain, LanguageOutsideTheThreeSetsOnlyTheFirmwarePanel) {
 
 TEST_F(LangMain, RangeItemsMoveOneLowerWhileTheUnitItemIsHidden) {
   hide({"lbl_1_3", "lbl_1_8"});
-  set_lang_main(de);
+  set_lang_main(*main_form::Main_Form, de);
   EXPECT_EQ(cap("lbl_1_3"), "1.3 Zeiteinheit");  // set although hidden
   EXPECT_EQ(cap("lbl_1_4"), "1.3 Kommastelle");
   EXPECT_EQ(cap("lbl_1_7"), "1.6 Filterwert");
@@ -215,7 +215,7 @@ TEST_F(LangMain, RangeItemsMoveOneLowerWhileTheUnitItemIsHidden) {
   EXPECT_EQ(cap("lbl_quorin_flim"), "1.8 Hochpassfilter");
 
   ctl("lbl_1_3").set_visible(true);
-  set_lang_main(de);
+  set_lang_main(*main_form::Main_Form, de);
   EXPECT_EQ(cap("lbl_1_4"), "1.4 Kommastelle");
   EXPECT_EQ(cap("lbl_1_5"), "1.5 Messbereichsanfang");
   EXPECT_EQ(cap("lbl_1_8"), "1.8 Schleichmenge (Low flow)");
@@ -223,7 +223,7 @@ TEST_F(LangMain, RangeItemsMoveOneLowerWhileTheUnitItemIsHidden) {
 
   // Hidden again: the low-flow item keeps the text it had, even across a language change.
   hide({"lbl_1_3"});
-  set_lang_main(fr);
+  set_lang_main(*main_form::Main_Form, fr);
   EXPECT_EQ(cap("lbl_1_8"), "1.8 Schleichmenge (Low flow)");
   EXPECT_EQ(cap("lbl_1_6"), "1.5 Valeur de fin de mesure");
   EXPECT_EQ(cap("lbl_1_3"), "1.3 Unité de temps");
@@ -240,11 +240,11 @@ TEST_F(LangMain, SensorType8NamesTheTemperatureItems) {
       {en, "lbl_quorin_buf", "1.8 Filter Buffer"}, {en, "lbl_quorin_flim", "1.9 High pass filter"},
   };
   for (int lang : {de, en, fr}) {
-    set_lang_main(lang);
+    set_lang_main(*main_form::Main_Form, lang);
     expect_captions(cases, lang);
   }
   dp_util::sensor_type() = 5;
-  set_lang_main(en);
+  set_lang_main(*main_form::Main_Form, en);
   EXPECT_EQ(cap("lbl_1_3"), "1.3 Time scale");
   EXPECT_EQ(cap("lbl_3_4"), "4.5 Velocity 4mA");
   EXPECT_EQ(cap("lbl_3_5"), "4.6 Velocity 20mA");
@@ -266,7 +266,7 @@ TEST_F(LangMain, OutputGroupsAre45To47WithoutTheRangeItems) {
       {fr, "lbl_3_8_1", "4.5.3 Calibration 20mA"},   {fr, "lbl_3_8_3", "4.7.3 Calibration 20mA"},
   };
   for (int lang : {de, en, fr}) {
-    set_lang_main(lang);
+    set_lang_main(*main_form::Main_Form, lang);
     expect_captions(cases, lang);
     EXPECT_EQ(cap("lbl_aout_fun_1"), "form text");
   }
@@ -281,7 +281,7 @@ TEST_F(LangMain, OutputGroupsAre47To49WithTheRangeItems) {
       {fr, "lbl_3_8_2", "4.8.3 Calibration 20mA"},
   };
   for (int lang : {de, en, fr}) {
-    set_lang_main(lang);
+    set_lang_main(*main_form::Main_Form, lang);
     expect_captions(cases, lang);
   }
   // Sensor type 8 from 6.30 on: the output-variable items are hidden, and the calibration items
@@ -289,7 +289,7 @@ TEST_F(LangMain, OutputGroupsAre47To49WithTheRangeItems) {
   dp_util::sensor_type() = 8;
   dp_util::fw_version() = 630;
   hide({"lbl_aout_fun_1", "lbl_aout_fun_2", "lbl_aout_fun_3"});
-  set_lang_main(de);
+  set_lang_main(*main_form::Main_Form, de);
   EXPECT_EQ(cap("grp_aout_1"), "4.7 Analogausgang 1");
   EXPECT_EQ(cap("lbl_3_7_1"), "4.7.2 Kalibrierung 4mA");
   EXPECT_EQ(cap("lbl_3_8_1"), "4.7.3 Kalibrierung 20mA");
@@ -315,7 +315,7 @@ TEST_F(LangMain, SystemPageWithDigitalInputsAndEveryItemShown) {
       {fr, "lbl_8_1_1", "9.1.1. Valeur d´entrée Max."}, {fr, "lbl_8_1_3", "9.1.3. Durée d´intégration"},
   };
   for (int lang : {de, en, fr}) {
-    set_lang_main(lang);
+    set_lang_main(*main_form::Main_Form, lang);
     expect_captions(cases, lang);
   }
 }
@@ -323,7 +323,7 @@ TEST_F(LangMain, SystemPageWithDigitalInputsAndEveryItemShown) {
 TEST_F(LangMain, SystemPageWithoutDigitalInputsAndSensorItemsHidden) {
   tab("tab_din").set_tab_visible(false);
   hide({"lbl_7_2_2", "lbl_7_2_3", "lbl_7_2_4", "lbl_7_3_2"});
-  set_lang_main(en);
+  set_lang_main(*main_form::Main_Form, en);
   EXPECT_EQ(cap("lbl_7_2_1"), "7.2.1. Sensor 1");
   EXPECT_EQ(cap("lbl_7_2_5"), "7.2.2. Sensor");
   EXPECT_EQ(cap("lbl_7_3_3"), "7.3.3. Backlight");
@@ -350,7 +350,7 @@ TEST_F(LangMain, SystemPrefixAndBacklightNumberFollowTheirOwnFlags) {
   for (const auto& c : cases) {
     tab("tab_din").set_tab_visible(c.din);
     ctl("lbl_7_3_2").set_visible(c.total);
-    set_lang_main(en);
+    set_lang_main(*main_form::Main_Form, en);
     EXPECT_EQ(cap("lbl_7_3_3"), c.backlight) << c.din << c.total;
     EXPECT_EQ(cap("lbl_contrast_1"), c.contrast) << c.din << c.total;
     EXPECT_EQ(cap("lbl_8_1_1"), c.autocal) << c.din << c.total;
@@ -372,7 +372,7 @@ TEST_F(LangMain, SensorItemsCountOnlyTheVisibleOnesBeforeThem) {
   for (const auto& c : cases) {
     for (const char* n : {"lbl_7_2_2", "lbl_7_2_3", "lbl_7_2_4"}) ctl(n).set_visible(true);
     for (const char* n : c.hidden) ctl(n).set_visible(false);
-    set_lang_main(de);
+    set_lang_main(*main_form::Main_Form, de);
     EXPECT_EQ(cap("lbl_7_2_3"), c.item3);
     EXPECT_EQ(cap("lbl_7_2_4"), c.item4);
     EXPECT_EQ(cap("lbl_7_2_5"), c.item5);
@@ -380,15 +380,15 @@ TEST_F(LangMain, SensorItemsCountOnlyTheVisibleOnesBeforeThem) {
 }
 
 TEST_F(LangMain, SensorTypes5And6NameTheCalibrationMethodItem) {
-  set_lang_main(en);  // lbl_7_2_4 now "8.2.4. Calibration"
+  set_lang_main(*main_form::Main_Form, en);  // lbl_7_2_4 now "8.2.4. Calibration"
   hide({"lbl_7_2_1", "lbl_7_2_2", "lbl_7_2_4"});
   for (std::int32_t type : {5, 6}) {
     dp_util::sensor_type() = type;
-    set_lang_main(de);
+    set_lang_main(*main_form::Main_Form, de);
     EXPECT_EQ(cap("lbl_7_2_3"), "8.2.1. Kalibrierung");
     EXPECT_EQ(cap("lbl_7_2_5"), "8.2.3. Sensor");
     EXPECT_EQ(cap("lbl_7_2_4"), "8.2.4. Calibration");
-    set_lang_main(fr);
+    set_lang_main(*main_form::Main_Form, fr);
     EXPECT_EQ(cap("lbl_7_2_3"), "8.2.1. Calibration");
     EXPECT_EQ(cap("lbl_7_2_5"), "8.2.3. Capteur");
   }
@@ -422,34 +422,34 @@ TEST_F(LangMain, CalibrationPageOfTypes5And6NumbersByMethod) {
   };
   for (const auto& c : cases) {
     dp_util::calib_regs[193] = c.method;
-    set_lang_main(c.lang);
+    set_lang_main(*main_form::Main_Form, c.lang);
     EXPECT_EQ(cap(c.name), c.text) << "method " << c.method;
   }
   // The rule runs for every sensor type; a method leaves the items it does not name as they were.
   dp_util::sensor_type() = 0;
   dp_util::calib_regs[193] = 1;
-  set_lang_main(en);
+  set_lang_main(*main_form::Main_Form, en);
   dp_util::calib_regs[193] = 0;
-  set_lang_main(de);
+  set_lang_main(*main_form::Main_Form, de);
   EXPECT_EQ(cap("lbl_q_limit"), "2.6. Q-Schwelle");
   EXPECT_EQ(cap("lbl_bront_fall"), "2.7. Fall height");
   EXPECT_EQ(cap("lbl_exp_d100"), "2.5. Bulk density");
 }
 
 TEST_F(LangMain, RopingGroupFollowsTheCalibrationPages) {
-  set_lang_main(de);
+  set_lang_main(*main_form::Main_Form, de);
   EXPECT_EQ(cap("grp_rop_comp"), "2.5. Strähnenkompensation");
   EXPECT_EQ(cap("lbl_4_7_1"), "2.5.1. Förderart");
   tab("TabSheet6").set_tab_visible(false);
-  set_lang_main(de);
+  set_lang_main(*main_form::Main_Form, de);
   EXPECT_EQ(cap("grp_rop_comp"), "2.7. Strähnenkompensation");
   EXPECT_EQ(cap("lbl_4_7_2"), "2.7.2. Intensität");
   EXPECT_EQ(cap("lbl_rop_ka"), "2.7.3. Ka");
-  set_lang_rop_comp(en);
+  set_lang_rop_comp(*main_form::Main_Form, en);
   EXPECT_EQ(cap("grp_rop_comp"), "2.7. Roping Compenstion");
   EXPECT_EQ(cap("lbl_4_7_1"), "2.7.1. Conveyor");
   tab("TabSheet6").set_tab_visible(true);
-  set_lang_rop_comp(fr);
+  set_lang_rop_comp(*main_form::Main_Form, fr);
   EXPECT_EQ(cap("grp_rop_comp"), "2.5. Compensation des turbulences");
   EXPECT_EQ(cap("lbl_4_7_2"), "2.5.2. Intensité");
 }
@@ -462,16 +462,16 @@ TEST_F(LangMain, ReplacedListsKeepTheirLength) {
   cmb("cmb_rop_comp").set_items({"2", "3", "4", "5", "6"});
   cmb("cmb_brontf_calib").set_items({"Tandor", "Tandix", "einzeln"});
   cmb("cmb_al1mode").set_items({"AST", "RST"});
-  set_lang_main(fr);
+  set_lang_main(*main_form::Main_Form, fr);
   EXPECT_EQ(cmb("cmb_rop_comp").items(),
             (Items{"OFF", "Pneumatique", "Chute libre", "Réglages Vantrel", "6"}));
   EXPECT_EQ(cmb("cmb_brontf_calib").items(), (Items{"Tandor", "Tandix", "separate"}));
-  set_lang_main(de);
+  set_lang_main(*main_form::Main_Form, de);
   EXPECT_EQ(cmb("cmb_al1mode").items(), (Items{"N.O.", "N.C"}));
   EXPECT_EQ(cmb("cmb_brontf_calib").items(), (Items{"Tandor", "Tandix", "einzeln"}));
   EXPECT_EQ(cmb("cmb_rop_comp").items(),
             (Items{"AUS", "pneumatisch", "gravimetrisch", "manuell", "6"}));
-  set_lang_main(en);
+  set_lang_main(*main_form::Main_Form, en);
   EXPECT_EQ(cmb("cmb_al1mode").items(), (Items{"N.O.", "N.C."}));
 }
 
@@ -500,7 +500,7 @@ TEST_F(LangMain, ItemListsPerLanguage) {
       {fr, "cmb_bront_conv", {"Chute libre", "glissière"}},
   };
   for (int lang : {de, en, fr}) {
-    set_lang_main(lang);
+    set_lang_main(*main_form::Main_Form, lang);
     for (const auto& c : cases) {
       if (c.lang != lang) continue;
       EXPECT_EQ(cmb(c.name).items(), c.items) << c.name;
@@ -510,18 +510,18 @@ TEST_F(LangMain, ItemListsPerLanguage) {
 
 TEST_F(LangMain, DigitalInputListsRefilledInGermanAndEnglishReplacedInFrench) {
   for (const char* n : {"cmb_inp1_fun", "cmb_inp2_fun"}) cmb(n).set_items({"keine"});
-  set_lang_main(de);
+  set_lang_main(*main_form::Main_Form, de);
   EXPECT_EQ(cmb("cmb_inp1_fun").items(), (Items{"keine", "reset Totalisator", "Autokalibration"}));
-  set_lang_main(fr);
+  set_lang_main(*main_form::Main_Form, fr);
   EXPECT_EQ(cmb("cmb_inp2_fun").items(), (Items{"Aucune", "Reset du totalisateur", "Auto-Cal"}));
-  set_lang_main(en);
+  set_lang_main(*main_form::Main_Form, en);
   EXPECT_EQ(cmb("cmb_inp1_fun").items(), (Items{"none", "reset Totalizator", "Auto-Cal"}));
-  set_lang_main(de);
+  set_lang_main(*main_form::Main_Form, de);
   EXPECT_EQ(cmb("cmb_inp2_fun").items(), (Items{"keine", "reset Totalisator", "Autokalibration"}));
 
   // French replaces in place: a one-item list stays one item long.
   cmb("cmb_inp1_fun").set_items({"keine"});
-  set_lang_main(fr);
+  set_lang_main(*main_form::Main_Form, fr);
   EXPECT_EQ(cmb("cmb_inp1_fun").items(), (Items{"Aucune"}));
 }
 
@@ -544,7 +544,7 @@ TEST_F(LangMain, AlarmTypeListBySensorTypeAndFirmware) {
   for (const auto& c : cases) {
     dp_util::sensor_type() = c.type;
     dp_util::fw_version() = c.fw;
-    set_lang_main(c.lang);
+    set_lang_main(*main_form::Main_Form, c.lang);
     EXPECT_EQ(cmb("cmb_al1typ").items(), c.items) << "type " << c.type << " fw " << c.fw;
   }
 }

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# One layer's include view: a header of every layer it may use compiles, a header of any other
+# layer (or of Qt) does not. Usage: check_layers.sh <c++> <include dirs, ;-separated> <may> <may not>
+# with <may> and <may not> blank-separated out of: platform core app qt Qt.
+# check_layers.sh parents <src>: no include in src/ names a parent folder, which would reach past
+# the views from the including file's own folder.
+set -euo pipefail
+if [ "$1" = parents ]; then
+  if grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*/)?\.\./' "$2"; then
+    echo "FAIL: an include above names a parent folder"; exit 1
+  fi
+  exit 0
+fi
+cxx=$1
+IFS=';' read -r -a dirs <<< "$2"
+may=$3
+may_not=$4
+flags=(-std=c++20 -E -o /dev/null -x c++)
+for d in "${dirs[@]}"; do flags+=("-I$d"); done
+header() {
+  case $1 in
+    platform) echo '"platform/forms/forms.h"' ;;
+    core) echo '"core/dp_util/report.h"' ;;
+    app) echo '"app/main_form/main_form.h"' ;;
+    qt) echo '"qt/qt_backend.h"' ;;
+    Qt) echo '<QtGlobal>' ;;
+  esac
+}
+fail=0
+for l in $may; do
+  if ! echo "#include $(header "$l")" | "$cxx" "${flags[@]}" - 2>/dev/null; then
+    echo "FAIL: $(header "$l") does not compile here"; fail=1
+  fi
+done
+for l in $may_not; do
+  if echo "#include $(header "$l")" | "$cxx" "${flags[@]}" - 2>/dev/null; then
+    echo "FAIL: $(header "$l") compiles here"; fail=1
+  fi
+done
+exit $fail
