@@ -1,5 +1,7 @@
 // Shows the main window offscreen and writes a picture of every page (and of every page of the
-// nested page controls) into a folder, for looking over the layout.
+// nested page controls) into a folder, for looking over the layout. A page that the start-up
+// layout hides is shown with the first sensor type, firmware, calibration mode and method that
+// shows it.
 //   QT_QPA_PLATFORM=offscreen ./screenshot_pages [folder]   (default docs/screenshots)
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "app/main_form/main_form.h"
+#include "core/dp_util/shared.h"
 #include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
 #include "tools/shots.h"
@@ -21,6 +24,51 @@ using main_form::Main_Form;
 namespace {
 
 bool grab(const std::string& path) { return shots::window(*Main_Form, path); }
+
+// The page and every sheet that holds it have their tabs shown.
+bool reachable(TTabSheet* page) {
+  for (TControl* c = page; c; c = c->parent())
+    if (auto* t = dynamic_cast<TTabSheet*>(c); t && !t->tab_visible()) return false;
+  return true;
+}
+
+// Sets the image to the first unit that shows the page, and selects it with its holders.
+bool show(TTabSheet* page) {
+  if (!reachable(page)) {
+    bool found = false;
+    // 3192 sensor type, 1001 firmware, 3191 calibration mode, 3193 method of types 5 and 6.
+    for (int fw : {630, 619}) {
+      for (int type = 0; type <= 10 && !found; ++type)
+        for (int mode = 0; mode <= 1 && !found; ++mode)
+          for (int method = 0; method <= 2 && !found; ++method) {
+            dp_util::live_regs[1] = fw;
+            dp_util::calib_regs[192] = type;
+            dp_util::calib_regs[191] = mode;
+            dp_util::calib_regs[193] = method;
+            Main_Form->adapt_form();
+            Main_Form->show_params();
+            found = reachable(page);
+          }
+      if (found) break;
+    }
+    if (!found) {
+      std::fprintf(stderr, "no unit shows %s\n", page->name().c_str());
+      return false;
+    }
+  }
+  std::vector<TTabSheet*> chain;
+  for (TControl* c = page; c; c = c->parent())
+    if (auto* t = dynamic_cast<TTabSheet*>(c)) chain.push_back(t);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->page_control()->set_active_page(*it);
+  return true;
+}
+
+// Back to the image and layout of start-up.
+void reset() {
+  dp_util::reset_shared_data();
+  Main_Form->adapt_form();
+  Main_Form->show_params();
+}
 
 }  // namespace
 
@@ -52,20 +100,15 @@ int main(int argc, char** argv) {
     ++n;
     char prefix[24];
     std::snprintf(prefix, sizeof prefix, "page-%02d-", n);
-    Main_Form->pagecontrol1->set_active_page(page);
-    ok = grab(dir + "/" + prefix + page->name() + ".png") && ok;
+    ok = show(page) && grab(dir + "/" + prefix + page->name() + ".png") && ok;
     for (TPageControl* pc : nested(page)) {
-      TTabSheet* first = pc->active_page();
-      // Show the sheets that hold this page control, then each of its pages.
-      for (TControl* p = pc->parent(); p && p != page; p = p->parent())
-        if (auto* t = dynamic_cast<TTabSheet*>(p)) t->page_control()->set_active_page(t);
+      TTabSheet* first = pc->pages().front();
       for (TTabSheet* sub : pc->pages()) {
         if (sub == first) continue;
-        pc->set_active_page(sub);
-        ok = grab(dir + "/" + prefix + page->name() + "-" + sub->name() + ".png") && ok;
+        ok = show(sub) && grab(dir + "/" + prefix + page->name() + "-" + sub->name() + ".png") && ok;
       }
-      pc->set_active_page(first);
     }
+    reset();
   }
   Application().set_backend(nullptr);
   return ok ? 0 : 1;
