@@ -11,7 +11,8 @@ namespace main_form {
 
 namespace {
 
-using dp_util::calib_regs;
+using dp_util::C;
+using dp_util::flow_decimals;
 using dp_util::format_float_reg;
 using dp_util::format_scaled;
 using dp_util::image_calib;
@@ -21,8 +22,6 @@ using forms::TEdit;
 using forms::TLabel;
 using forms::TPanel;
 
-std::int32_t C(int reg) { return calib_regs[reg - 3000]; }
-int fd() { return dp_util::param_regs[14] & 3; }
 std::string int_text(std::int32_t v) { return std::to_string(v); }
 std::string float_text(int reg) { return format_float_reg(reg - 3000, image_calib); }
 std::string pair_fix(int reg, int d) { return format_scaled(dp_util::get_calib32(reg - 3000), d); }
@@ -120,7 +119,7 @@ void TMain_Form::show_cal_points() {
   const auto tables = cal_tables(*this);
   for (std::size_t t = 0; t < tables.size(); ++t)
     for (int k = 0; k < 5; ++k) {
-      tables[t][k].value->set_text(format_scaled(C(point_base[t] + k), fd()));
+      tables[t][k].value->set_text(format_scaled(C(point_base[t] + k), flow_decimals()));
       tables[t][k].raw->set_text(float_text(raw_base[t] + 2 * k));
     }
 }
@@ -138,7 +137,7 @@ void TMain_Form::show_brontf_cal() {
   const auto td = td_rows(*this);
   for (int k = 0; k < 5; ++k) {
     const TdRow& r = td[k];
-    r.value->set_text(format_scaled(C(3208 + k), fd()));
+    r.value->set_text(format_scaled(C(3208 + k), flow_decimals()));
     r.qd->set_caption(int_text(C(3213 + k)));
     r.qq->set_caption(int_text(C(3218 + k)));
     r.qv->set_caption(int_text(C(3223 + k)));

@@ -167,8 +167,7 @@ void entry_exit(TMain_Form& form, const EntryRow& row, TObject* sender) {
   const int base = to_param ? dp_util::param_base : dp_util::calib_base;
   const int words = row.routine == Routine::scaled32 || row.routine == Routine::float_pair ? 2 : 1;
   const int index = row.reg - base + (row.edits.size() > 1 ? words * edit->tag() : 0);
-  const int dec =
-      row.dec == fd ? dp_util::param_regs[dp_util::param_flow_decimals] & 3 : row.dec;
+  const int dec = row.dec == fd ? dp_util::flow_decimals() : row.dec;
 
   std::string shown;
   switch (row.routine) {

@@ -19,17 +19,14 @@ constexpr std::array<std::array<const char*, 3>, 3> time_suffix{{
     {"/s", "/min", "/h"},
 }};
 
-using dp_util::calib_regs;
+using dp_util::C;
+using dp_util::flow_decimals;
 using dp_util::format_float_reg;
 using dp_util::format_scaled;
 using dp_util::image_calib;
-using dp_util::param_regs;
+using dp_util::P;
 using dp_util::set_combo_index;
 
-std::int32_t P(int reg) { return param_regs[reg - 2000]; }
-std::int32_t C(int reg) { return calib_regs[reg - 3000]; }
-// Register 2014 bits 0-1: decimals of every flow value.
-int fd() { return param_regs[14] & 3; }
 std::string int_text(std::int32_t v) { return std::to_string(v); }
 // A word the unit sends as unsigned; a read stores it sign-extended.
 std::string u16_fix3(std::int32_t v) { return format_scaled(v & 0xFFFF, 3); }
@@ -97,15 +94,15 @@ void TMain_Form::show_params() {
   set_combo_index(cmb_unit_temp, P(2067));
   set_combo_index(cmb_dev_adr, P(2049) - 1);
   set_combo_index(cmb_baudrate, P(2048));
-  txt_mes_anf->set_text(format_scaled(P(2015), fd()));
-  txt_mes_end->set_text(format_scaled(P(2016), fd()));
+  txt_mes_anf->set_text(format_scaled(P(2015), flow_decimals()));
+  txt_mes_end->set_text(format_scaled(P(2016), flow_decimals()));
   txt_filter->set_text(format_scaled(P(2017), 1));
   txt_lo_flow->set_text(format_scaled(P(2022), 1));
   txt_quorin_buff->set_text(int_text(P(2026)));
   txt_quorin_flim->set_text(int_text(P(2027)));
 
   // Alarm: register 2030 in the three forms of the three alarm kinds.
-  txt_al1val->set_text(format_scaled(P(2030), fd()));
+  txt_al1val->set_text(format_scaled(P(2030), flow_decimals()));
   txt_alflow_val->set_text(int_text(P(2030)));
   txt_altemp_val->set_text(format_scaled(P(2030), 1));
   set_combo_index(cmb_al1typ, P(2028) & 7);
@@ -191,7 +188,7 @@ void TMain_Form::show_params() {
   pgb_cin_cal20->set_position(dp_util::clamp_int(C(3190) - 512, 0, 512));
 
   // Auto-calibration.
-  txt_9_1_1->set_text(format_scaled(P(2051), fd()));
+  txt_9_1_1->set_text(format_scaled(P(2051), flow_decimals()));
   txt_9_1_2->set_text(int_text(P(2052)));
   txt_9_1_3->set_text(int_text(P(2053)));
   txt_9_1_4->set_text(int_text(P(2055)));

@@ -348,7 +348,7 @@ void set_system_page(int lang, const std::string& p) {
 }
 
 void set_brontf_calibration(int lang) {
-  switch (dp_util::calib_regs[193]) {
+  switch (dp_util::C(3193)) {
     case 0: set_rows(tandor_items, lang); break;
     case 1: set_rows(tandix_items, lang); break;
     default: set_rows(separate_items, lang); break;
