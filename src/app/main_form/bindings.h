@@ -14,7 +14,7 @@ namespace main_form {
 
 // How a refresh shows the register.
 enum class Show : std::uint8_t {
-  none,        // only entered here; shown by code of its own
+  none,        // nothing to show
   fix,         // scaled with dec implied decimals
   int_,        // plain signed decimal
   u16_fix,     // the register as an unsigned word, scaled with dec decimals

@@ -27,6 +27,12 @@ void filter_edit_key(TObject* sender, char32_t& key, bool allow_sep) {
   dp_util::filter_key(key, 1, allow_sep, edit ? edit->text() : std::string());
 }
 
+// The selection into its parameter register, then a refresh of what it changes.
+void select_and_show(TMain_Form& f, int reg, const forms::TComboBox* c) {
+  P(reg) = c->item_index();
+  f.show_params();
+}
+
 }  // namespace
 
 // ---- key filters ----
@@ -98,27 +104,13 @@ void TMain_Form::pagecontrol1Change(TObject*) { adapt_form(); }
 
 // The whole register: bits above the two decimal bits are cleared. Raw flow values keep their
 // digits and only move the decimal point.
-void TMain_Form::cmb_decpChange(TObject*) {
-  P(2014) = cmb_decp->item_index();
-  show_params();
-}
+void TMain_Form::cmb_decpChange(TObject*) { select_and_show(*this, 2014, cmb_decp); }
 
-void TMain_Form::cmb_imp_pChange(TObject*) {
-  P(2041) = cmb_imp_p->item_index();
-  show_params();
-}
-
-void TMain_Form::cmb_unit_spChange(TObject*) {
-  // Register 2021: speed unit of sensor type 3 (m/s, mm/s, ft/s).
-  P(2021) = cmb_unit_sp->item_index();
-  show_params();
-}
-
-void TMain_Form::cmb_unit_tempChange(TObject*) {
-  // Register 2067: temperature unit (°C, °F).
-  P(2067) = cmb_unit_temp->item_index();
-  show_params();
-}
+// Registers 2041: time unit of the flow; 2021: speed unit of type 3 (m/s, mm/s, ft/s); 2067:
+// temperature unit (°C, °F).
+void TMain_Form::cmb_imp_pChange(TObject*) { select_and_show(*this, 2041, cmb_imp_p); }
+void TMain_Form::cmb_unit_spChange(TObject*) { select_and_show(*this, 2021, cmb_unit_sp); }
+void TMain_Form::cmb_unit_tempChange(TObject*) { select_and_show(*this, 2067, cmb_unit_temp); }
 
 // Only the image; the unit gets the factor with the next program command.
 void TMain_Form::cmd_reset_acClick(TObject*) {
