@@ -1,7 +1,8 @@
 #pragma once
 // The register images of the connected unit and the one way the program names a register: by its
 // address. L(1005) is element 5 of live_regs, P(2034) element 34 of param_regs, C(3192) element
-// 192 of calib_regs. Only the link's block transfers address the images by element.
+// 192 of calib_regs. The link's block transfers and the text and pair routines of encodings.h take
+// element indices.
 
 #include <array>
 #include <cstddef>
