@@ -117,6 +117,18 @@ void family(std::vector<Binding>& out, Group g, std::initializer_list<Edit> edit
   }
 }
 
+// Display panels of a table, one register a member, two for float pairs.
+void panels(std::vector<Binding>& out, Group g, std::initializer_list<forms::TPanel* F::*> members,
+            int reg, Show show) {
+  const int words = show == Show::float_pair ? 2 : 1;
+  int k = 0;
+  for (forms::TPanel* F::*p : members) {
+    Binding b = shown(p, reg + words * k++, show);
+    b.group = g;
+    out.push_back(b);
+  }
+}
+
 void add(std::vector<Binding>& out, Group g, std::initializer_list<Binding> rows) {
   for (Binding b : rows) {
     b.group = g;
@@ -331,6 +343,15 @@ std::vector<Binding> build() {
          FIVE(lbl_td_pt_));
   family(v, bront, FIVE(txt_td_raw_d_),     3238, float_pair, 0,  real,     0, 0,      dp,    "txt_td_raw_d_1Exit");
   family(v, bront, FIVE(txt_td_raw_q_),     3248, float_pair, 0,  real,     0, 0,      dp,    "txt_td_raw_q_1Exit");
+  // Average qualities of D, Q and V in %, sample counts of D, Q, V and in total, mean velocities.
+  panels(v, bront, FIVE(pnl_td_qd_),   3213, int_);
+  panels(v, bront, FIVE(pnl_td_qq_),   3218, int_);
+  panels(v, bront, FIVE(pnl_td_qv_),   3223, int_);
+  panels(v, bront, FIVE(pnl_td_nd_),   3258, int_);
+  panels(v, bront, FIVE(pnl_td_nq_),   3203, int_);
+  panels(v, bront, FIVE(pnl_td_nv_),   3263, int_);
+  panels(v, bront, FIVE(pnl_td_ntot_), 3268, int_);
+  panels(v, bront, FIVE(pnl_td_vel_),  3228, float_pair);
   add(v, bront, {
       // Bulk density at 100 %, one decimal.
       entry(&F::txt_exp_d100,    3313, pair_fix, 1,  scaled32,    1, 99999,      dp,       "txt_exp_d100Exit",

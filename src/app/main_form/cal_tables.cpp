@@ -13,18 +13,11 @@ namespace main_form {
 namespace {
 
 using dp_util::C;
-using dp_util::flow_decimals;
-using dp_util::format_float_reg;
-using dp_util::format_scaled;
-using dp_util::image_calib;
 using forms::TButton;
 using forms::TControl;
 using forms::TEdit;
 using forms::TLabel;
 using forms::TPanel;
-
-std::string int_text(std::int32_t v) { return std::to_string(v); }
-std::string float_text(int reg) { return format_float_reg(reg - 3000, image_calib); }
 
 // One point row of a standard calibration table.
 struct CalRow {
@@ -118,18 +111,6 @@ void TMain_Form::show_cal_rows() {
 void TMain_Form::show_brontf_cal() {
   // Register 3194: number of points, 1 to 5.
   dp_util::set_combo_index(cmb_bront_pts, C(3194) - 1);
-  const auto td = td_rows(*this);
-  for (int k = 0; k < 5; ++k) {
-    const TdRow& r = td[k];
-    r.qd->set_caption(int_text(C(3213 + k)));
-    r.qq->set_caption(int_text(C(3218 + k)));
-    r.qv->set_caption(int_text(C(3223 + k)));
-    r.nd->set_caption(int_text(C(3258 + k)));
-    r.nq->set_caption(int_text(C(3203 + k)));
-    r.nv->set_caption(int_text(C(3263 + k)));
-    r.ntot->set_caption(int_text(C(3268 + k)));
-    r.vel->set_caption(float_text(3228 + 2 * k));
-  }
   show_bindings(*this, Group::brontf_cal);
 }
 
