@@ -306,6 +306,8 @@ std::vector<Binding> build() {
 
   // ---- show_cal_params: factors and filter of the standard types ----
   add(v, Group::cal_params, {
+      // Register 3002: number of points, 2 to 5.
+      combo(&F::cmb_cal_pts3, 3002, &F::m3_lbl_4_3, -1, -2),
       entry(&F::txt_cal_faktor_3n, 3004, fix,    2,  scaled,      1, 999,        dp,       "txt_cal_faktor_3nExit",
             &F::m3_lbl_4_1),
       entry(&F::txt_cal_filt3,   3003, int_,     0,  scaled,      1, 9999,       dp,       "txt_cal_filt3Exit",
@@ -339,6 +341,8 @@ std::vector<Binding> build() {
 
   // ---- show_brontf_cal: the tables and factors of types 5 and 6 ----
   constexpr Group bront = Group::brontf_cal;
+  // Register 3194: number of points, 1 to 5.
+  add(v, bront, {combo(&F::cmb_bront_pts, 3194, &F::lbl_bront_pts, -1, -1)});
   family(v, bront, FIVE(txt_td_val_),       3208, fix,        fd, scaled,   0, 9999,   param, "txt_td_val_1Exit",
          FIVE(lbl_td_pt_));
   family(v, bront, FIVE(txt_td_raw_d_),     3238, float_pair, 0,  real,     0, 0,      dp,    "txt_td_raw_d_1Exit");

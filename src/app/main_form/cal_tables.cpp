@@ -89,8 +89,6 @@ void show_row(const CalRow& r, bool on) {
 }  // namespace
 
 void TMain_Form::show_cal_params() {
-  // Register 3002: number of points, 2 to 5.
-  dp_util::set_combo_index(cmb_cal_pts3, C(3002) - 2);
   // Register 3005 bits 0-2: sensors 1 to 3 in use.
   dp_util::set_combo_index(cmb_sens_avg_1, C(3005) & 1);
   dp_util::set_combo_index(cmb_sens_avg_2, (C(3005) >> 1) & 1);
@@ -108,11 +106,7 @@ void TMain_Form::show_cal_rows() {
     for (int row = 3; row <= 5; ++row) show_row(t[row - 1], n >= row - 2);
 }
 
-void TMain_Form::show_brontf_cal() {
-  // Register 3194: number of points, 1 to 5.
-  dp_util::set_combo_index(cmb_bront_pts, C(3194) - 1);
-  show_bindings(*this, Group::brontf_cal);
-}
+void TMain_Form::show_brontf_cal() { show_bindings(*this, Group::brontf_cal); }
 
 void TMain_Form::show_bront_rows() {
   // Selection 0..4 stands for 1..5 points; row 1 is always there.
