@@ -51,9 +51,9 @@ void fill_image(int seed, int type) {
   for (int i = 58; i <= 60; ++i) dp_util::live_regs[i] = ('A' << 8) | ('0' + i - 57);  // revisions A1..A3
   for (int reg : {2015, 2016, 2017, 2022, 2026, 2027, 2030, 2031, 2032, 2036, 2037, 2039, 2040, 2051,
                   2052, 2053, 2054, 2055, 2056, 2058, 2059, 2063, 2065, 2068, 2069})
-    dp_util::param_regs[reg - 2000] = (reg * 7 + seed * 13) % 2000;
+    dp_util::P(reg) = (reg * 7 + seed * 13) % 2000;
   for (int reg = 3006; reg <= 3340; ++reg)
-    if (reg < 3189 || reg > 3202) dp_util::calib_regs[reg - 3000] = (reg * 5 + seed * 17) % 3000;
+    if (reg < 3189 || reg > 3202) dp_util::C(reg) = (reg * 5 + seed * 17) % 3000;
   // Raw values as floats, qualities around the q-limit of 50 %.
   for (int k = 0; k < 60; ++k) set_float(dp_util::calib_regs, 66 + 2 * k, 0.25f * k + 0.01f * seed);
   for (int k = 0; k < 15; ++k) set_float(dp_util::calib_regs, 228 + 2 * k, 1.5f + 0.5f * k);
@@ -63,19 +63,19 @@ void fill_image(int seed, int type) {
   set_float(dp_util::live_regs, 106, 0.75f);
   set_float(dp_util::live_regs, 111, 0.5f);
   for (int k = 0; k < 5; ++k) {
-    dp_util::calib_regs[213 + k] = 60 + 5 * k;
-    dp_util::calib_regs[218 + k] = 35 + 10 * k;
-    dp_util::calib_regs[223 + k] = 70 - 10 * k;
+    dp_util::C(3213 + k) = 60 + 5 * k;
+    dp_util::C(3218 + k) = 35 + 10 * k;
+    dp_util::C(3223 + k) = 70 - 10 * k;
   }
-  dp_util::param_regs[14] = 1 + seed % 3;
-  dp_util::calib_regs[2] = 5;
-  dp_util::calib_regs[194] = 5;
-  dp_util::calib_regs[201] = 50;
-  dp_util::calib_regs[192] = type;
+  dp_util::P(2014) = 1 + seed % 3;
+  dp_util::C(3002) = 5;
+  dp_util::C(3194) = 5;
+  dp_util::C(3201) = 50;
+  dp_util::C(3192) = type;
   dp_util::regs_from_text(0, 2, "t");
   dp_util::regs_from_text(2, 5, seed % 2 ? "FT-0815" : "LINE 2");
   dp_util::regs_from_text(18, 3, "m3/h");
-  dp_util::param_regs[41] = 2;
+  dp_util::P(2041) = 2;
   dp_util::port_open = true;
   dp_util::params_valid = true;
 }
@@ -127,8 +127,8 @@ int screenshots(const std::string& dir) {
     fill_image(1, type);
     // Type 5 with the multi-point table and a reference sensor.
     if (type == 5) {
-      dp_util::calib_regs[193] = 0;
-      dp_util::calib_regs[196] = 1;
+      dp_util::C(3193) = 0;
+      dp_util::C(3196) = 1;
     }
     Main_Form->adapt_form();
     Main_Form->show_params();

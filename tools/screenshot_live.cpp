@@ -25,7 +25,7 @@ using namespace dp_util;
 
 namespace {
 
-void put(int reg, std::int32_t v) { live_regs[static_cast<std::size_t>(reg - 1000)] = v; }
+void put(int reg, std::int32_t v) { L(reg) = v; }
 
 void put_float(int reg, float v) {
   const auto bits = std::bit_cast<std::uint32_t>(v);
@@ -35,7 +35,7 @@ void put_float(int reg, float v) {
 
 // A unit of three sensors, sensor 2 with a sensor error, sensor 3 with a temperature warning.
 void poll_values() {
-  param_regs[14] = 2;
+  P(2014) = 2;
   sensor_mask() = 7;
   fw_version() = 630;
   put(1005, 5);
@@ -66,7 +66,7 @@ void brontf_values() {
   put(1066, 3), put(1062, 0x0042), put(1068, 1);
   put(1120, 4), put(1122, 0x1F00);
   put(1097, 1250), put(1098, 980);
-  calib_regs[195] = 105;
+  C(3195) = 105;
 }
 
 std::string in_folder(const std::string& dir, const char* name) {

@@ -41,10 +41,10 @@ bool show(TTabSheet* page) {
       for (int type = 0; type <= 10 && !found; ++type)
         for (int mode = 0; mode <= 1 && !found; ++mode)
           for (int method = 0; method <= 2 && !found; ++method) {
-            dp_util::live_regs[1] = fw;
-            dp_util::calib_regs[192] = type;
-            dp_util::calib_regs[191] = mode;
-            dp_util::calib_regs[193] = method;
+            dp_util::L(1001) = fw;
+            dp_util::C(3192) = type;
+            dp_util::C(3191) = mode;
+            dp_util::C(3193) = method;
             Main_Form->adapt_form();
             Main_Form->show_params();
             found = reachable(page);

@@ -46,7 +46,6 @@ TPanel* display(TForm* f, const char* name, int x, int y, int w) {
   return add_display(f, nullptr, name, x, y, w);
 }
 
-std::int32_t reg(int r) { return live_reg(r); }
 
 }  // namespace
 
@@ -141,7 +140,7 @@ void TBrontf_Online::Timer1Timer(TObject*) {
       brontf_live_busy,
       {this, chk_datalogger, stb_status,
        [] {
-         return serial_if::modbus_read_once(live_address(), live_base, 125, &live_regs[0]) ==
+         return serial_if::modbus_read_once(live_address(), live_base, 125, &L(1000)) ==
                 serial_if::link_ok;
        },
        [this] { show_live_data(); }, [this] { return log_data_fields(); }, 8,
@@ -150,26 +149,26 @@ void TBrontf_Online::Timer1Timer(TObject*) {
 
 void TBrontf_Online::show_live_data() {
   const int d = flow_decimals();
-  pnl_main->set_caption(format_scaled(reg(1033), d) + "  ");
-  pnl_total->set_caption(format_scaled(get_live32(live_totalizer), d) + "  ");
+  pnl_main->set_caption(format_scaled(L(1033), d) + "  ");
+  pnl_total->set_caption(format_scaled(get_live32(1049 - live_base), d) + "  ");
   pnl_raw_1->set_caption(format_float_reg(21, image_live) + "  ");
   pnl_raw_2->set_caption(format_float_reg(23, image_live) + "  ");
   pnl_raw_3->set_caption(format_float_reg(25, image_live) + "  ");
-  pnl_q_1->set_caption(std::to_string(reg(1074)));
-  pnl_q_2->set_caption(std::to_string(reg(1075)));
-  pnl_q_3->set_caption(std::to_string(reg(1076)));
+  pnl_q_1->set_caption(std::to_string(L(1074)));
+  pnl_q_2->set_caption(std::to_string(L(1075)));
+  pnl_q_3->set_caption(std::to_string(L(1076)));
   // Density in g/l to the nearest whole number, velocity in m/s with two decimals.
   pnl_calib_1->set_caption(rtl::format_fixed(get_float_reg(92, image_live), 0, decimal_sep, 5) +
                            " g/l ");
   pnl_calib_3->set_caption(rtl::format_fixed(get_float_reg(90, image_live), 2, decimal_sep, 4) +
                            " m/s ");
-  pnl_temp->set_caption(format_scaled(reg(1015), 1) + "  ");
-  pnl_noise->set_caption(std::to_string(reg(1101)));
+  pnl_temp->set_caption(format_scaled(L(1015), 1) + "  ");
+  pnl_noise->set_caption(std::to_string(L(1101)));
   // Register 1100: relative density in hundredths of a per cent; its last digit is dropped.
-  pnl_rel_d->set_caption(format_scaled(reg(1100) / 10, 1));
+  pnl_rel_d->set_caption(format_scaled(L(1100) / 10, 1));
 
-  const bool sensor_ok = reg(1005) != 0;
-  const bool process = reg(1061) != 0;
+  const bool sensor_ok = L(1005) != 0;
+  const bool process = L(1061) != 0;
   lbl_err_1->set_visible(!sensor_ok);
   lbl_err_p->set_visible(sensor_ok && process);
   show_error_codes();
@@ -188,38 +187,38 @@ void TBrontf_Online::show_error_codes() {
       {lbl_err_v, "V:", 1068, 1064, 1}, {lbl_err_q, "Q:", 1069, 1065, 1},
       {lbl_err_r, "R:", 1120, 1122, 2}, {lbl_err_x, "X:", 1121, 1123, 2},
   };
-  const bool codes_shown = reg(1005) == 0 || reg(1061) != 0;
+  const bool codes_shown = L(1005) == 0 || L(1061) != 0;
   const bool modules = fw_version() >= fw_module_codes;
   for (const auto& s : sources) {
     const bool module_code = s.kind >= 1120;
     // Without a sensor error or process indication no code stands; the module codes need
     // firmware 6.20.
-    if (!codes_shown || (module_code && !modules) || reg(s.kind) == 0) {
+    if (!codes_shown || (module_code && !modules) || L(s.kind) == 0) {
       s.label->set_caption("");
     } else {
-      s.label->set_caption(s.prefix + error_code_text(reg(s.kind), reg(s.value), s.width));
+      s.label->set_caption(s.prefix + error_code_text(L(s.kind), L(s.value), s.width));
     }
   }
 }
 
 void TBrontf_Online::show_constants() {
-  lbl_kx->set_caption("kx   " + format_scaled(calib_regs[195], 2));
+  lbl_kx->set_caption("kx   " + format_scaled(C(3195), 2));
   // ke and kd are unsigned; below firmware 6.20 the unit does not report the ones in use.
   const bool live = fw_version() >= fw_module_codes;
-  const std::int32_t ke = live ? reg(1097) : calib_regs[calib_kc];
-  const std::int32_t kd = live ? reg(1098) : calib_regs[calib_kd];
+  const std::int32_t ke = live ? L(1097) : C(3000);
+  const std::int32_t kd = live ? L(1098) : C(3001);
   lbl_ke->set_caption("ke   " + format_scaled(ke & 0xFFFF, 3));
   lbl_kd->set_caption("kd   " + format_scaled(kd & 0xFFFF, 3));
 }
 
 std::string TBrontf_Online::log_data_fields() {
   return ";" + trimmed(pnl_main->caption()) + ";" + trimmed(pnl_total->caption()) +
-         log_error_field() + ";" + float_text(1023) + ";" + std::to_string(reg(1075)) + ";" +
-         float_text(1021) + ";" + std::to_string(reg(1074)) + ";" + float_text(1025) + ";" +
-         format_scaled(reg(1105), 2) + ";" + std::to_string(reg(1076)) + ";" +
+         log_error_field() + ";" + float_text(1023) + ";" + std::to_string(L(1075)) + ";" +
+         float_text(1021) + ";" + std::to_string(L(1074)) + ";" + float_text(1025) + ";" +
+         format_scaled(L(1105), 2) + ";" + std::to_string(L(1076)) + ";" +
          trimmed(pnl_temp->caption()) + hex_field({1014, 1012, 1101}) + hex_field({1013, 1009}) +
-         hex_field({1102, 1103, 1104}) + ";" + format_scaled(reg(1095), 2) + ";" +
-         format_scaled(reg(1096), 2);
+         hex_field({1102, 1103, 1104}) + ";" + format_scaled(L(1095), 2) + ";" +
+         format_scaled(L(1096), 2);
 }
 
 std::string TBrontf_Online::log_error_field() {

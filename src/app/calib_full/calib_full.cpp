@@ -9,6 +9,7 @@
 namespace calib_full {
 
 using dp_util::calib_regs;
+using dp_util::L;
 using dp_util::live_regs;
 
 TCalib_Full* Calib_Full = nullptr;
@@ -58,7 +59,7 @@ void TCalib_Full::Timer1Timer(forms::TObject*) {
   // A dialog closed with the title-bar button leaves the timer running; its ticks do nothing.
   if (visible()) {
     // Registers 1005..1124: status and live values, the raw values of the points among them.
-    if (serial_if::modbus_read_once(dp_util::link_settings.device_address, 1005, 120, &live_regs[5]) !=
+    if (serial_if::modbus_read_once(dp_util::link_settings.device_address, 1005, 120, &L(1005)) !=
         serial_if::link_ok) {
       dp_util::show_error_box(vkd_messages::msg_table.msg_online_failed);
       Timer1->set_enabled(false);
@@ -68,7 +69,7 @@ void TCalib_Full::Timer1Timer(forms::TObject*) {
       pnl_qmax->set_caption(dp_util::format_float_reg(live_index, dp_util::image_live));
       cmd_ok->set_enabled(true);
       // Register 1005: bit k set while sensor k+1 is OK.
-      lbl_sens_err->set_visible((live_regs[5] & mask) != mask);
+      lbl_sens_err->set_visible((L(1005) & mask) != mask);
     }
   }
   calib_full_busy = false;

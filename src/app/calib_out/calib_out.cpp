@@ -8,6 +8,7 @@
 namespace calib_out {
 
 using dp_util::link_settings;
+using dp_util::L;
 using dp_util::live_regs;
 
 TCalib_Out* Calib_Out = nullptr;
@@ -56,9 +57,9 @@ void TCalib_Out::scr_outChange(forms::TObject*) {
   const std::int32_t pos = trk_cal_out->position();
   if (pnl_raw->caption() == std::to_string(pos)) return;
   // Register 1035 = 1 keeps the unit in output calibration mode; it is sent before every value.
-  live_regs[35] = 1;
+  L(1035) = 1;
   live_regs[out_reg] = pos;
-  if (!serial_if::modbus_write_regs(link_settings.device_address, 1035, 1, &live_regs[35])) {
+  if (!serial_if::modbus_write_regs(link_settings.device_address, 1035, 1, &L(1035))) {
     set_modal_result(forms::mrCancel);
     hide();
     return;

@@ -10,7 +10,8 @@
 
 namespace calib_tandr {
 
-using dp_util::calib_regs;
+using dp_util::C;
+using dp_util::L;
 using dp_util::live_regs;
 using forms::TLabel;
 using forms::TPanel;
@@ -102,32 +103,34 @@ void TCalib_Tandr::Timer1Timer(forms::TObject*) {
       hide();
     };
     // Registers 1005..1125: status, raw values, averages, qualities and sample counts.
-    if (serial_if::modbus_read_once(dp_util::link_settings.device_address, 1005, 121, &live_regs[5]) !=
+    if (serial_if::modbus_read_once(dp_util::link_settings.device_address, 1005, 121, &L(1005)) !=
         serial_if::link_ok) {
       close_with(vkd_messages::msg_table.msg_online_failed);
     } else {
       // Register 1005 = 0: the sensor reports an error. The panels still take this read.
-      if (live_regs[5] == 0) close_with(vkd_messages::msg_table.msg_sensor_error);
-      auto flt = [](int i) { return dp_util::format_float_reg(i, dp_util::image_live); };
-      auto num = [](int i) { return std::to_string(live_regs[i]); };
-      pnl_raw_d->set_caption(flt(21));
-      pnl_raw_q->set_caption(flt(23));
-      pnl_raw_v->set_caption(flt(25));
-      pnl_avg_d->set_caption(flt(51));
-      pnl_avg_q->set_caption(flt(53));
-      pnl_avg_v->set_caption(flt(55));
-      pnl_q_d->set_caption(num(74));
-      pnl_q_q->set_caption(num(75));
-      pnl_q_v->set_caption(num(76));
-      pnl_av_q_d->set_caption(num(77));
-      pnl_av_q_q->set_caption(num(78));
-      pnl_av_q_v->set_caption(num(79));
-      pnl_n_d->set_caption(num(80));
-      pnl_n_q->set_caption(num(81));
-      pnl_n_v->set_caption(num(82));
-      pnl_total_smp->set_caption(num(83));
+      if (L(1005) == 0) close_with(vkd_messages::msg_table.msg_sensor_error);
+      auto flt = [](int r) {
+        return dp_util::format_float_reg(r - dp_util::live_base, dp_util::image_live);
+      };
+      auto num = [](int r) { return std::to_string(L(r)); };
+      pnl_raw_d->set_caption(flt(1021));
+      pnl_raw_q->set_caption(flt(1023));
+      pnl_raw_v->set_caption(flt(1025));
+      pnl_avg_d->set_caption(flt(1051));
+      pnl_avg_q->set_caption(flt(1053));
+      pnl_avg_v->set_caption(flt(1055));
+      pnl_q_d->set_caption(num(1074));
+      pnl_q_q->set_caption(num(1075));
+      pnl_q_v->set_caption(num(1076));
+      pnl_av_q_d->set_caption(num(1077));
+      pnl_av_q_q->set_caption(num(1078));
+      pnl_av_q_v->set_caption(num(1079));
+      pnl_n_d->set_caption(num(1080));
+      pnl_n_q->set_caption(num(1081));
+      pnl_n_v->set_caption(num(1082));
+      pnl_total_smp->set_caption(num(1083));
       // Register 1080: samples of D; the point needs at least one.
-      cmd_ok->set_enabled(live_regs[80] > 0);
+      cmd_ok->set_enabled(L(1080) > 0);
     }
   }
   calib_td_busy = false;
@@ -135,19 +138,19 @@ void TCalib_Tandr::Timer1Timer(forms::TObject*) {
 
 void TCalib_Tandr::cmd_okClick(forms::TObject*) {
   const int a = point;
-  calib_regs[203 + a] = live_regs[81];  // samples of Q
-  calib_regs[213 + a] = live_regs[77];  // average qualities of D, Q, V
-  calib_regs[218 + a] = live_regs[78];
-  calib_regs[223 + a] = live_regs[79];
-  calib_regs[228 + 2 * a] = live_regs[55];  // average of V
-  calib_regs[229 + 2 * a] = live_regs[56];
-  calib_regs[238 + 2 * a] = live_regs[51];  // average of D
-  calib_regs[239 + 2 * a] = live_regs[52];
-  calib_regs[248 + 2 * a] = live_regs[53];  // average of Q
-  calib_regs[249 + 2 * a] = live_regs[54];
-  calib_regs[258 + a] = live_regs[80];  // samples of D
-  calib_regs[263 + a] = live_regs[82];  // samples of V
-  calib_regs[268 + a] = live_regs[83];  // total samples
+  C(3203 + a) = L(1081);  // samples of Q
+  C(3213 + a) = L(1077);  // average qualities of D, Q, V
+  C(3218 + a) = L(1078);
+  C(3223 + a) = L(1079);
+  C(3228 + 2 * a) = L(1055);  // average of V
+  C(3229 + 2 * a) = L(1056);
+  C(3238 + 2 * a) = L(1051);  // average of D
+  C(3239 + 2 * a) = L(1052);
+  C(3248 + 2 * a) = L(1053);  // average of Q
+  C(3249 + 2 * a) = L(1054);
+  C(3258 + a) = L(1080);  // samples of D
+  C(3263 + a) = L(1082);  // samples of V
+  C(3268 + a) = L(1083);  // total samples
   Timer1->set_enabled(false);
   set_modal_result(forms::mrOk);
   hide();

@@ -65,10 +65,10 @@ void logger_clicked(const forms::TCheckBox& logger) {
 
 void reset_totalizer(forms::TTimer& timer) {
   timer.set_enabled(false);
-  live_regs[live_totalizer_reset] = totalizer_reset_command;
+  L(1087) = totalizer_reset_command;
   // A failed write has shown the link's error box; the poll goes on either way.
-  serial_if::modbus_write_regs(link_settings.device_address, live_base + live_totalizer_reset, 1,
-                               &live_regs[live_totalizer_reset]);
+  serial_if::modbus_write_regs(link_settings.device_address, 1087, 1,
+                               &L(1087));
   timer.set_enabled(true);
 }
 
@@ -123,15 +123,11 @@ std::string trimmed(const std::string& s) {
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-std::int32_t live_reg(int r) { return live_regs[static_cast<std::size_t>(r - live_base)]; }
-
-int flow_decimals() { return param_regs[param_flow_decimals] & 3; }
-
 std::string float_text(int r) { return trimmed(format_float_reg(r - live_base, image_live)); }
 
 std::string hex_field(std::initializer_list<int> regs) {
   std::string s = ";0x";
-  for (int r : regs) s += hex4(live_reg(r));
+  for (int r : regs) s += hex4(L(r));
   return s;
 }
 

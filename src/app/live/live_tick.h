@@ -85,10 +85,6 @@ void close_by_button(forms::TForm& f);
 // ---- what both windows show and log ----
 
 std::string trimmed(const std::string& s);
-// The image word of live register r (1000..).
-std::int32_t live_reg(int r);
-// Register 2014 bits 0-1.
-int flow_decimals();
 // The float pair at live register r without blanks.
 std::string float_text(int r);
 // ";0x" and four hex digits of each register, nothing between them.

@@ -9,12 +9,11 @@ namespace main_form {
 
 namespace {
 
-using dp_util::calib_regs;
+using dp_util::C;
+using dp_util::P;
 using dp_util::fw_version;
 using dp_util::sensor_type;
 using forms::TControl;
-
-std::int32_t C(int reg) { return calib_regs[reg - 3000]; }
 
 void show_all(std::initializer_list<TControl*> cs, bool on) {
   for (TControl* c : cs) c->set_visible(on);
@@ -23,7 +22,7 @@ void show_all(std::initializer_list<TControl*> cs, bool on) {
 // ---- The layout by sensor type ----
 //
 // One column per group of sensor types, one row per step; the steps run top to bottom. A cell
-// either leaves the step's controls as they are (__) or says what the step does for that group.
+// either leaves the step's controls as they are (keep) or says what the step does for that group.
 
 enum class Op : std::uint8_t {
   keep,      // not touched
@@ -45,7 +44,7 @@ struct Cell {
   std::uint8_t bits = 0;
 };
 
-constexpr Cell __{Op::keep}, on{Op::on}, off{Op::off}, fw630{Op::fw630}, single{Op::single},
+constexpr Cell keep{Op::keep}, on{Op::on}, off{Op::off}, fw630{Op::fw630}, single{Op::single},
     averaged{Op::averaged}, set_1{Op::set_1}, sram{Op::sram}, vital{Op::vital}, block{Op::block},
     yes{Op::yes};
 
@@ -87,7 +86,7 @@ void selector_group(TMain_Form& f, Cell c) {
   show_all({f.m3_lbl_4_2, f.m3_lbl_4_3, f.txt_cal_filt3, f.cmb_cal_pts3, f.PageControl2}, holds(c));
 }
 void cal_mode_reg(TMain_Form&, Cell c) {
-  if (c.op == Op::set_1) calib_regs[191] = 1;
+  if (c.op == Op::set_1) C(3191) = 1;
 }
 void single_pages(TMain_Form& f, Cell c) {
   for (forms::TTabSheet* t : {f.TabSheet8, f.TabSheet9, f.TabSheet10}) t->set_tab_visible(holds(c));
@@ -196,13 +195,13 @@ constexpr std::array<Step, 25> layout_table{{
   {"tab tab_calib_Brontf",      tab<&TMain_Form::tab_calib_Brontf>,
                                   {off,          off,          off,      off,      off,   off,   off,   on}},
   {"calibration selector group", selector_group,
-                                  {on,           on,           on,       on,       off,   on,    on,    __}},
+                                  {on,           on,           on,       on,       off,   on,    on,    keep}},
   {"register 3191",             cal_mode_reg,
-                                  {__,           __,           __,       __,       __,    __,    set_1, __}},
+                                  {keep,         keep,         keep,     keep,     keep,  keep,  set_1, keep}},
   {"pages 1 to 3 of PageControl2", single_pages,
-                                  {single,       single,       single,   single,   off,   off,   off,   __}},
+                                  {single,       single,       single,   single,   off,   off,   off,   keep}},
   {"page 4 (TabSheet6)",        tab<&TMain_Form::TabSheet6>,
-                                  {averaged,     averaged,     averaged, averaged, off,   on,    on,    __}},
+                                  {averaged,     averaged,     averaged, averaged, off,   on,    on,    keep}},
   {"show_sens_select flags",    sens_select,
                                   {flags("1 1 1 1 1 0"), flags("1 1 1 1 1 0"), flags("1 1 1 1 0 0"),
                                    flags("1 1 1 1 0 0"), flags("0 0 0 0 0 0"), flags("0 1 0 0 0 0"),
@@ -216,17 +215,17 @@ constexpr std::array<Step, 25> layout_table{{
   {"tab tab_sens_stat_brontf",  tab<&TMain_Form::tab_sens_stat_brontf>,
                                   {off,          off,          off,      off,      off,   off,   off,   on}},
   {"grp_sens_3",                vis<&TMain_Form::grp_sens_3>,
-                                  {on,           on,           on,       on,       off,   off,   off,   __}},
+                                  {on,           on,           on,       on,       off,   off,   off,   keep}},
   {"grp_sens_2",                vis<&TMain_Form::grp_sens_2>,
-                                  {on,           on,           on,       on,       off,   on,    off,   __}},
+                                  {on,           on,           on,       on,       off,   on,    off,   keep}},
   {"temperature displays",      temp_displays,
-                                  {on,           off,          off,      off,      on,    on,    on,    __}},
+                                  {on,           off,          off,      off,      on,    on,    on,    keep}},
   {"captions of 0020 / 0040",   status_captions,
-                                  {sram,         vital,        vital,    vital,    sram,  sram,  sram,  __}},
+                                  {sram,         vital,        vital,    vital,    sram,  sram,  sram,  keep}},
   {"show_aout_range (velocity)", aout_range,
                                   {off,          off,          off,      off,      off,   off,   off,   block}},
   {"type 5/6 block",            brontf_block,
-                                  {__,           __,           __,       __,       __,    __,    __,    yes}},
+                                  {keep,         keep,         keep,     keep,     keep,  keep,  keep,  yes}},
 }};
 // clang-format on
 
@@ -264,7 +263,7 @@ void TMain_Form::adapt_form() {
 
   // Alarm value editor by register 2028 as a whole: 3, 4 flow alarms (plain count), 5, 6
   // temperature alarms, others the measured value.
-  const std::int32_t alarm = dp_util::param_regs[28];
+  const std::int32_t alarm = P(2028);
   if (alarm == 3 || alarm == 4) {
     txt_alflow_val->set_visible(true);
     show_all({txt_al1val, lbl_unit_al1, lbl_unit_altemp, txt_altemp_val}, false);

@@ -5,27 +5,19 @@
 
 #include "core/dp_util/encodings.h"
 #include "core/dp_util/shared.h"
+#include "app/main_form/bindings.h"
 #include "app/main_form/main_form.h"
 
 namespace main_form {
 
 namespace {
 
-using dp_util::calib_regs;
-using dp_util::format_float_reg;
-using dp_util::format_scaled;
-using dp_util::image_calib;
+using dp_util::C;
 using forms::TButton;
 using forms::TControl;
 using forms::TEdit;
 using forms::TLabel;
 using forms::TPanel;
-
-std::int32_t C(int reg) { return calib_regs[reg - 3000]; }
-int fd() { return dp_util::param_regs[14] & 3; }
-std::string int_text(std::int32_t v) { return std::to_string(v); }
-std::string float_text(int reg) { return format_float_reg(reg - 3000, image_calib); }
-std::string pair_fix(int reg, int d) { return format_scaled(dp_util::get_calib32(reg - 3000), d); }
 
 // One point row of a standard calibration table.
 struct CalRow {
@@ -52,11 +44,6 @@ std::array<CalTable, 4> cal_tables(TMain_Form& f) {
 }
 #undef CAL_TABLE
 #undef CAL_ROW
-
-// First point value and first raw float of each table: 20 words of points and 20 pairs of raw
-// values per sensor, of which the first five are used.
-constexpr std::array<int, 4> point_base{3006, 3026, 3046, 3006};
-constexpr std::array<int, 4> raw_base{3066, 3106, 3146, 3066};
 
 // One point of the multi-point table of types 5 and 6.
 struct TdRow {
@@ -102,28 +89,15 @@ void show_row(const CalRow& r, bool on) {
 }  // namespace
 
 void TMain_Form::show_cal_params() {
-  // Register 3002: number of points, 2 to 5.
-  dp_util::set_combo_index(cmb_cal_pts3, std::int64_t{C(3002)} - 2);
   // Register 3005 bits 0-2: sensors 1 to 3 in use.
   dp_util::set_combo_index(cmb_sens_avg_1, C(3005) & 1);
   dp_util::set_combo_index(cmb_sens_avg_2, (C(3005) >> 1) & 1);
   dp_util::set_combo_index(cmb_sens_avg_3, (C(3005) >> 2) & 1);
-  txt_cal_faktor_3n->set_text(format_scaled(C(3004), 2));
-  txt_cal_filt3->set_text(int_text(C(3003)));
-  txt_faktor_s1n->set_text(format_scaled(C(3186), 2));
-  txt_Faktor_s2n->set_text(format_scaled(C(3187), 2));
-  txt_faktor_s3n->set_text(format_scaled(C(3188), 2));
+  show_bindings(*this, Group::cal_params);
   show_cal_points();
 }
 
-void TMain_Form::show_cal_points() {
-  const auto tables = cal_tables(*this);
-  for (std::size_t t = 0; t < tables.size(); ++t)
-    for (int k = 0; k < 5; ++k) {
-      tables[t][k].value->set_text(format_scaled(C(point_base[t] + k), fd()));
-      tables[t][k].raw->set_text(float_text(raw_base[t] + 2 * k));
-    }
-}
+void TMain_Form::show_cal_points() { show_bindings(*this, Group::cal_points); }
 
 void TMain_Form::show_cal_rows() {
   // Selection 0..3 stands for 2..5 points; rows 1 and 2 are always there.
@@ -132,36 +106,7 @@ void TMain_Form::show_cal_rows() {
     for (int row = 3; row <= 5; ++row) show_row(t[row - 1], n >= row - 2);
 }
 
-void TMain_Form::show_brontf_cal() {
-  // Register 3194: number of points, 1 to 5.
-  dp_util::set_combo_index(cmb_bront_pts, std::int64_t{C(3194)} - 1);
-  const auto td = td_rows(*this);
-  for (int k = 0; k < 5; ++k) {
-    const TdRow& r = td[k];
-    r.value->set_text(format_scaled(C(3208 + k), fd()));
-    r.qd->set_caption(int_text(C(3213 + k)));
-    r.qq->set_caption(int_text(C(3218 + k)));
-    r.qv->set_caption(int_text(C(3223 + k)));
-    r.nd->set_caption(int_text(C(3258 + k)));
-    r.nq->set_caption(int_text(C(3203 + k)));
-    r.nv->set_caption(int_text(C(3263 + k)));
-    r.ntot->set_caption(int_text(C(3268 + k)));
-    r.vel->set_caption(float_text(3228 + 2 * k));
-    r.raw_d->set_text(float_text(3238 + 2 * k));
-    r.raw_q->set_text(float_text(3248 + 2 * k));
-  }
-  // Bulk density at 100 %, one decimal.
-  txt_exp_d100->set_text(pair_fix(3313, 1));
-  // kc and kd are unsigned words with three decimals.
-  txt_brontf_kc->set_text(format_scaled(C(3000) & 0xFFFF, 3));
-  txt_brontf_kd->set_text(format_scaled(C(3001) & 0xFFFF, 3));
-  const auto dens = exp_rows(*this, true);
-  const auto vel = exp_rows(*this, false);
-  for (int k = 0; k < 5; ++k) dens[k].value->set_text(format_scaled(C(3288 + k), 2));
-  for (int k = 0; k < 5; ++k) dens[k].raw->set_text(float_text(3303 + 2 * k));
-  for (int k = 0; k < 5; ++k) vel[k].value->set_text(pair_fix(3278 + 2 * k, 3));
-  for (int k = 0; k < 5; ++k) vel[k].raw->set_text(float_text(3293 + 2 * k));
-}
+void TMain_Form::show_brontf_cal() { show_bindings(*this, Group::brontf_cal); }
 
 void TMain_Form::show_bront_rows() {
   // Selection 0..4 stands for 1..5 points; row 1 is always there.

@@ -83,17 +83,17 @@ std::int32_t TMain_Form::run_aout_calib(int i, int n) {
 
   // Register 1035 = 1: output calibration mode; then the stored value on the output, unclamped.
   const std::int32_t addr = link_settings.device_address;
-  live_regs[35] = 1;
+  L(1035) = 1;
   live_regs[n] = stored;
-  if (serial_if::modbus_write_regs(addr, 1035, 1, &live_regs[35]) &&
+  if (serial_if::modbus_write_regs(addr, 1035, 1, &L(1035)) &&
       serial_if::modbus_write_regs(addr, 1000 + n, 1, &live_regs[n])) {
     Application().set_cursor(TCursor::crDefault);
     if (dlg.show_modal() == forms::mrOk) result = dlg.trk_cal_out->position();
     Application().set_cursor(TCursor::crHourGlass);
   }
   // The unit leaves calibration mode after every run it was identified for.
-  live_regs[35] = 0;
-  serial_if::modbus_write_regs(addr, 1035, 1, &live_regs[35]);
+  L(1035) = 0;
+  serial_if::modbus_write_regs(addr, 1035, 1, &L(1035));
   return result;
 }
 
@@ -136,9 +136,9 @@ void TMain_Form::capture_cal_point(int selector, int target, int mask) {
   calib_full::TCalib_Full& dlg = *calib_full::Calib_Full;
   // Registers 1070..1072: measuring time (three times the calibration filter, register 3003),
   // sensor selector (-1, sent as 65535, for the averaged table) and 1 to start the measurement.
-  live_regs[70] = calib_regs[3] * 3;
-  live_regs[71] = selector;
-  live_regs[72] = 1;
+  L(1070) = C(3003) * 3;
+  L(1071) = selector;
+  L(1072) = 1;
   dlg.target = target;
   dlg.mask = mask;
   dlg.live_index = 85;  // 1085/1086: raw value of the point measurement
@@ -146,7 +146,7 @@ void TMain_Form::capture_cal_point(int selector, int target, int mask) {
   dlg.pnl_qmax->set_caption("");
   dlg.lbl_sens_err->set_visible(false);
   Application().set_cursor(TCursor::crHourGlass);
-  if (!serial_if::modbus_write_regs(link_settings.device_address, 1070, 3, &live_regs[70])) {
+  if (!serial_if::modbus_write_regs(link_settings.device_address, 1070, 3, &L(1070))) {
     show_error_box(msg_table.msg_no_connection);
   } else {
     Application().set_cursor(TCursor::crDefault);
@@ -183,12 +183,12 @@ void TMain_Form::capture_td_point(int a) {
   const std::int32_t addr = link_settings.device_address;
   Application().set_cursor(TCursor::crHourGlass);
   // Register 1072 going from 0 to 1 starts a new point in the unit.
-  live_regs[72] = 0;
-  bool ok = serial_if::modbus_write_regs(addr, 1072, 1, &live_regs[72]);
+  L(1072) = 0;
+  bool ok = serial_if::modbus_write_regs(addr, 1072, 1, &L(1072));
   if (ok) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    live_regs[72] = 1;
-    ok = serial_if::modbus_write_regs(addr, 1072, 1, &live_regs[72]);
+    L(1072) = 1;
+    ok = serial_if::modbus_write_regs(addr, 1072, 1, &L(1072));
   }
   if (!ok) {
     Application().set_cursor(TCursor::crDefault);
@@ -206,8 +206,8 @@ void TMain_Form::capture_td_point(int a) {
   dlg.Timer1->set_enabled(true);
   dlg.show_modal();
   // However the dialog ended, the unit stops the point; one attempt, no message.
-  live_regs[72] = 0;
-  serial_if::modbus_write_once(addr, 1072, 1, &live_regs[72]);
+  L(1072) = 0;
+  serial_if::modbus_write_once(addr, 1072, 1, &L(1072));
   show_brontf_cal();
   mark_q_limit();
 }
@@ -220,8 +220,8 @@ void TMain_Form::cmd_brontf_emptyClick(forms::TObject* sender) {
   if (!confirm_box(msg_table.msg_sensor_adjust)) return;
   Application().set_cursor(TCursor::crHourGlass);
   const std::int32_t addr = link_settings.device_address;
-  live_regs[84] = code;
-  if (!serial_if::modbus_write_regs(addr, 1084, 1, &live_regs[84])) {
+  L(1084) = code;
+  if (!serial_if::modbus_write_regs(addr, 1084, 1, &L(1084))) {
     Application().set_cursor(TCursor::crDefault);
     return;
   }
@@ -231,14 +231,14 @@ void TMain_Form::cmd_brontf_emptyClick(forms::TObject* sender) {
       Application().set_cursor(TCursor::crDefault);
       return;
     }
-    calib_regs[276] = raw_regs[18];
-    calib_regs[277] = raw_regs[19];
+    C(3276) = raw_regs[18];
+    C(3277) = raw_regs[19];
     txt_d100_raw->set_text(format_float_reg(276, image_calib));
   }
   show_info_box(msg_table.msg_request_sent);
   // Register 1003 bit 15: the unit takes the adjust command.
-  live_regs[3] = 32768;
-  serial_if::modbus_write_regs(addr, 1003, 1, &live_regs[3]);
+  L(1003) = 32768;
+  serial_if::modbus_write_regs(addr, 1003, 1, &L(1003));
   Application().set_cursor(TCursor::crDefault);
 }
 
@@ -251,11 +251,11 @@ void TMain_Form::cmd_cal_ain(forms::TObject* sender) {
   const int t = sender_tag(sender);
   if (t < 0 || t > 1) return;
   // Register 1088: the unit's raw reading of the current input.
-  if (serial_if::modbus_read_once(addr, 1088, 1, &live_regs[88]) != serial_if::link_ok) {
+  if (serial_if::modbus_read_once(addr, 1088, 1, &L(1088)) != serial_if::link_ok) {
     show_error_box(msg_table.msg_no_connection);
     return;
   }
-  calib_regs[189 + t] = live_regs[88];
+  C(3189 + t) = L(1088);
   show_params();
 }
 
@@ -264,12 +264,12 @@ void TMain_Form::cmd_cal_ain(forms::TObject* sender) {
 void TMain_Form::cmd_cal_d100Click(forms::TObject*) {
   Application().set_cursor(TCursor::crHourGlass);
   // Registers 1137/1138: live raw density (float pair), copied unchanged.
-  if (!serial_if::modbus_read_regs(link_settings.device_address, 1137, 2, &live_regs[137])) {
+  if (!serial_if::modbus_read_regs(link_settings.device_address, 1137, 2, &L(1137))) {
     Application().set_cursor(TCursor::crDefault);
     return;
   }
   set_calib32(303, get_live32(137));
-  calib_regs[288] = 10000;  // 3288: density of point 1, two decimals: 100.00 %
+  C(3288) = 10000;  // 3288: density of point 1, two decimals: 100.00 %
   show_params();
   Application().set_cursor(TCursor::crDefault);
 }

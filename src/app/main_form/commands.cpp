@@ -23,7 +23,7 @@ void TMain_Form::cmd_readClick() {
   if (serial_if::read_device(chosen_address())) {
     image_changed_hook();
     adapt_form();
-    param_regs[34] = 0;  // 2034: init-screen flag
+    P(2034) = 0;  // 2034: init-screen flag
     chk_init_scr->set_checked(false);
     show_params();
     show_info_box(vkd_messages::msg_table.msg_params_read);
@@ -48,7 +48,7 @@ void TMain_Form::cmd_srv_refreshClick() {
     adapt_form();
     show_params();
     // The identification and live block once more, for the newest status words.
-    if (serial_if::modbus_read_regs(link_settings.device_address, 1000, 125, &live_regs[0])) {
+    if (serial_if::modbus_read_regs(link_settings.device_address, 1000, 125, &L(1000))) {
       show_sens_status();
       show_brontf_status();
     }

@@ -36,11 +36,11 @@ void show_brontf_online() {
     l->set_caption("");
   w.lbl_unit->set_caption(Main_Form->lbl_unit_ma->caption());
   w.lbl_unit_total->set_caption("[" + Main_Form->txt_unit_p->text() + "]");
-  const bool no_flow_alarm = param_regs[param_alarm_type] == 3;
+  const bool no_flow_alarm = P(2028) == 3;
   w.lbl_noise->set_visible(no_flow_alarm);
   w.pnl_noise->set_visible(no_flow_alarm);
   // Method 2 (single) has no flow-rate row but a calibrated column.
-  const bool single = calib_regs[calib_method] == 2;
+  const bool single = C(3193) == 2;
   set_shown({w.lbl_volume, w.pnl_raw_2, w.pnl_q_2, w.Label10}, !single);
   set_shown({w.lbl_calib, w.pnl_calib_1, w.pnl_calib_3}, single);
   w.Timer1->set_enabled(true);
@@ -57,8 +57,8 @@ void show_vkd_online3() {
   w.lbl_unit_total->set_caption("[" + Main_Form->txt_unit_p->text() + "]");
   w.lbl_ac_unit->set_caption(Main_Form->lbl_unit_ma->caption());
   // 2042, 2043: function of digital input 1 and 2; 2 is the auto-calibration.
-  bool ac = param_regs[42] == 2 || param_regs[43] == 2;
-  bool raw_avg = calib_regs[calib_mode] != 0;
+  bool ac = P(2042) == 2 || P(2043) == 2;
+  bool raw_avg = C(3191) != 0;
 
   std::int32_t type = sensor_type();
   if (type < 0 || type > sensor_quorin2) type = sensor_granix;
@@ -93,7 +93,7 @@ void show_vkd_online3() {
   w.lbl_raw_avg->set_visible(raw_avg);
   w.pnl_raw_avg->set_visible(raw_avg);
 
-  const std::int32_t alarm = param_regs[param_alarm_type];
+  const std::int32_t alarm = P(2028);
   const bool noise = (alarm == 3 || alarm == 4) && sensor_type() == sensor_quorin3;
   set_shown({w.lbl_noise, w.pnl_noise_1, w.pnl_noise_2, w.pnl_noise_3}, noise);
 

@@ -8,17 +8,13 @@
 
 namespace main_form {
 
-using dp_util::calib_regs;
-using dp_util::param_regs;
+using dp_util::C;
+using dp_util::P;
 using forms::TEdit;
 using forms::TObject;
 
 namespace {
 
-// Register 2021: speed unit of sensor type 3 (m/s, mm/s, ft/s).
-constexpr int param_speed_unit = 21;
-// Register 2067: temperature unit (°C, °F).
-constexpr int param_temp_unit = 67;
 // Register 2054 := 100 is an auto-calibration factor of 1.00.
 constexpr int ac_factor_reset = 100;
 // kc and kd (registers 3000, 3001) of 1.000 when the reference sensor is switched off.
@@ -29,6 +25,12 @@ constexpr int progress_bar_offset = 47;
 void filter_edit_key(TObject* sender, char32_t& key, bool allow_sep) {
   auto* edit = dynamic_cast<TEdit*>(sender);
   dp_util::filter_key(key, 1, allow_sep, edit ? edit->text() : std::string());
+}
+
+// The selection into its parameter register, then a refresh of what it changes.
+void select_and_show(TMain_Form& f, int reg, const forms::TComboBox* c) {
+  P(reg) = c->item_index();
+  f.show_params();
 }
 
 }  // namespace
@@ -43,7 +45,7 @@ void TMain_Form::check_key_int(TObject* sender, char32_t& key) {
 
 // The separator only while the flow values have decimals (register 2014 bits 0-1).
 void TMain_Form::check_key_param(TObject* sender, char32_t& key) {
-  filter_edit_key(sender, key, (param_regs[dp_util::param_flow_decimals] & 3) != 0);
+  filter_edit_key(sender, key, dp_util::flow_decimals() != 0);
 }
 
 // ---- selections ----
@@ -75,15 +77,15 @@ void TMain_Form::cmb_sens_avg_1Click(TObject*) {
 // The box shows bit 0 of register 3196. A state that differs from the register is the user's;
 // one that matches it was set by the refresh, which needs only the layout and values again.
 void TMain_Form::chk_ref_sensClick(TObject*) {
-  std::int32_t& ref = calib_regs[dp_util::calib_ref_sensor];
+  std::int32_t& ref = C(3196);
   const bool by_user = chk_ref_sens->checked() != ((ref & 1) != 0);
   if (by_user) {
     if (chk_ref_sens->checked()) {
       ref |= 1;
     } else {
       ref = 0;
-      calib_regs[dp_util::calib_kc] = factor_one;
-      calib_regs[dp_util::calib_kd] = factor_one;
+      C(3000) = factor_one;
+      C(3001) = factor_one;
     }
   }
   adapt_form();
@@ -102,35 +104,23 @@ void TMain_Form::pagecontrol1Change(TObject*) { adapt_form(); }
 
 // The whole register: bits above the two decimal bits are cleared. Raw flow values keep their
 // digits and only move the decimal point.
-void TMain_Form::cmb_decpChange(TObject*) {
-  param_regs[dp_util::param_flow_decimals] = cmb_decp->item_index();
-  show_params();
-}
+void TMain_Form::cmb_decpChange(TObject*) { select_and_show(*this, 2014, cmb_decp); }
 
-void TMain_Form::cmb_imp_pChange(TObject*) {
-  param_regs[dp_util::param_time_unit] = cmb_imp_p->item_index();
-  show_params();
-}
-
-void TMain_Form::cmb_unit_spChange(TObject*) {
-  param_regs[param_speed_unit] = cmb_unit_sp->item_index();
-  show_params();
-}
-
-void TMain_Form::cmb_unit_tempChange(TObject*) {
-  param_regs[param_temp_unit] = cmb_unit_temp->item_index();
-  show_params();
-}
+// Registers 2041: time unit of the flow; 2021: speed unit of type 3 (m/s, mm/s, ft/s); 2067:
+// temperature unit (°C, °F).
+void TMain_Form::cmb_imp_pChange(TObject*) { select_and_show(*this, 2041, cmb_imp_p); }
+void TMain_Form::cmb_unit_spChange(TObject*) { select_and_show(*this, 2021, cmb_unit_sp); }
+void TMain_Form::cmb_unit_tempChange(TObject*) { select_and_show(*this, 2067, cmb_unit_temp); }
 
 // Only the image; the unit gets the factor with the next program command.
 void TMain_Form::cmd_reset_acClick(TObject*) {
-  param_regs[dp_util::param_ac_factor] = ac_factor_reset;
+  P(2054) = ac_factor_reset;
   show_params();
 }
 
 // Runs on every change of the box, also from a refresh, so register 2034 ends as 0 or 1.
 void TMain_Form::chk_init_scrClick(TObject*) {
-  param_regs[dp_util::param_init_screen] = chk_init_scr->checked() ? 1 : 0;
+  P(2034) = chk_init_scr->checked() ? 1 : 0;
 }
 
 void TMain_Form::cmb_cal_pts3Change(TObject*) { show_cal_rows(); }

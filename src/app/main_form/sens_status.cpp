@@ -13,12 +13,11 @@ namespace main_form {
 namespace {
 
 using dp_util::format_scaled;
-using dp_util::live_regs;
+using dp_util::L;
 using forms::TCheckBox;
 using forms::TEdit;
 using forms::TPanel;
 
-std::int32_t L(int reg) { return live_regs[reg - 1000]; }
 std::string int_text(std::int32_t v) { return std::to_string(v); }
 // Serial numbers: a register pair, low word at the lower register.
 std::string pair_text(int reg) { return std::to_string(dp_util::get_live32(reg - 1000)); }

@@ -38,11 +38,10 @@ TLabel* state_label(TForm* f, const std::string& name, const std::string& captio
   return l;
 }
 
-std::int32_t reg(int r) { return live_reg(r); }
 
 // Log fields, each with its ";" in front.
 std::string float_field(int r) { return ";" + float_text(r); }
-std::string int_field(int r) { return ";" + std::to_string(reg(r)); }
+std::string int_field(int r) { return ";" + std::to_string(L(r)); }
 
 }  // namespace
 
@@ -136,20 +135,19 @@ void TVKD_Online3::Timer1Timer(TObject*) {
 
 bool TVKD_Online3::read_live_data() {
   const std::int32_t address = live_address();
-  if (serial_if::modbus_read_once(address, live_base, 125, &live_regs[0]) != serial_if::link_ok)
+  if (serial_if::modbus_read_once(address, live_base, 125, &L(1000)) != serial_if::link_ok)
     return false;
   // The sensors in use follow the unit while the window is open.
-  return serial_if::modbus_read_once(address, calib_base + calib_sensor_mask, 1,
-                                     &calib_regs[calib_sensor_mask]) == serial_if::link_ok;
+  return serial_if::modbus_read_once(address, 3005, 1, &C(3005)) == serial_if::link_ok;
 }
 
 void TVKD_Online3::show_live_data() {
   const int d = flow_decimals();
-  pnl_main->set_caption(format_scaled(reg(1033), d) + "  ");
-  pnl_ac->set_caption(format_scaled(reg(1089), d) + "  ");
-  pnl_ac_stat->set_caption(vkd_messages::ac_status_text(reg(1027)));
+  pnl_main->set_caption(format_scaled(L(1033), d) + "  ");
+  pnl_ac->set_caption(format_scaled(L(1089), d) + "  ");
+  pnl_ac_stat->set_caption(vkd_messages::ac_status_text(L(1027)));
   pnl_raw_avg->set_caption(format_float_reg(28, image_live) + "  ");
-  pnl_total->set_caption(format_scaled(get_live32(live_totalizer), d) + "  ");
+  pnl_total->set_caption(format_scaled(get_live32(1049 - live_base), d) + "  ");
 
   TPanel* raw[] = {pnl_raw_1, pnl_raw_2, pnl_raw_3};
   TPanel* filt[] = {pnl_raw_filt_1, pnl_raw_filt_2, pnl_raw_filt_3};
@@ -165,8 +163,8 @@ void TVKD_Online3::show_live_data() {
     if (in_use) {
       raw[n]->set_caption(format_float_reg(21 + 2 * n, image_live) + "  ");
       filt[n]->set_caption(format_float_reg(51 + 2 * n, image_live) + "  ");
-      temp[n]->set_caption(format_scaled(reg(1015 + n), 1) + "  ");
-      noise[n]->set_caption(std::to_string(reg(1101 + 3 * n)));
+      temp[n]->set_caption(format_scaled(L(1015 + n), 1) + "  ");
+      noise[n]->set_caption(std::to_string(L(1101 + 3 * n)));
       show_sensor_state(n);
     } else {
       for (TPanel* p : {raw[n], filt[n], temp[n], noise[n]}) p->set_caption("");
@@ -182,15 +180,15 @@ void TVKD_Online3::show_sensor_state(int n) {
   TLabel* proc[] = {lbl_proc_1, lbl_proc_2, lbl_proc_3};
   TLabel* code_label[] = {lbl_espec_1, lbl_espec_2, lbl_espec_3};
   const std::int32_t mask = 1 << n;
-  const std::string fault = error_code_text(reg(1066 + n), reg(1062 + n), 0);
+  const std::string fault = error_code_text(L(1066 + n), L(1062 + n), 0);
   bool e = false, t = false, p = false, c = false;
   std::string code;
-  if ((reg(1005) & mask) == 0) {  // sensor not OK
+  if ((L(1005) & mask) == 0) {  // sensor not OK
     e = c = true;
     code = fault;
-  } else if (reg(1057) & mask) {
+  } else if (L(1057) & mask) {
     t = true;
-  } else if (reg(1061) & mask) {
+  } else if (L(1061) & mask) {
     p = c = true;
     code = fault;
   }
@@ -210,12 +208,12 @@ std::string TVKD_Online3::log_data_fields() {
     case sensor_minaro: return row + total + log_fields_ras();
     case sensor_tevrin: return row + log_fields_ras();
     case sensor_velkor:
-      return row + log_error_field() + float_field(1021) + ";" + format_scaled(reg(1100), 2) +
+      return row + log_error_field() + float_field(1021) + ";" + format_scaled(L(1100), 2) +
              int_field(1101) + hex_field({1012, 1009}) + hex_field({1102, 1103, 1104});
     case sensor_rizmo: return row + log_fields_rc();
     case sensor_quorin3:
     case sensor_quorin_wr:
-    case sensor_quorin2: return row + ";" + format_scaled(reg(1099), 1) + ";" + log_fields_noise();
+    case sensor_quorin2: return row + ";" + format_scaled(L(1099), 1) + ";" + log_fields_noise();
     default: return row;
   }
 }

@@ -204,7 +204,7 @@ std::string error_code_text(int kind, int value, int width) {
 }
 
 std::string fall_speed_text() {
-  const std::int32_t height = calib_regs[calib_fall_height];
+  const std::int32_t height = C(3200);
   // A negative height (from a unit or a file; the entry allows 1..20000) has no fall speed.
   if (height < 0) return format_scaled(0, 3);
   const float h = static_cast<float>(height);

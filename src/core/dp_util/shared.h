@@ -7,23 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/dp_util/registers.h"
 #include "platform/forms/forms.h"
 
 namespace dp_util {
-
-// Holding registers base+i of the unit; 16-bit values stored sign-extended.
-using reg_image = std::array<std::int32_t, 1001>;
-
-inline constexpr int live_base = 1000;
-inline constexpr int param_base = 2000;
-inline constexpr int calib_base = 3000;
-inline constexpr int param_count = 87;   // 2000..2086
-inline constexpr int calib_count = 341;  // 3000..3340
-
-extern reg_image live_regs;   // 1000..: identification, status, live values, command words
-extern reg_image param_regs;  // 2000..2086
-extern reg_image calib_regs;  // 3000..3340
-extern reg_image raw_regs;    // 0..799: sensor memory; 18, 19: one reference reading
 
 struct link_settings_t {
   std::int32_t com_index = 0;       // the port is COM com_index+1
@@ -49,13 +36,6 @@ inline constexpr const char* export_sep = ";";
 inline constexpr const char* crlf = "\r\n";
 inline constexpr const char* log_placeholder = "-----";
 inline constexpr const char* settings_file_name = "GNX_CONFIG.CFG";
-
-// Register 1001: firmware version times 100.
-inline std::int32_t& fw_version() { return live_regs[1]; }
-// Register 3192: the sensor type code.
-inline std::int32_t& sensor_type() { return calib_regs[192]; }
-// Register 3005: which sensors are in use.
-inline std::int32_t& sensor_mask() { return calib_regs[5]; }
 
 // Resets every image, flag, counter and string to its load-time state (zero or empty).
 void reset_shared_data();

@@ -353,7 +353,7 @@ void set_system_page(forms::TForm& w, int lang, const std::string& p) {
 }
 
 void set_brontf_calibration(forms::TForm& w, int lang) {
-  switch (dp_util::calib_regs[193]) {
+  switch (dp_util::C(3193)) {
     case 0: set_rows(w, tandor_items, lang); break;
     case 1: set_rows(w, tandix_items, lang); break;
     default: set_rows(w, separate_items, lang); break;

@@ -20,7 +20,6 @@ class AdaptTest : public PagesTest {
     dp_util::sensor_type() = type;
     f->adapt_form();
   }
-  static int reg(int r) { return R(r); }
   static void set(int r, int v) { R(r) = v; }
 };
 
@@ -162,14 +161,14 @@ TEST_F(AdaptTest, CalibrationPagesFollowTheCalibrationMode) {
     for (TTabSheet* t : {f->TabSheet8, f->TabSheet9, f->TabSheet10})
       EXPECT_EQ(t->tab_visible(), c.single_pages) << t->name() << " type " << c.type << " mode " << c.mode;
     EXPECT_EQ(f->TabSheet6->tab_visible(), c.averaged_page) << "type " << c.type << " mode " << c.mode;
-    EXPECT_EQ(reg(3191), c.mode_after) << "type " << c.type;
+    EXPECT_EQ(dp_util::C(3191), c.mode_after) << "type " << c.type;
   }
 }
 
 TEST_F(AdaptTest, TypeSevenAlwaysWorksAveraged) {
   set(3191, 0);
   adapt(7);
-  EXPECT_EQ(reg(3191), 1);
+  EXPECT_EQ(dp_util::C(3191), 1);
   EXPECT_TRUE(f->TabSheet6->tab_visible());
   EXPECT_FALSE(f->TabSheet8->tab_visible());
   EXPECT_FALSE(f->cmb_cal_mode->visible());

@@ -11,13 +11,13 @@
 #include "pages_fixture.h"
 
 using namespace forms;
+using dp_util::C;
 using main_form::Main_Form;
 
 namespace {
 
 class CalTablesTest : public PagesTest {
  protected:
-  static std::int32_t& C(int r) { return R(r); }
   static void set_float(int r, float x) {
     const auto bits = std::bit_cast<std::uint32_t>(x);
     C(r) = static_cast<std::int16_t>(bits & 0xFFFF);

@@ -18,9 +18,6 @@ namespace {
 
 using main_form::TMain_Form;
 
-// Register 2014 bits 0-1: flow decimals.
-constexpr int kFlowDecimals = 14;
-
 class EntryTest : public EditTest {
  public:
   void SetUp() override {
@@ -29,7 +26,7 @@ class EntryTest : public EditTest {
   }
 
   void set_flow_decimals(int d) {
-    dp_util::param_regs[kFlowDecimals] = d;
+    dp_util::P(2014) = d;  // bits 0-1: flow decimals
     form->cmb_decp->set_item_index(d);
   }
 

@@ -28,9 +28,9 @@ class PagesTest : public ::testing::Test {
   }
   // Any register by its number: 1000.. live, 2000.. parameters, 3000.. calibration.
   static std::int32_t& R(int reg) {
-    if (reg >= 3000) return dp_util::calib_regs[reg - 3000];
-    if (reg >= 2000) return dp_util::param_regs[reg - 2000];
-    return dp_util::live_regs[reg - 1000];
+    if (reg >= dp_util::calib_base) return dp_util::C(reg);
+    if (reg >= dp_util::param_base) return dp_util::P(reg);
+    return dp_util::L(reg);
   }
 
   headless::HeadlessApp app;

@@ -12,6 +12,8 @@
 #include "pages_fixture.h"
 
 using namespace forms;
+using dp_util::C;
+using dp_util::P;
 using main_form::Main_Form;
 
 namespace {
@@ -29,8 +31,6 @@ class RefreshTest : public PagesTest {
     f->adapt_form();
     f->show_params();
   }
-  static std::int32_t& P(int r) { return R(r); }
-  static std::int32_t& C(int r) { return R(r); }
 };
 
 TEST_F(RefreshTest, SensorTypeListByFirmware) {

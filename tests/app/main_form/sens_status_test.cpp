@@ -9,6 +9,7 @@
 #include "pages_fixture.h"
 
 using namespace forms;
+using dp_util::L;
 using main_form::Main_Form;
 
 namespace {
@@ -16,7 +17,6 @@ namespace {
 class SensStatusTest : public PagesTest {
  protected:
   forms::TCheckBox* box(const std::string& name) { return f->find_as<forms::TCheckBox>(name); }
-  static std::int32_t& L(int r) { return R(r); }
 };
 
 TEST_F(SensStatusTest, StatusBitsBySensorType) {

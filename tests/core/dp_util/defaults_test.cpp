@@ -19,57 +19,56 @@ class AfterStartUp : public ::testing::Test {
     std::copy(calib_defaults.begin(), calib_defaults.end(), calib_regs.begin());
   }
   void TearDown() override { reset_shared_data(); }
-  static int flow_decimals() { return param_regs[param_flow_decimals] & 3; }
 };
 
 TEST_F(AfterStartUp, MainPageValues) {
-  EXPECT_EQ(format_scaled(param_regs[15], flow_decimals()), "0");
-  EXPECT_EQ(format_scaled(param_regs[16], flow_decimals()), "1000");
-  EXPECT_EQ(format_scaled(param_regs[17], 1), "1,0");
-  EXPECT_EQ(regs_to_text(param_tag, 5), "PROD. 0001");
-  EXPECT_EQ(regs_to_text(param_unit_p, 2), "????");
-  EXPECT_EQ(regs_to_text(param_unit_l, 3), "????  ");
-  EXPECT_EQ(format_scaled(param_regs[36], 1), "3,2");
-  EXPECT_EQ(format_scaled(param_regs[37], 1), "21,0");
-  EXPECT_EQ(format_scaled(param_regs[39], 1), "2,0");
-  EXPECT_EQ(format_scaled(param_regs[param_ac_factor], 2), "0,01");
-  EXPECT_EQ(get_param32(param_velocity_end), 1000);
-  EXPECT_EQ(param_regs[param_init_screen], 40);
+  EXPECT_EQ(format_scaled(P(2015), flow_decimals()), "0");
+  EXPECT_EQ(format_scaled(P(2016), flow_decimals()), "1000");
+  EXPECT_EQ(format_scaled(P(2017), 1), "1,0");
+  EXPECT_EQ(regs_to_text(2, 5), "PROD. 0001");
+  EXPECT_EQ(regs_to_text(0, 2), "????");
+  EXPECT_EQ(regs_to_text(18, 3), "????  ");
+  EXPECT_EQ(format_scaled(P(2036), 1), "3,2");
+  EXPECT_EQ(format_scaled(P(2037), 1), "21,0");
+  EXPECT_EQ(format_scaled(P(2039), 1), "2,0");
+  EXPECT_EQ(format_scaled(P(2054), 2), "0,01");
+  EXPECT_EQ(get_param32(65), 1000);
+  EXPECT_EQ(P(2034), 40);
   // Values above their read mask show as item 0.
-  EXPECT_EQ(param_regs[35] & 3, 0);
-  EXPECT_EQ(param_regs[38] & 1, 0);
-  EXPECT_EQ(calib_regs[197] & 1, 0);
+  EXPECT_EQ(P(2035) & 3, 0);
+  EXPECT_EQ(P(2038) & 1, 0);
+  EXPECT_EQ(C(3197) & 1, 0);
 }
 
 TEST_F(AfterStartUp, CalibrationValues) {
   for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(calib_regs[calib_dac_4ma + k], 800);
-    EXPECT_EQ(calib_regs[calib_dac_20ma + k], 4000);
+    EXPECT_EQ(C(3335 + k), 800);
+    EXPECT_EQ(C(3338 + k), 4000);
   }
-  EXPECT_EQ(calib_regs[315], 0);
+  EXPECT_EQ(C(3315), 0);
   const char* points[] = {"4,0", "8,0", "12,0", "16,0", "20,0"};
   for (int k = 0; k < 5; ++k) {
-    EXPECT_EQ(format_scaled(calib_regs[316 + k], 1), points[k]);
-    EXPECT_EQ(format_scaled(calib_regs[321 + k], 2), "1,00");
-    EXPECT_EQ(calib_regs[208 + k], 10 * (k + 1));
+    EXPECT_EQ(format_scaled(C(3316 + k), 1), points[k]);
+    EXPECT_EQ(format_scaled(C(3321 + k), 2), "1,00");
+    EXPECT_EQ(C(3208 + k), 10 * (k + 1));
   }
   // Point values of the three sensors and the raw values of their points.
-  EXPECT_EQ(calib_regs[6 + 19], 1900);
-  EXPECT_EQ(calib_regs[26 + 2], 201);
-  EXPECT_EQ(calib_regs[46 + 4], 402);
-  EXPECT_EQ(calib_regs[66 + 2 * 3], 3000);
-  EXPECT_EQ(calib_regs[106 + 2 * 19], 19001);
-  EXPECT_EQ(calib_regs[146 + 2], 1002);
-  EXPECT_EQ(calib_regs[147], 0);
+  EXPECT_EQ(C(3006 + 19), 1900);
+  EXPECT_EQ(C(3026 + 2), 201);
+  EXPECT_EQ(C(3046 + 4), 402);
+  EXPECT_EQ(C(3066 + 2 * 3), 3000);
+  EXPECT_EQ(C(3106 + 2 * 19), 19001);
+  EXPECT_EQ(C(3146 + 2), 1002);
+  EXPECT_EQ(C(3147), 0);
   EXPECT_EQ(format_float_reg(146 + 2 * 19, image_calib), "0,000000");
-  EXPECT_EQ(calib_regs[calib_sensor_type], 0);
-  EXPECT_EQ(calib_regs[calib_sensor_mask], 1);
-  EXPECT_EQ(calib_regs[calib_fall_height], 200);
+  EXPECT_EQ(C(3192), 0);
+  EXPECT_EQ(C(3005), 1);
+  EXPECT_EQ(C(3200), 200);
   EXPECT_EQ(get_calib32(313), 10000);
   EXPECT_EQ(get_calib32(278 + 2 * 4), 500);
-  EXPECT_EQ(calib_regs[292], 5000);
-  EXPECT_EQ(calib_regs[273], 500);
-  EXPECT_EQ(calib_regs[202], 150);
+  EXPECT_EQ(C(3292), 5000);
+  EXPECT_EQ(C(3273), 500);
+  EXPECT_EQ(C(3202), 150);
 }
 
 TEST(Defaults, UnusedRegistersOfTheBlocksAreZero) {
