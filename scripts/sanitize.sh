@@ -3,8 +3,8 @@
 # and runs them, spread over the processors; the first fault fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRANIX_SANITIZE=ON >/dev/null
-cmake --build build-san --parallel "$(nproc)" --target unit_tests peer_tests
+cmake --preset san >/dev/null
+cmake --build --preset san --parallel "$(nproc)"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
