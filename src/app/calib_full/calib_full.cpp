@@ -1,9 +1,12 @@
 #include "app/calib_full/calib_full.h"
 
+#include "app/window_spec/window_spec.h"
+
 #include "core/dp_util/boxes.h"
 #include "core/dp_util/encodings.h"
 #include "core/dp_util/shared.h"
 #include "core/serial_if/modbus.h"
+#include "core/vkd_messages/lang_calib_tables.h"
 #include "core/vkd_messages/messages.h"
 
 namespace calib_full {
@@ -14,34 +17,33 @@ using dp_util::live_regs;
 TCalib_Full* Calib_Full = nullptr;
 bool calib_full_busy = false;
 
+namespace {
+
+using window_spec::kind;
+
+const window_spec::control design[] = {
+    {kind::label, "lbl_qmax", "", 20, 6, 325, 17},
+    // The raw value under its label.
+    {kind::panel, "pnl_qmax", "", 20, 24, 325, 26},
+    {kind::button, "cmd_ok", "", 92, 58, 84, 25},
+    {kind::button, "cmd_abort", "", 189, 58, 84, 25},
+    {kind::label, "lbl_sens_err", "", 20, 92, 325, 20, {}, {}, window_spec::bold | window_spec::red | window_spec::hidden},
+};
+
+}  // namespace
+
 TCalib_Full::TCalib_Full() : forms::TForm("Calib_Full") {
+  using window_spec::get;
+  const auto texts = vkd_messages::lang_calib::calib_full_captions();
   position = forms::TPosition::poMainFormCenter;
-  set_caption("Sensor kalibrieren");
+  set_caption(window_spec::design_caption(texts, "", {}));
   set_bounds(300, 200, 365, 120);
-
-  lbl_qmax = make<forms::TLabel>(this, "lbl_qmax");
-  lbl_qmax->set_caption("Rohwert");
-  lbl_qmax->set_bounds(20, 6, 325, 17);
-
-  // The raw value under its label.
-  pnl_qmax = make<forms::TPanel>(this, "pnl_qmax");
-  pnl_qmax->set_bounds(20, 24, 325, 26);
-  pnl_qmax->set_caption("");
-
-  cmd_ok = make<forms::TButton>(this, "cmd_ok");
-  cmd_ok->set_caption("Speichern");
-  cmd_ok->set_bounds(92, 58, 84, 25);
-
-  cmd_abort = make<forms::TButton>(this, "cmd_abort");
-  cmd_abort->set_caption("Abbrechen");
-  cmd_abort->set_bounds(189, 58, 84, 25);
-
-  lbl_sens_err = make<forms::TLabel>(this, "lbl_sens_err");
-  lbl_sens_err->set_caption("Sensorfehler!");
-  lbl_sens_err->set_bounds(20, 92, 325, 20);
-  lbl_sens_err->set_font_bold(true);
-  lbl_sens_err->set_font_color(forms::clRed);
-  lbl_sens_err->set_visible(false);
+  window_spec::build(*this, design, texts);
+  lbl_qmax = get<forms::TLabel>(*this, "lbl_qmax");
+  pnl_qmax = get<forms::TPanel>(*this, "pnl_qmax");
+  cmd_ok = get<forms::TButton>(*this, "cmd_ok");
+  cmd_abort = get<forms::TButton>(*this, "cmd_abort");
+  lbl_sens_err = get<forms::TLabel>(*this, "lbl_sens_err");
 
   Timer1 = make_component<forms::TTimer>("Timer1");
   Timer1->set_interval(1000);

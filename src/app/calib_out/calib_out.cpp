@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "app/window_spec/window_spec.h"
 #include "core/dp_util/shared.h"
 #include "core/serial_if/transfers.h"
+#include "core/vkd_messages/lang_calib_tables.h"
 
 namespace calib_out {
 
@@ -12,39 +14,40 @@ using dp_util::live_regs;
 
 TCalib_Out* Calib_Out = nullptr;
 
+namespace {
+
+using window_spec::kind;
+
+const window_spec::control design[] = {
+    {kind::button, "cmd_calout_dn", "", 8, 10, 25, 25, "<"},
+    {kind::track, "trk_cal_out", "", 38, 6, 284, 34},
+    {kind::button, "cmd_calout_up", "", 327, 10, 25, 25, ">"},
+    {kind::button, "cmd_ok", "", 92, 48, 84, 25},
+    {kind::button, "cmd_abort", "", 184, 48, 84, 25},
+    {kind::panel, "pnl_raw", "", 8, 48, 60, 25, {}, {}, window_spec::hidden},
+};
+
+}  // namespace
+
 TCalib_Out::TCalib_Out() : forms::TForm("Calib_Out") {
+  using window_spec::get;
+  const auto texts = vkd_messages::lang_calib::calib_out_captions();
   position = forms::TPosition::poMainFormCenter;
-  set_caption("Ausgang kalibrieren");
+  set_caption(window_spec::design_caption(texts, "", {}));
   set_bounds(300, 200, 360, 81);
+  window_spec::build(*this, design, texts);
+  cmd_calout_dn = get<forms::TButton>(*this, "cmd_calout_dn");
+  trk_cal_out = get<forms::TTrackBar>(*this, "trk_cal_out");
+  cmd_calout_up = get<forms::TButton>(*this, "cmd_calout_up");
+  cmd_ok = get<forms::TButton>(*this, "cmd_ok");
+  cmd_abort = get<forms::TButton>(*this, "cmd_abort");
+  pnl_raw = get<forms::TPanel>(*this, "pnl_raw");
 
-  cmd_calout_dn = make<forms::TButton>(this, "cmd_calout_dn");
-  cmd_calout_dn->set_caption("<");
-  cmd_calout_dn->set_bounds(8, 10, 25, 25);
-
-  trk_cal_out = make<forms::TTrackBar>(this, "trk_cal_out");
-  trk_cal_out->set_bounds(38, 6, 284, 34);
   trk_cal_out->frequency = 205;
   trk_cal_out->set_range(1, 4095);
   trk_cal_out->set_position(1);
-
-  cmd_calout_up = make<forms::TButton>(this, "cmd_calout_up");
-  cmd_calout_up->set_caption(">");
-  cmd_calout_up->set_bounds(327, 10, 25, 25);
-
-  cmd_ok = make<forms::TButton>(this, "cmd_ok");
-  cmd_ok->set_caption("Speichern");
-  cmd_ok->set_bounds(92, 48, 84, 25);
   cmd_ok->modal_result = forms::mrOk;
-
-  cmd_abort = make<forms::TButton>(this, "cmd_abort");
-  cmd_abort->set_caption("Abbrechen");
-  cmd_abort->set_bounds(184, 48, 84, 25);
   cmd_abort->modal_result = forms::mrCancel;
-
-  pnl_raw = make<forms::TPanel>(this, "pnl_raw");
-  pnl_raw->set_bounds(8, 48, 60, 25);
-  pnl_raw->set_visible(false);
-  pnl_raw->set_caption("");
 
   // Bound after the design position is set, so that only moves made later drive the output.
   trk_cal_out->on_change = [this](forms::TObject* s) { scr_outChange(s); };
