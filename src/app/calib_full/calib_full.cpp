@@ -27,23 +27,21 @@ const window_spec::control design[] = {
     {kind::panel, "pnl_qmax", "", 20, 24, 325, 26},
     {kind::button, "cmd_ok", "", 92, 58, 84, 25},
     {kind::button, "cmd_abort", "", 189, 58, 84, 25},
-    {kind::label, "lbl_sens_err", "", 20, 92, 325, 20, {}, {}, window_spec::bold | window_spec::red | window_spec::hidden},
+    {kind::label, "lbl_sens_err", "", 20, 92, 325, 20, {}, {},
+     window_spec::bold | window_spec::red | window_spec::hidden},
 };
 
 }  // namespace
 
 TCalib_Full::TCalib_Full() : forms::TForm("Calib_Full") {
-  using window_spec::get;
   const auto texts = vkd_messages::lang_calib::calib_full_captions();
   position = forms::TPosition::poMainFormCenter;
   set_caption(window_spec::design_caption(texts, "", {}));
   set_bounds(300, 200, 365, 120);
   window_spec::build(*this, design, texts);
-  lbl_qmax = get<forms::TLabel>(*this, "lbl_qmax");
-  pnl_qmax = get<forms::TPanel>(*this, "pnl_qmax");
-  cmd_ok = get<forms::TButton>(*this, "cmd_ok");
-  cmd_abort = get<forms::TButton>(*this, "cmd_abort");
-  lbl_sens_err = get<forms::TLabel>(*this, "lbl_sens_err");
+  window_spec::bind<forms::TLabel>(*this, {{&lbl_qmax, "lbl_qmax"}, {&lbl_sens_err, "lbl_sens_err"}});
+  pnl_qmax = window_spec::get<forms::TPanel>(*this, "pnl_qmax");
+  window_spec::bind<forms::TButton>(*this, {{&cmd_ok, "cmd_ok"}, {&cmd_abort, "cmd_abort"}});
 
   Timer1 = make_component<forms::TTimer>("Timer1");
   Timer1->set_interval(1000);

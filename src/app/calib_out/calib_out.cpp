@@ -30,18 +30,17 @@ const window_spec::control design[] = {
 }  // namespace
 
 TCalib_Out::TCalib_Out() : forms::TForm("Calib_Out") {
-  using window_spec::get;
   const auto texts = vkd_messages::lang_calib::calib_out_captions();
   position = forms::TPosition::poMainFormCenter;
   set_caption(window_spec::design_caption(texts, "", {}));
   set_bounds(300, 200, 360, 81);
   window_spec::build(*this, design, texts);
-  cmd_calout_dn = get<forms::TButton>(*this, "cmd_calout_dn");
-  trk_cal_out = get<forms::TTrackBar>(*this, "trk_cal_out");
-  cmd_calout_up = get<forms::TButton>(*this, "cmd_calout_up");
-  cmd_ok = get<forms::TButton>(*this, "cmd_ok");
-  cmd_abort = get<forms::TButton>(*this, "cmd_abort");
-  pnl_raw = get<forms::TPanel>(*this, "pnl_raw");
+  window_spec::bind<forms::TButton>(*this, {{&cmd_calout_dn, "cmd_calout_dn"},
+                                            {&cmd_calout_up, "cmd_calout_up"},
+                                            {&cmd_ok, "cmd_ok"},
+                                            {&cmd_abort, "cmd_abort"}});
+  trk_cal_out = window_spec::get<forms::TTrackBar>(*this, "trk_cal_out");
+  pnl_raw = window_spec::get<forms::TPanel>(*this, "pnl_raw");
 
   trk_cal_out->frequency = 205;
   trk_cal_out->set_range(1, 4095);

@@ -67,25 +67,37 @@ std::vector<window_spec::control> design() {
 }  // namespace
 
 TCalib_Tandr::TCalib_Tandr() : forms::TForm("Calib_Tandr") {
-  using window_spec::get;
   position = forms::TPosition::poMainFormCenter;
   set_caption("Calibration - Tandor");
   set_bounds(250, 180, 572, 254);
   window_spec::build(*this, design(), {});
 
-  for (auto [p, n] : {std::pair{&lbl_qmax, "lbl_qmax"}, {&Label6, "Label6"}, {&Label4, "Label4"},
-                      {&Label7, "Label7"}, {&Label5, "Label5"}, {&Label1, "Label1"}, {&Label2, "Label2"},
-                      {&Label3, "Label3"}, {&Label8, "Label8"}})
-    *p = get<TLabel>(*this, n);
-  for (auto [p, n] : {std::pair{&pnl_raw_d, "pnl_raw_d"}, {&pnl_avg_d, "pnl_avg_d"}, {&pnl_q_d, "pnl_q_d"},
-                      {&pnl_av_q_d, "pnl_av_q_d"}, {&pnl_n_d, "pnl_n_d"}, {&pnl_raw_q, "pnl_raw_q"},
-                      {&pnl_avg_q, "pnl_avg_q"}, {&pnl_q_q, "pnl_q_q"}, {&pnl_av_q_q, "pnl_av_q_q"},
-                      {&pnl_n_q, "pnl_n_q"}, {&pnl_raw_v, "pnl_raw_v"}, {&pnl_avg_v, "pnl_avg_v"},
-                      {&pnl_q_v, "pnl_q_v"}, {&pnl_av_q_v, "pnl_av_q_v"}, {&pnl_n_v, "pnl_n_v"},
-                      {&pnl_total_smp, "pnl_total_smp"}})
-    *p = get<TPanel>(*this, n);
-  cmd_ok = get<forms::TButton>(*this, "cmd_ok");
-  cmd_abort = get<forms::TButton>(*this, "cmd_abort");
+  window_spec::bind<TLabel>(*this, {{&lbl_qmax, "lbl_qmax"},
+                                    {&Label6, "Label6"},
+                                    {&Label4, "Label4"},
+                                    {&Label7, "Label7"},
+                                    {&Label5, "Label5"},
+                                    {&Label1, "Label1"},
+                                    {&Label2, "Label2"},
+                                    {&Label3, "Label3"},
+                                    {&Label8, "Label8"}});
+  window_spec::bind<TPanel>(*this, {{&pnl_raw_d, "pnl_raw_d"},
+                                    {&pnl_avg_d, "pnl_avg_d"},
+                                    {&pnl_q_d, "pnl_q_d"},
+                                    {&pnl_av_q_d, "pnl_av_q_d"},
+                                    {&pnl_n_d, "pnl_n_d"},
+                                    {&pnl_raw_q, "pnl_raw_q"},
+                                    {&pnl_avg_q, "pnl_avg_q"},
+                                    {&pnl_q_q, "pnl_q_q"},
+                                    {&pnl_av_q_q, "pnl_av_q_q"},
+                                    {&pnl_n_q, "pnl_n_q"},
+                                    {&pnl_raw_v, "pnl_raw_v"},
+                                    {&pnl_avg_v, "pnl_avg_v"},
+                                    {&pnl_q_v, "pnl_q_v"},
+                                    {&pnl_av_q_v, "pnl_av_q_v"},
+                                    {&pnl_n_v, "pnl_n_v"},
+                                    {&pnl_total_smp, "pnl_total_smp"}});
+  window_spec::bind<forms::TButton>(*this, {{&cmd_ok, "cmd_ok"}, {&cmd_abort, "cmd_abort"}});
 
   Timer1 = make_component<forms::TTimer>("Timer1");
   Timer1->set_interval(500);

@@ -1,5 +1,7 @@
 #include "app/live/live_tick.h"
 
+#include <utility>
+
 #include "core/dp_util/datalog.h"
 #include "core/dp_util/encodings.h"
 #include "core/dp_util/registers.h"
@@ -72,43 +74,36 @@ void reset_totalizer(forms::TTimer& timer) {
   timer.set_enabled(true);
 }
 
-forms::TLabel* add_label(forms::TForm* f, forms::TWinControl* parent, const std::string& name,
-                         const std::string& caption, int x, int y, int w) {
-  auto* l = f->make<forms::TLabel>(parent, name);
-  l->set_caption(caption);
-  l->set_bounds(x, y + 3, w, kLiveLabelH);
-  return l;
+window_spec::control state_label(std::string name, int x, int y, int w) {
+  return window_spec::label(std::move(name), "", x, y, w, {}, window_spec::alert | window_spec::hidden);
 }
 
-forms::TPanel* add_display(forms::TForm* f, forms::TWinControl* parent, const std::string& name,
-                           int x, int y, int w) {
-  auto* p = f->make<forms::TPanel>(parent, name);
-  p->set_caption("");
-  p->set_bounds(x, y, w, kLivePanelH);
-  return p;
+std::vector<window_spec::control> value_design(const value_rows& r) {
+  using window_spec::display;
+  using window_spec::label;
+  constexpr int x = 12, value_y = 12, total_y = 42;
+  return {label(r.value_label, "", x, value_y, r.caption_w),
+          display("pnl_main", "", r.value_x, value_y, r.value_w, window_spec::bold),
+          label("lbl_unit", "", r.unit_x, value_y, 92),
+          label("lbl_total", "", x, total_y, r.caption_w),
+          display("pnl_total", "", r.value_x, total_y, r.value_w),
+          label("lbl_unit_total", "", r.unit_x, total_y, r.total_unit_w),
+          {window_spec::kind::bitbtn, "BitBtn2", "", r.reset_x, total_y - 1, 26, 25, "R"}};
 }
 
-forms::TLabel* add_state_label(forms::TForm* f, const std::string& name, const std::string& caption,
-                               int x, int y, int w) {
-  forms::TLabel* l = add_label(f, nullptr, name, caption, x, y, w);
-  l->set_font_color(forms::clRed);
-  l->set_font_bold(true);
-  l->set_alignment(forms::TAlignment::taCenter);
-  return l;
+std::vector<window_spec::control> bottom_design(int client_w, int client_h, int top) {
+  using window_spec::kind;
+  return {{kind::check, "chk_datalogger", "", 12, top + 6, 240, 20},
+          {kind::bitbtn, "BitBtn1", "", client_w - 12 - 160, top, 160, 30},
+          {kind::status, "stb_status", "", 0, client_h - kLiveStatusH, client_w, kLiveStatusH}};
 }
 
-live_bottom add_bottom(forms::TForm* f, int top) {
-  live_bottom b{};
-  b.chk_datalogger = f->make<forms::TCheckBox>(nullptr, "chk_datalogger");
-  b.chk_datalogger->set_caption("Datalogger aktiviert");
-  b.chk_datalogger->set_bounds(12, top + 6, 240, 20);
-  b.BitBtn1 = f->make<forms::TBitBtn>(nullptr, "BitBtn1");
-  b.BitBtn1->set_caption("Fenster schließen");
-  b.BitBtn1->set_bounds(f->client_width() - 12 - 160, top, 160, 30);
-  b.stb_status = f->make<forms::TStatusBar>(nullptr, "stb_status");
+live_bottom finish_bottom(forms::TForm& f) {
+  live_bottom b{window_spec::get<forms::TCheckBox>(f, "chk_datalogger"),
+                window_spec::get<forms::TBitBtn>(f, "BitBtn1"),
+                window_spec::get<forms::TStatusBar>(f, "stb_status")};
   b.stb_status->set_align(forms::TAlign::alBottom);
-  b.stb_status->set_bounds(0, f->client_height() - kLiveStatusH, f->client_width(), kLiveStatusH);
-  b.stb_status->set_panels({{"Datalogger: OFF", f->client_width()}});
+  b.stb_status->set_panels({{"Datalogger: OFF", f.client_width()}});
   return b;
 }
 

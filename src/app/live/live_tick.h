@@ -9,6 +9,9 @@
 #include <initializer_list>
 #include <string>
 
+#include <vector>
+
+#include "app/window_spec/window_spec.h"
 #include "platform/forms/forms.h"
 
 namespace vkd_online3 {
@@ -48,26 +51,26 @@ void reset_totalizer(forms::TTimer& timer);
 // ---- pieces both windows are built from ----
 
 inline constexpr int kLiveStatusH = 22;
-inline constexpr int kLivePanelH = 23;
-inline constexpr int kLiveLabelH = 17;
 
-// A label in line with a panel whose top is y.
-forms::TLabel* add_label(forms::TForm* f, forms::TWinControl* parent, const std::string& name,
-                         const std::string& caption, int x, int y, int w);
-// An empty display panel.
-forms::TPanel* add_display(forms::TForm* f, forms::TWinControl* parent, const std::string& name,
-                           int x, int y, int w);
-// A red state or error-code label.
-forms::TLabel* add_state_label(forms::TForm* f, const std::string& name, const std::string& caption,
-                               int x, int y, int w);
+// A red state or error-code label in line with a panel whose top is y, hidden until a poll shows it.
+window_spec::control state_label(std::string name, int x, int y, int w);
 
-// The bottom of a live window: logger box, close button, the one-panel status bar.
+// Measured value and total at the top left, each with its unit, the total's "R" beside it.
+struct value_rows {
+  const char* value_label;  // the measured value's caption
+  int caption_w, value_x, value_w, unit_x, total_unit_w, reset_x;
+};
+std::vector<window_spec::control> value_design(const value_rows& r);
+
+// The bottom of a live window: logger box, close button and the one-panel status bar.
+std::vector<window_spec::control> bottom_design(int client_w, int client_h, int top);
 struct live_bottom {
   forms::TCheckBox* chk_datalogger;
   forms::TBitBtn* BitBtn1;
   forms::TStatusBar* stb_status;
 };
-live_bottom add_bottom(forms::TForm* f, int top);
+// After the build: the status bar on the bottom edge with its one panel.
+live_bottom finish_bottom(forms::TForm& f);
 
 // Binds the five handlers that both windows have under the same names.
 template <class W>

@@ -8,7 +8,8 @@ using namespace forms;
 
 control label(std::string name, std::string parent, int x, int y, int w, std::optional<std::string> caption,
               unsigned look) {
-  return {kind::label, std::move(name), std::move(parent), x, y + 3, w, kLabelH, std::move(caption), {}, look};
+  return {kind::label, std::move(name), std::move(parent),  x,  y + 3,
+          w,           kLabelH,         std::move(caption), {}, look};
 }
 
 control edit(std::string name, std::string parent, int x, int y, int w, std::optional<int> tag) {
@@ -23,8 +24,8 @@ control display(std::string name, std::string parent, int x, int y, int w, unsig
   return {kind::display, std::move(name), std::move(parent), x, y, w, kEditH, {}, {}, look};
 }
 
-control button(std::string name, std::string parent, int x, int y, int w, int h, std::optional<std::string> caption,
-               std::optional<int> tag) {
+control button(std::string name, std::string parent, int x, int y, int w, int h,
+               std::optional<std::string> caption, std::optional<int> tag) {
   return {kind::button, std::move(name), std::move(parent), x, y - 1, w, h, std::move(caption), tag};
 }
 
@@ -61,20 +62,33 @@ TControl* made(TForm& w, TWinControl* parent, const control& c) {
 TControl* made(TForm& w, const control& c) {
   TWinControl* parent = c.parent.empty() ? nullptr : get<TWinControl>(w, c.parent);
   switch (c.k) {
-    case kind::label: return made<TLabel>(w, parent, c);
-    case kind::edit: return made<TEdit>(w, parent, c);
-    case kind::combo: return made<TComboBox>(w, parent, c);
-    case kind::button: return made<TButton>(w, parent, c);
-    case kind::bitbtn: return made<TBitBtn>(w, parent, c);
-    case kind::check: return made<TCheckBox>(w, parent, c);
+    case kind::label:
+      return made<TLabel>(w, parent, c);
+    case kind::edit:
+      return made<TEdit>(w, parent, c);
+    case kind::combo:
+      return made<TComboBox>(w, parent, c);
+    case kind::button:
+      return made<TButton>(w, parent, c);
+    case kind::bitbtn:
+      return made<TBitBtn>(w, parent, c);
+    case kind::check:
+      return made<TCheckBox>(w, parent, c);
     case kind::display:
-    case kind::panel: return made<TPanel>(w, parent, c);
-    case kind::group: return made<TGroupBox>(w, parent, c);
-    case kind::bar: return made<TProgressBar>(w, parent, c);
-    case kind::track: return made<TTrackBar>(w, parent, c);
-    case kind::status: return made<TStatusBar>(w, parent, c);
-    case kind::pages: return made<TPageControl>(w, parent, c);
-    case kind::sheet: return made<TTabSheet>(w, parent, c);
+    case kind::panel:
+      return made<TPanel>(w, parent, c);
+    case kind::group:
+      return made<TGroupBox>(w, parent, c);
+    case kind::bar:
+      return made<TProgressBar>(w, parent, c);
+    case kind::track:
+      return made<TTrackBar>(w, parent, c);
+    case kind::status:
+      return made<TStatusBar>(w, parent, c);
+    case kind::pages:
+      return made<TPageControl>(w, parent, c);
+    case kind::sheet:
+      return made<TTabSheet>(w, parent, c);
   }
   throw std::logic_error(c.name + ": unknown kind");
 }

@@ -3,10 +3,12 @@
 // by one routine. Design captions come from the German column of the window's text table; only a
 // control whose text has no row there carries its own, so each German caption is written once.
 
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/vkd_messages/lang_main_tables.h"
@@ -16,7 +18,22 @@ namespace window_spec {
 
 using text_table = std::span<const vkd_messages::lang_main::caption_row>;
 
-enum class kind { label, edit, combo, button, bitbtn, check, display, panel, group, bar, track, status, pages, sheet };
+enum class kind {
+  label,
+  edit,
+  combo,
+  button,
+  bitbtn,
+  check,
+  display,
+  panel,
+  group,
+  bar,
+  track,
+  status,
+  pages,
+  sheet
+};
 
 // Looks beyond the kind's defaults.
 enum style : unsigned {
@@ -25,7 +42,7 @@ enum style : unsigned {
   red = 2,
   centred = 4,
   right_aligned = 8,
-  hidden = 16,  // shown by the window's code
+  hidden = 16,                   // shown by the window's code
   alert = bold | red | centred,  // a state or error text
 };
 
@@ -56,7 +73,8 @@ control combo(std::string name, std::string parent, int x, int y, int w);
 control display(std::string name, std::string parent, int x, int y, int w, unsigned look = plain);
 control button(std::string name, std::string parent, int x, int y, int w, int h = kButtonH,
                std::optional<std::string> caption = {}, std::optional<int> tag = {});
-control check(std::string name, std::string parent, int x, int y, int w, std::optional<std::string> caption = {});
+control check(std::string name, std::string parent, int x, int y, int w,
+              std::optional<std::string> caption = {});
 
 // The German text of name's row, or null.
 const char* german(text_table texts, const std::string& name);
@@ -76,6 +94,12 @@ T* get(const forms::TForm& window, const std::string& name) {
   T* c = window.find_as<T>(name);
   if (!c) throw std::logic_error(window.name() + " has no " + name);
   return c;
+}
+
+// Points each member at the window's control of its name.
+template <class T>
+void bind(const forms::TForm& window, std::initializer_list<std::pair<T**, std::string>> members) {
+  for (const auto& [member, name] : members) *member = get<T>(window, name);
 }
 
 }  // namespace window_spec
