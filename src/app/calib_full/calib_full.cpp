@@ -22,12 +22,12 @@ namespace {
 using window_spec::kind;
 
 const window_spec::control design[] = {
-    {kind::label, "lbl_qmax", "", 20, 6, 325, 17},
+    {kind::Label, "lbl_qmax", "", 20, 6, 325, 17},
     // The raw value under its label.
-    {kind::panel, "pnl_qmax", "", 20, 24, 325, 26},
-    {kind::button, "cmd_ok", "", 92, 58, 84, 25},
-    {kind::button, "cmd_abort", "", 189, 58, 84, 25},
-    {kind::label, "lbl_sens_err", "", 20, 92, 325, 20, {}, {},
+    {kind::Panel, "pnl_qmax", "", 20, 24, 325, 26},
+    {kind::Button, "cmd_ok", "", 92, 58, 84, 25},
+    {kind::Button, "cmd_abort", "", 189, 58, 84, 25},
+    {kind::Label, "lbl_sens_err", "", 20, 92, 325, 20, {}, {},
      window_spec::bold | window_spec::red | window_spec::hidden},
 };
 

@@ -19,12 +19,12 @@ namespace {
 using window_spec::kind;
 
 const window_spec::control design[] = {
-    {kind::button, "cmd_calout_dn", "", 8, 10, 25, 25, "<"},
-    {kind::track, "trk_cal_out", "", 38, 6, 284, 34},
-    {kind::button, "cmd_calout_up", "", 327, 10, 25, 25, ">"},
-    {kind::button, "cmd_ok", "", 92, 48, 84, 25},
-    {kind::button, "cmd_abort", "", 184, 48, 84, 25},
-    {kind::panel, "pnl_raw", "", 8, 48, 60, 25, {}, {}, window_spec::hidden},
+    {kind::Button, "cmd_calout_dn", "", 8, 10, 25, 25, "<"},
+    {kind::TrackBar, "trk_cal_out", "", 38, 6, 284, 34},
+    {kind::Button, "cmd_calout_up", "", 327, 10, 25, 25, ">"},
+    {kind::Button, "cmd_ok", "", 92, 48, 84, 25},
+    {kind::Button, "cmd_abort", "", 184, 48, 84, 25},
+    {kind::Panel, "pnl_raw", "", 8, 48, 60, 25, {}, {}, window_spec::hidden},
 };
 
 }  // namespace

@@ -37,10 +37,10 @@ constexpr int kCellH = 26;
 std::vector<window_spec::control> design() {
   using window_spec::kind;
   auto label = [](const char* name, const char* text, int x, int y, int w) {
-    return window_spec::control{kind::label, name, "", x, y, w, 17, text};
+    return window_spec::control{kind::Label, name, "", x, y, w, 17, text};
   };
   auto panel = [](const std::string& name, int col, int y) {
-    return window_spec::control{kind::panel, name, "", kColX[col], y, kColW - 6, kCellH};
+    return window_spec::control{kind::Panel, name, "", kColX[col], y, kColW - 6, kCellH};
   };
   std::vector<window_spec::control> d{
       label("lbl_qmax", "Raw value", kColX[0], kHeadY, kColW),
@@ -59,8 +59,8 @@ std::vector<window_spec::control> design() {
     for (int c = 0; c < 5; ++c) d.push_back(panel(std::string(cols[c]) + rows[r], c, kRowY[r]));
   d.push_back(label("Label8", "Total Samples", kColX[3], kTotalY + 5, kColW));
   d.push_back(panel("pnl_total_smp", 4, kTotalY));
-  d.push_back({kind::button, "cmd_ok", "", 186, 204, 90, 28, "Speichern"});
-  d.push_back({kind::button, "cmd_abort", "", 296, 204, 90, 28, "Abbrechen"});
+  d.push_back({kind::Button, "cmd_ok", "", 186, 204, 90, 28, "Speichern"});
+  d.push_back({kind::Button, "cmd_abort", "", 296, 204, 90, 28, "Abbrechen"});
   return d;
 }
 

@@ -88,14 +88,14 @@ std::vector<window_spec::control> value_design(const value_rows& r) {
           label("lbl_total", "", x, total_y, r.caption_w),
           display("pnl_total", "", r.value_x, total_y, r.value_w),
           label("lbl_unit_total", "", r.unit_x, total_y, r.total_unit_w),
-          {window_spec::kind::bitbtn, "BitBtn2", "", r.reset_x, total_y - 1, 26, 25, "R"}};
+          {window_spec::kind::BitBtn, "BitBtn2", "", r.reset_x, total_y - 1, 26, 25, "R"}};
 }
 
 std::vector<window_spec::control> bottom_design(int client_w, int client_h, int top) {
   using window_spec::kind;
-  return {{kind::check, "chk_datalogger", "", 12, top + 6, 240, 20},
-          {kind::bitbtn, "BitBtn1", "", client_w - 12 - 160, top, 160, 30},
-          {kind::status, "stb_status", "", 0, client_h - kLiveStatusH, client_w, kLiveStatusH}};
+  return {{kind::CheckBox, "chk_datalogger", "", 12, top + 6, 240, 20},
+          {kind::BitBtn, "BitBtn1", "", client_w - 12 - 160, top, 160, 30},
+          {kind::StatusBar, "stb_status", "", 0, client_h - kLiveStatusH, client_w, kLiveStatusH}};
 }
 
 live_bottom finish_bottom(forms::TForm& f) {

@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/main_form/main_form.h"
+#include "app/window_spec/window_spec.h"
+#include "core/vkd_messages/lang_main_tables.h"
 
 namespace main_form {
 
@@ -21,13 +24,14 @@ constexpr int kClientH = 700;
 constexpr int kPanelW = 224;
 constexpr int kStatusH = 22;
 
-// Heights of the control kinds and the pitch of item rows.
-constexpr int kEditH = 23;
-constexpr int kLabelH = 17;
-constexpr int kButtonH = 25;
-constexpr int kCheckH = 20;
-constexpr int kBarH = 20;
-constexpr int kRow = 30;
+using window_spec::kBarH;
+using window_spec::kButtonH;
+using window_spec::kEditH;
+using window_spec::kRow;
+using window_spec::control;
+using window_spec::kind;
+// A design caption of the layout's own: the control's text has no row in the text table.
+using own_caption = std::optional<std::string>;
 
 // Item rows of a page: caption, value, unit.
 constexpr int kLabelX = 16;
@@ -42,44 +46,56 @@ constexpr int kUnitW = 90;
 constexpr int kGroupX = 8;
 constexpr int kGroupTop = 24;  // first row below the group's caption
 
-void put(TControl* c, int x, int y, int w, int h) { c->set_bounds(x, y, w, h); }
+// The main window's description while layout_window gathers it: kind, name and parent as
+// controls.inc made the control, its place and design caption from here.
+std::vector<control>* described = nullptr;
 
-// A label in a row whose value controls start at y.
-void label(TLabel* l, const std::string& caption, int x, int y, int w) {
-  l->set_caption(caption);
-  put(l, x, y + 3, w, kLabelH);
+std::string parent_of(const TControl* c) { return c->parent() == c->owner() ? "" : c->parent()->name(); }
+
+// A piece of an item row for the control c; c's kind is the one controls.inc made.
+control& add(const TControl* c, control piece) {
+  piece.k = c->kind();
+  described->push_back(std::move(piece));
+  return described->back();
 }
 
-void edit(TEdit* e, int x, int y, int w = kEditW) { put(e, x, y, w, kEditH); }
-
-void combo(TComboBox* c, int x, int y, int w = kComboW) { put(c, x, y, w, kEditH); }
-
-void button(TButton* b, const std::string& caption, int x, int y, int w, int h = kButtonH) {
-  b->set_caption(caption);
-  put(b, x, y - 1, w, h);
+control& put(const TControl* c, int x, int y, int w, int h, own_caption caption = {}) {
+  return add(c, {c->kind(), c->name(), parent_of(c), x, y, w, h, std::move(caption)});
 }
 
-void check(TCheckBox* c, const std::string& caption, int x, int y, int w) {
-  c->set_caption(caption);
-  put(c, x, y + 1, w, kCheckH);
+control& label(TLabel* l, const own_caption& caption, int x, int y, int w) {
+  return add(l, window_spec::label(l->name(), parent_of(l), x, y, w, caption));
 }
 
-// A display panel that shows a value (sunken, like an edit).
-void display(TPanel* p, int x, int y, int w) {
-  p->bevel = true;
-  p->set_caption("");
-  put(p, x, y, w, kEditH);
+void edit(TEdit* e, int x, int y, int w = kEditW) { add(e, window_spec::edit(e->name(), parent_of(e), x, y, w)); }
+
+void combo(TComboBox* c, int x, int y, int w = kComboW) {
+  add(c, window_spec::combo(c->name(), parent_of(c), x, y, w));
 }
 
-void group(TGroupBox* g, const std::string& caption, int x, int y, int w, int h) {
-  g->set_caption(caption);
-  put(g, x, y, w, h);
+void button(TButton* b, const own_caption& caption, int x, int y, int w, int h = kButtonH) {
+  add(b, window_spec::button(b->name(), parent_of(b), x, y, w, h, caption));
 }
+
+void check(TCheckBox* c, const own_caption& caption, int x, int y, int w) {
+  add(c, window_spec::check(c->name(), parent_of(c), x, y, w, caption));
+}
+
+void display(TPanel* p, int x, int y, int w) { add(p, window_spec::display(p->name(), parent_of(p), x, y, w)); }
+
+void group(TGroupBox* g, const own_caption& caption, int x, int y, int w, int h) {
+  put(g, x, y, w, h, caption);
+}
+
+// A tab's caption; its place follows from its page control's.
+void tab(TTabSheet* t, const own_caption& caption) { put(t, 0, 0, 0, 0, caption); }
+
+own_caption own(const char* text) { return text ? own_caption(text) : std::nullopt; }
 
 // One item row: caption in the label column, value control, optional unit caption.
 // dx shifts the columns for rows inside a group box.
-void item(int y, TLabel* l, const std::string& caption, TControl* value, int value_w,
-          TLabel* unit = nullptr, const std::string& unit_caption = {}, int dx = 0) {
+void item(int y, TLabel* l, const own_caption& caption, TControl* value, int value_w, TLabel* unit = nullptr,
+          const own_caption& unit_caption = {}, int dx = 0) {
   label(l, caption, kLabelX + dx, y, kLabelW);
   put(value, kValueX + dx, y, value_w, kEditH);
   if (unit) label(unit, unit_caption, kUnitX + dx, y, kUnitW);
@@ -222,8 +238,9 @@ void TMain_Form::set_design_states() {
 void TMain_Form::layout_window() {
   set_caption("Olvani Vantrel ZK - Konfigurationsprogramm");
   set_bounds(0, 0, kClientW, kClientH);
+  std::vector<control> design;
+  described = &design;
 
-  Panel1->set_caption("");
   Panel1->set_align(TAlign::alLeft);
   put(Panel1, 0, 0, kPanelW, kClientH - kStatusH);
 
@@ -234,16 +251,16 @@ void TMain_Form::layout_window() {
   put(pgb_main, 190 + 200 + 150 + 2, kClientH - kStatusH + 2, 46, kStatusH - 4);
 
   put(pagecontrol1, kPanelW + 4, 4, kClientW - kPanelW - 8, kClientH - kStatusH - 8);
-  TabSheet1->set_caption("&Messbereich");
-  tab_calib_sep->set_caption("&Kalibrierung");
-  tab_calib_Brontf->set_caption("&Kalibrierung");
-  TabSheet2->set_caption("&Alarm");
-  TabSheet3->set_caption("A&usgang");
-  tab_imp_out->set_caption("&Impulsausgang");
-  tab_current_in->set_caption("&Stromeingang");
-  tab_din->set_caption("&Digitaleingänge");
-  TabSheet12->set_caption("S&ystem");
-  tab_service->set_caption("Service");
+  tab(TabSheet1, "&Messbereich");
+  tab(tab_calib_sep, "&Kalibrierung");
+  tab(tab_calib_Brontf, "&Kalibrierung");
+  tab(TabSheet2, "&Alarm");
+  tab(TabSheet3, "A&usgang");
+  tab(tab_imp_out, "&Impulsausgang");
+  tab(tab_current_in, "&Stromeingang");
+  tab(tab_din, "&Digitaleingänge");
+  tab(TabSheet12, "S&ystem");
+  tab(tab_service, "Service");
 
   layout_left_panel();
   layout_measuring_range();
@@ -258,9 +275,20 @@ void TMain_Form::layout_window() {
   layout_service();
 
   // A sheet fills its page control below the tabs.
+  auto entry = [&](const std::string& name) {
+    return std::find_if(design.begin(), design.end(), [&](const control& d) { return d.name == name; });
+  };
   for (const auto& c : components())
-    if (auto* t = dynamic_cast<TTabSheet*>(c.get()))
-      put(t, 0, 0, t->page_control()->width() - 8, t->page_control()->height() - 30);
+    if (auto* t = dynamic_cast<TTabSheet*>(c.get())) {
+      const auto pages = entry(t->page_control()->name());
+      const int w = pages->w - 8, h = pages->h - 30;
+      auto sheet = entry(t->name());
+      if (sheet == design.end()) sheet = design.insert(design.end(), {kind::TabSheet, t->name(), pages->name});
+      sheet->w = w;
+      sheet->h = h;
+    }
+  described = nullptr;
+  window_spec::build(*this, design, vkd_messages::lang_main::plain_captions());
   collect_rows();
 }
 
@@ -426,38 +454,38 @@ void TMain_Form::close_up_rows() {
 
 void TMain_Form::layout_left_panel() {
   constexpr int x = 10, w = kPanelW - 20;
-  label(lbl_com, "Schnittstelle", x, 8, w);
+  label(lbl_com, {}, x, 8, w);
   combo(cmb_com, x, 28, w);
-  label(lbl_devadr, "Geräteadresse", x, 58, w);
+  label(lbl_devadr, {}, x, 58, w);
   combo(cmb_addr, x, 78, w);
-  label(lbl_baud, "Baudrate", x, 108, w);
+  label(lbl_baud, {}, x, 108, w);
   combo(cmb_baud, x, 128, w);
 
-  button(cmd_read, "Gerät lesen", x, 172, w, 30);
-  button(cmd_write, "Gerät programmieren", x, 208, w, 30);
-  check(cmb_ovr_calib, "Kalibrierung überschreiben", x, 242, w);
-  check(chk_ovr_baud, "Baudr./Adr. überschreiben", x, 264, w);
-  button(cmd_online, "On-Line Darstellung", x, 298, w, 30);
-  button(cmd_save, "Konfiguration speichern", x, 346, w, 30);
-  button(cmd_Load, "Konfiguration laden", x, 382, w, 30);
-  button(cmd_print, "Konfiguration Drucken", x, 418, w, 30);
+  button(cmd_read, {}, x, 172, w, 30);
+  button(cmd_write, {}, x, 208, w, 30);
+  check(cmb_ovr_calib, {}, x, 242, w);
+  check(chk_ovr_baud, {}, x, 264, w);
+  button(cmd_online, {}, x, 298, w, 30);
+  button(cmd_save, {}, x, 346, w, 30);
+  button(cmd_Load, {}, x, 382, w, 30);
+  button(cmd_print, {}, x, 418, w, 30);
 
-  group(grp_dlog, "Datenloggereinstellungen", 6, 468, kPanelW - 12, 132);
+  group(grp_dlog, {}, 6, 468, kPanelW - 12, 132);
   constexpr int gx = 8, gw = kPanelW - 12 - 16;
-  label(lbl_dlg_srate, "Speicherrate", gx, kGroupTop, gw);
+  label(lbl_dlg_srate, {}, gx, kGroupTop, gw);
   combo(cmb_srate, gx, kGroupTop + 20, gw);
-  label(lbl_dlog_file, "Dateiname", gx, kGroupTop + 50, gw);
+  label(lbl_dlog_file, {}, gx, kGroupTop + 50, gw);
   edit(txt_file, gx, kGroupTop + 72, gw - 36);
   button(cmd_file_sel, "...", gx + gw - 30, kGroupTop + 72, 30, kEditH + 2);
 }
 
 void TMain_Form::layout_measuring_range() {
   int y = 16;
-  item(y, lbl_1_1, "1.1 Name", txt_tag, kEditW);
+  item(y, lbl_1_1, {}, txt_tag, kEditW);
   y += kRow;
   // Flow unit: the text of the types with a time unit, the longer text of the others, or the
   // speed unit of type 3, all in one place.
-  item(y, lbl_1_2, "1.2 Einheit", txt_unit_p, kEditW);
+  item(y, lbl_1_2, {}, txt_unit_p, kEditW);
   edit(txt_unit_l, kValueX, y);
   combo(cmb_unit_sp, kValueX, y, kEditW);
   y += kRow;
@@ -481,18 +509,18 @@ void TMain_Form::layout_measuring_range() {
 
 void TMain_Form::layout_calib_sep() {
   int y = 16;
-  item(y, m3_lbl_4_1, "2.1 Kalibrierungsfaktor", txt_cal_faktor_3n, kEditW);
+  item(y, m3_lbl_4_1, {}, txt_cal_faktor_3n, kEditW);
   y += kRow;
-  item(y, m3_lbl_4_2, "2.2 Kalibrierungsfilter [s]", txt_cal_filt3, kEditW);
+  item(y, m3_lbl_4_2, {}, txt_cal_filt3, kEditW);
   y += kRow;
-  item(y, m3_lbl_4_3, "2.3 Anzahl der Kalibrierungspunkte", cmb_cal_pts3, kEditW);
+  item(y, m3_lbl_4_3, {}, cmb_cal_pts3, kEditW);
   y += kRow + 8;
 
   put(PageControl2, 8, y, 740, 244);
-  TabSheet8->set_caption("2.4. Kalibrierung - Sensor 1");
-  TabSheet9->set_caption("2.5. Kalibrierung - Sensor 2");
-  TabSheet10->set_caption("2.6. Kalibrierung - Sensor 3");
-  TabSheet6->set_caption("2.4 Kalibrierung");
+  tab(TabSheet8, {});
+  tab(TabSheet9, {});
+  tab(TabSheet10, {});
+  tab(TabSheet6, {});
 
   // Columns of a point table: point, value, unit, raw-value caption, raw value, capture button.
   constexpr int cx = 10, vx = 222, ux = 308, rx = 400, wx = 490, bx = 606;
@@ -518,15 +546,14 @@ void TMain_Form::layout_calib_sep() {
   };
   const struct {
     TLabel* lbl;
-    const char* caption;
     TEdit* factor;
     const char* sensor;
     const char* prefix;
-  } sensors[] = {{lbl_4_4_2, "2.4.1 Kalibrierungsfaktor", txt_faktor_s1n, "1_", "2.4."},
-                 {lbl_4_5_2, "2.5.1 Kalibrierungsfaktor", txt_Faktor_s2n, "2_", "2.5."},
-                 {lbl_4_6_2, "2.6.1 Kalibrierungsfaktor", txt_faktor_s3n, "3_", "2.6."}};
+  } sensors[] = {{lbl_4_4_2, txt_faktor_s1n, "1_", "2.4."},
+                 {lbl_4_5_2, txt_Faktor_s2n, "2_", "2.5."},
+                 {lbl_4_6_2, txt_faktor_s3n, "3_", "2.6."}};
   for (int i = 0; i < 3; ++i) {
-    label(sensors[i].lbl, sensors[i].caption, cx, 10, vx - cx - 6);
+    label(sensors[i].lbl, {}, cx, 10, vx - cx - 6);
     edit(sensors[i].factor, vx, 10, 80);
     sensors[i].factor->set_tag(i);
     table(sensors[i].sensor, sensors[i].prefix, 2, 10 + kRow + 6);
@@ -545,10 +572,10 @@ void TMain_Form::layout_calib_brontf() {
   constexpr int pitch = 28;
   int y = 12;
   // Conveying kind: the list of type 5, or the fixed text of type 6 in its place.
-  item(y, lbl_bront_conv, "2.1 Förderart", cmb_bront_conv, kComboW);
+  item(y, lbl_bront_conv, {}, cmb_bront_conv, kComboW);
   edit(txt_dens_conv, kValueX, y, kComboW);
   y += pitch;
-  item(y, lbl_bront_pts, "2.2. Anzahl der Kalibrierungspunkte", cmb_bront_pts, kEditW);
+  item(y, lbl_bront_pts, {}, cmb_bront_pts, kEditW);
   y += pitch;
   // Calibration factor with kc and kd beside it.
   label(lbl_bront_td_cal_fact, "2.3. Kalibrierfaktor Kk (Ke, Kd)", kLabelX, y, kLabelW);
@@ -590,16 +617,16 @@ void TMain_Form::layout_calib_brontf() {
   }
 
   put(pgctrl_brontf_cal, 8, 12 + 9 * pitch + 8, 740, 330);
-  tab_Tandor->set_caption("Tandor");
-  tab_expert->set_caption("einzeln");
-  tab_cal_tdfull->set_caption("Tandix");
+  tab(tab_Tandor, "Tandor");
+  tab(tab_expert, {});
+  tab(tab_cal_tdfull, "Tandix");
 
   // Multi-point table: two heading lines, then a row per point.
   struct Col {
     const char* cell;  // name of the row's control without its number
     const char* head;  // heading in the first line, or null
     const char* head2;  // heading in the second line, or null
-    const char* text1;
+    const char* text1;  // own captions; null: from the text table
     const char* text2;
     int x, w;
   };
@@ -614,18 +641,16 @@ void TMain_Form::layout_calib_brontf() {
       {"pnl_td_nv_", nullptr, "lbl_td_nv", nullptr, "nV", 328, 42},
       {"pnl_td_ntot_", nullptr, "lbl_td_ntot", nullptr, "nTotal", 372, 48},
       {"pnl_td_vel_", nullptr, "lbl_td_vel", nullptr, "V [m/s]", 426, 76},
-      {"txt_td_raw_d_", nullptr, "lbl_td_raw_d", nullptr, "Rohwert D", 508, 92},
-      {"txt_td_raw_q_", nullptr, "lbl_td_raw_q", nullptr, "Rohwert Q", 604, 92},
+      {"txt_td_raw_d_", nullptr, "lbl_td_raw_d", nullptr, nullptr, 508, 92},
+      {"txt_td_raw_q_", nullptr, "lbl_td_raw_q", nullptr, nullptr, 604, 92},
   };
   constexpr int h1 = 6, h2 = 24, top = 46;
   // The value column's headings reach over the point column, which has none, and end above the values.
-  label(lbl_td_messw, "Messwert", 6, h1, 110);
-  label(lbl_td_unit, "[m3/h]", 6, h2, 110);
-  lbl_td_messw->set_alignment(TAlignment::taRightJustify);
-  lbl_td_unit->set_alignment(TAlignment::taRightJustify);
+  label(lbl_td_messw, {}, 6, h1, 110).look = window_spec::right_aligned;
+  label(lbl_td_unit, "[m3/h]", 6, h2, 110).look = window_spec::right_aligned;
   for (const Col& c : cols) {
-    if (c.head) label(named<TLabel>(*this, c.head), c.text1, c.x, h1, c.w);
-    if (c.head2) label(named<TLabel>(*this, c.head2), c.text2, c.x, h2, c.w);
+    if (c.head) label(named<TLabel>(*this, c.head), own(c.text1), c.x, h1, c.w);
+    if (c.head2) label(named<TLabel>(*this, c.head2), own(c.text2), c.x, h2, c.w);
   }
   for (int k = 1; k <= 5; ++k) {
     const std::string n = std::to_string(k);
@@ -644,8 +669,8 @@ void TMain_Form::layout_calib_brontf() {
 
   // Separate calibration: density points and velocity points.
   put(pgctrl_expert, 4, 4, 728, 290);
-  tab_exp_dens->set_caption("Kalibrierung Dichte");
-  tab_exp_speed->set_caption("Kalibrierung Geschwindigkeit");
+  tab(tab_exp_dens, {});
+  tab(tab_exp_speed, {});
   button(cmd_cal_d100, "100%", 600, 12, 80);
   for (const char* x : {"d", "v"}) {
     const std::string s = x;
@@ -675,34 +700,34 @@ void TMain_Form::layout_calib_brontf() {
 
 void TMain_Form::layout_alarm() {
   int y = 16;
-  item(y, lbl_2_1_1, "3.1 Alarmtyp", cmb_al1typ, kEditW);
+  item(y, lbl_2_1_1, {}, cmb_al1typ, kEditW);
   y += kRow;
   // One register, three editors by alarm type, all in one place; two unit captions likewise.
-  item(y, lbl_2_1_2, "3.2 Alarmwert", txt_al1val, kEditW, lbl_unit_al1, "[m3/h]");
+  item(y, lbl_2_1_2, {}, txt_al1val, kEditW, lbl_unit_al1, "[m3/h]");
   edit(txt_alflow_val, kValueX, y);
   edit(txt_altemp_val, kValueX, y);
   label(lbl_unit_altemp, "[°C]", kUnitX, y, kUnitW);
   y += kRow;
-  item(y, lbl_2_1_3, "3.3 Verzögerung", txt_al1del, kEditW, Label15, "[s]");
+  item(y, lbl_2_1_3, {}, txt_al1del, kEditW, Label15, "[s]");
   y += kRow;
-  item(y, lbl_2_1_4, "3.4 Alarmhysterese", txt_al1hyst, kEditW, Label16, "[%]");
+  item(y, lbl_2_1_4, {}, txt_al1hyst, kEditW, Label16, "[%]");
   y += kRow;
-  item(y, lbl_2_1_5, "3.5 Arbeitsmodus", cmb_al1mode, kEditW);
+  item(y, lbl_2_1_5, {}, cmb_al1mode, kEditW);
   y += kRow;
-  item(y, lbl_2_1_6, "3.6 Sensoralarm", cmb_al1sens_1, kEditW);
+  item(y, lbl_2_1_6, {}, cmb_al1sens_1, kEditW);
   y += kRow;
-  item(y, lbl_2_1_7, "3.7 Messwert", cmb_al_messw, kEditW);
+  item(y, lbl_2_1_7, {}, cmb_al_messw, kEditW);
 }
 
 void TMain_Form::layout_analog_outputs() {
   int y = 16;
-  item(y, lbl_3_1, "4.1 MIN-Begrenzung", txt_aout_min, kEditW, Label35, "[mA]");
+  item(y, lbl_3_1, {}, txt_aout_min, kEditW, Label35, "[mA]");
   y += kRow;
-  item(y, lbl_3_2, "4.2 MAX-Begrenzung", txt_aout_max, kEditW, Label37, "[mA]");
+  item(y, lbl_3_2, {}, txt_aout_max, kEditW, Label37, "[mA]");
   y += kRow;
-  item(y, lbl_3_3, "4.3 Alarmwert", txt_aout_alarm, kEditW, Label39, "[mA]");
+  item(y, lbl_3_3, {}, txt_aout_alarm, kEditW, Label39, "[mA]");
   y += kRow;
-  item(y, lbl_aout_al_mode, "4.4 Alarmmodus", cmb_aout_al_mode, kComboW);
+  item(y, lbl_aout_al_mode, {}, cmb_aout_al_mode, kComboW);
   y += kRow;
   // Range of the output scale: velocity edits, or the temperature edits in their place.
   item(y, lbl_3_4, "4.5 Geschwindigkeit 4mA", txt_vel_r0, kEditW, Label4, "[m/s]");
@@ -734,10 +759,10 @@ void TMain_Form::layout_analog_outputs() {
     group(o.g, "4." + n + " Analogausgang " + std::to_string(i + 1), 8, y, 660, gh);
     item(kGroupTop, o.fun_l, "4." + n + ".1 Ausgangswert", o.fun, kComboW, nullptr, {}, d);
     label(o.l4, "4." + n + ".2 Kalibrierung 4mA", kLabelX + d, kGroupTop + kRow, kLabelW);
-    button(o.c4, "Kalibrieren 4mA", kValueX + d, kGroupTop + kRow, kComboW);
+    button(o.c4, {}, kValueX + d, kGroupTop + kRow, kComboW);
     put(o.p4, kValueX + d + kComboW + 10, kGroupTop + kRow + 2, 170, kBarH);
     label(o.l20, "4." + n + ".3 Kalibrierung 20mA", kLabelX + d, kGroupTop + 2 * kRow, kLabelW);
-    button(o.c20, "Kalibrieren 20mA", kValueX + d, kGroupTop + 2 * kRow, kComboW);
+    button(o.c20, {}, kValueX + d, kGroupTop + 2 * kRow, kComboW);
     put(o.p20, kValueX + d + kComboW + 10, kGroupTop + 2 * kRow + 2, 170, kBarH);
     o.c4->set_tag(i);
     o.c20->set_tag(i);
@@ -748,36 +773,36 @@ void TMain_Form::layout_analog_outputs() {
 void TMain_Form::layout_pulse_output() {
   int y = 16;
   // The function list with quantity, or the one without it in its place.
-  item(y, lbl_5_1, "5.1 Funktion", cmb_imp_fun_1, kComboW);
+  item(y, lbl_5_1, {}, cmb_imp_fun_1, kComboW);
   combo(cmb_imp_fun_2, kValueX, y);
   y += kRow;
-  item(y, lbl_5_2, "5.2 Pulseperiode", txt_imp_cycle, kEditW, Label24, "[s]");
+  item(y, lbl_5_2, {}, txt_imp_cycle, kEditW, Label24, "[s]");
   y += kRow;
-  item(y, lbl_5_3, "5.3 Pulsedauer", txt_imp_len, kEditW, Label25, "[s]");
+  item(y, lbl_5_3, {}, txt_imp_len, kEditW, Label25, "[s]");
   y += kRow;
-  item(y, lbl_5_4, "5.4 Impulse/Einheit", txt_imp, kEditW);
+  item(y, lbl_5_4, {}, txt_imp, kEditW);
 }
 
 void TMain_Form::layout_current_input() {
   int y = 16;
   // Raw reading at 4 mA and 20 mA: capture button and its bar.
-  label(lbl_cin_1, "6.1. Kalibrierung 4mA", kLabelX, y, kLabelW);
+  label(lbl_cin_1, {}, kLabelX, y, kLabelW);
   button(cmd_cin_cal4, "<--", kValueX, y, 44);
   put(pgb_cin_cal4, kValueX + 52, y + 2, 220, kBarH);
   cmd_cin_cal4->set_tag(0);
   y += kRow;
-  label(lbl_cin_2, "6.2. Kalibrierung 20mA", kLabelX, y, kLabelW);
+  label(lbl_cin_2, {}, kLabelX, y, kLabelW);
   button(cmd_cin_cal20, "<--", kValueX, y, 44);
   put(pgb_cin_cal20, kValueX + 52, y + 2, 220, kBarH);
   cmd_cin_cal20->set_tag(1);
   y += kRow;
-  item(y, lbl_cin_correct, "6.3 Kennlinienkorrektur", cmb_cin_corr, kEditW);
+  item(y, lbl_cin_correct, {}, cmb_cin_corr, kEditW);
   y += kRow + 8;
 
-  group(grp_cin_cortab, "Korrekturtabelle", 8, y, 560, kGroupTop + 22 + 5 * kRow + 6);
+  group(grp_cin_cortab, {}, 8, y, 560, kGroupTop + 22 + 5 * kRow + 6);
   constexpr int ix = 230, fx = 370;
-  label(lbl_cin_input, "Eingang", ix, kGroupTop - 4, 100);
-  label(lbl_cin_factor, "Faktor", fx, kGroupTop - 4, 100);
+  label(lbl_cin_input, {}, ix, kGroupTop - 4, 100);
+  label(lbl_cin_factor, {}, fx, kGroupTop - 4, 100);
   const char* points[] = {"6.4. Pt. #1", "6.6. Pt. #2", "6.8. Pt. #3", "6.10. Pt. #4", "6.12. Pt. #5"};
   for (int k = 1; k <= 5; ++k) {
     const std::string n = std::to_string(k);
@@ -798,20 +823,18 @@ void TMain_Form::layout_digital_inputs() {
   constexpr int gh = kGroupTop + 3 * kRow + 4;
   const struct {
     TGroupBox* g;
-    const char* caption;
     TLabel *l1, *l2, *l3, *unit;
     TComboBox *fun, *dir;
     TEdit* filt;
-  } ins[] = {{grp_6_1, "7.1", lbl_6_1_1, lbl_6_1_2, lbl_6_1_3, Label19, cmb_inp1_fun, cmb_inp1_dir, txt_inp1_filt},
-             {grp_6_2, "7.2", lbl_6_2_1, lbl_6_2_2, lbl_6_2_3, Label31, cmb_inp2_fun, cmb_inp2_dir, txt_inp2_filt}};
+  } ins[] = {{grp_6_1, lbl_6_1_1, lbl_6_1_2, lbl_6_1_3, Label19, cmb_inp1_fun, cmb_inp1_dir, txt_inp1_filt},
+             {grp_6_2, lbl_6_2_1, lbl_6_2_2, lbl_6_2_3, Label31, cmb_inp2_fun, cmb_inp2_dir, txt_inp2_filt}};
   int y = 10;
   for (int i = 0; i < 2; ++i) {
     const auto& in = ins[i];
-    const std::string n = in.caption;
-    group(in.g, n + " Digitaleingang " + std::to_string(i + 1), 8, y, 660, gh);
-    item(kGroupTop, in.l1, n + ".1 Funktion", in.fun, 200, nullptr, {}, d);
-    item(kGroupTop + kRow, in.l2, n + ".2 Wirkrichtung", in.dir, kComboW, nullptr, {}, d);
-    item(kGroupTop + 2 * kRow, in.l3, n + ".3 Filter", in.filt, kEditW, in.unit, "[s]", d);
+    group(in.g, {}, 8, y, 660, gh);
+    item(kGroupTop, in.l1, {}, in.fun, 200, nullptr, {}, d);
+    item(kGroupTop + kRow, in.l2, {}, in.dir, kComboW, nullptr, {}, d);
+    item(kGroupTop + 2 * kRow, in.l3, {}, in.filt, kEditW, in.unit, "[s]", d);
     y += gh + 10;
   }
 }
@@ -861,9 +884,9 @@ void TMain_Form::layout_system() {
 
 void TMain_Form::layout_service() {
   put(pg_service, 8, 8, 740, 540);
-  tab_autocalib->set_caption("Autocalibaration");
-  tab_sens_stat_std->set_caption("Sensor Status");
-  tab_sens_stat_brontf->set_caption("Sensor Status");
+  tab(tab_autocalib, "Autocalibaration");
+  tab(tab_sens_stat_std, {});
+  tab(tab_sens_stat_brontf, {});
 
   // Auto-calibration; each caption beside the value it names.
   int y = 16;
@@ -898,7 +921,7 @@ struct StatusRows {
   int y = kGroupTop;
   static constexpr int lx = 10, lw = 104, vx = 118, vw = 112, pitch = 26;
 
-  void row(const std::string& lbl, const std::string& caption, const std::string& value) {
+  void row(const std::string& lbl, const own_caption& caption, const std::string& value) {
     label(named<TLabel>(form, lbl), caption, lx, y, lw);
     TControl* v = named<TControl>(form, value);
     if (auto* p = dynamic_cast<TPanel*>(v))
@@ -907,7 +930,7 @@ struct StatusRows {
       edit(named<TEdit>(form, value), vx, y, vw);
     y += pitch;
   }
-  void box(const std::string& name, const std::string& caption) {
+  void box(const std::string& name, const own_caption& caption) {
     check(named<TCheckBox>(form, name), caption, lx, y, lx + lw + vw - 10);
     y += 24;
   }
@@ -920,7 +943,7 @@ void TMain_Form::layout_sensor_status_std() {
   for (int n = 1; n <= 3; ++n) {
     const std::string s = std::to_string(n);
     TGroupBox* g = named<TGroupBox>(*this, "grp_sens_" + s);
-    group(g, "Sensor " + s, 6 + (n - 1) * (gw + 6), 6, gw, gh);
+    group(g, {}, 6 + (n - 1) * (gw + 6), 6, gw, gh);
     StatusRows r{*this};
     r.row("lbl_s" + s + "_ver", "FW-Version", "pnl_s" + s + "_ver");
     r.row("lbl_s" + s + "_fw", "FW-Type", "pnl_s" + s + "_fw");
@@ -929,7 +952,7 @@ void TMain_Form::layout_sensor_status_std() {
     r.row("lbl_s" + s + "_rev", "Rev.", "txt_s" + s + "_rev");
     r.row("lbl_htype_" + s, "H-Type", "txt_htype_" + s);
     r.y += 6;
-    r.box("chk_s" + s + "_act", "Sensor OK");
+    r.box("chk_s" + s + "_act", {});
     const char* bits[][2] = {{"0002", "SYS_IIC_DISCON"}, {"0020", "SYS_SRAM_ERR"}, {"0040", "SYS_TEMP_NODA"},
                              {"0080", "SYS_FRAM_ERR"},   {"0100", "SYS_PARA_ERR"}, {"0200", "SYS_PARA_VIRGI"},
                              {"0400", "SYS_RESET_REQ"}};
@@ -943,19 +966,19 @@ void TMain_Form::layout_sensor_status_std() {
 
 void TMain_Form::layout_sensor_status_brontf() {
   constexpr int gw = 236, gh = 340;
-  group(grp_bront_sens, "Sensor 1", 6, 6, gw, gh);
+  group(grp_bront_sens, {}, 6, 6, gw, gh);
   StatusRows s{*this};
   s.row("lbl_brontf_ver", "FW-Version", "pnl_brontf_ver");
-  s.row("lbl_fw_type", "FW-Typ", "pnl_brontf_fw");
-  s.row("lbl_sens_temp", "Temperatur", "pnl_brontf_temp");
+  s.row("lbl_fw_type", {}, "pnl_brontf_fw");
+  s.row("lbl_sens_temp", {}, "pnl_brontf_temp");
   s.row("lbl_brontf_nr", "Nr.", "txt_brontf_nr");
   s.row("lbl_brontf_rev", "Rev.", "txt_brontf_rev");
-  s.row("lbl_srvc_bront_syst", "System", "pnl_brontf_stat_s");
-  s.row("lbl_srvc_bront_stat_d", "Status D", "pnl_brontf_stat_d");
-  s.row("lbl_srvc_bront_stat_v", "Status V", "pnl_brontf_stat_v");
-  s.row("lbl_srvc_bront_stat_q", "Status Q", "pnl_brontf_stat_q");
+  s.row("lbl_srvc_bront_syst", {}, "pnl_brontf_stat_s");
+  s.row("lbl_srvc_bront_stat_d", {}, "pnl_brontf_stat_d");
+  s.row("lbl_srvc_bront_stat_v", {}, "pnl_brontf_stat_v");
+  s.row("lbl_srvc_bront_stat_q", {}, "pnl_brontf_stat_q");
   s.y += 6;
-  s.box("chk_brontf_act", "Sensor OK");
+  s.box("chk_brontf_act", {});
 
   group(grp_r7k_sens, "R7K", 6 + gw + 6, 6, gw, gh);
   StatusRows a{*this};

@@ -54,7 +54,7 @@ std::vector<window_spec::control> design() {
       label("lbl_raw_avg", top, kCaptionX, 72, 126, vkd_messages::lang_live::raw_average_caption.text[0]),
       display("pnl_raw_avg", top, kValueX, 72, kValueW),
       // Auto-calibration at the top right.
-      {kind::group, "grp_ac", top, 384, 6, 228, 92, "A/C"},
+      {kind::GroupBox, "grp_ac", top, 384, 6, 228, 92, "A/C"},
       display("pnl_ac_stat", "grp_ac", 10, 22, 208),
       label("lbl_ac1", "grp_ac", 10, 56, 44, "Value"),
       display("pnl_ac", "grp_ac", 56, 56, 72),

@@ -18,22 +18,8 @@ namespace window_spec {
 
 using text_table = std::span<const vkd_messages::lang_main::caption_row>;
 
-enum class kind {
-  label,
-  edit,
-  combo,
-  button,
-  bitbtn,
-  check,
-  display,
-  panel,
-  group,
-  bar,
-  track,
-  status,
-  pages,
-  sheet
-};
+// The toolkit's control kinds; a display is an empty panel that shows a value.
+using kind = forms::Kind;
 
 // Looks beyond the kind's defaults.
 enum style : unsigned {
