@@ -109,14 +109,7 @@ std::vector<window_spec::control> design() {
 
 TBrontf_Online::TBrontf_Online() : TForm("Brontf_Online") {
   const auto texts = vkd_messages::lang_live::brontf_online_captions();
-  position = forms::TPosition::poMainFormCenter;
-  set_caption(window_spec::design_caption(texts, name(), {}));
-  set_bounds(0, 0, kClientW, kClientH);
-
-  Timer1 = make_component<TTimer>("Timer1");
-  Timer1->set_interval(poll_interval_ms);
-  Timer1->set_enabled(false);
-
+  Timer1 = open_live_window(*this, texts, kClientW, kClientH);
   window_spec::build(*this, design(), texts);
   window_spec::bind<TLabel>(*this, {{&label4, "label4"},           {&lbl_unit, "lbl_unit"},
                                     {&lbl_total, "lbl_total"},     {&lbl_unit_total, "lbl_unit_total"},
@@ -145,14 +138,8 @@ TBrontf_Online::TBrontf_Online() : TForm("Brontf_Online") {
                                     {&pnl_calib_3, "pnl_calib_3"},
                                     {&pnl_temp, "pnl_temp"},
                                     {&pnl_noise, "pnl_noise"}});
-  BitBtn2 = window_spec::get<TBitBtn>(*this, "BitBtn2");
 
-  const live_bottom bottom = finish_bottom(*this);
-  chk_datalogger = bottom.chk_datalogger;
-  BitBtn1 = bottom.BitBtn1;
-  stb_status = bottom.stb_status;
-
-  bind_live_handlers(*this);
+  finish_live_window(*this);
 }
 
 void TBrontf_Online::BitBtn1Click(TObject*) { close_by_button(*this); }

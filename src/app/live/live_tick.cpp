@@ -98,13 +98,14 @@ std::vector<window_spec::control> bottom_design(int client_w, int client_h, int 
           {kind::StatusBar, "stb_status", "", 0, client_h - kLiveStatusH, client_w, kLiveStatusH}};
 }
 
-live_bottom finish_bottom(forms::TForm& f) {
-  live_bottom b{window_spec::get<forms::TCheckBox>(f, "chk_datalogger"),
-                window_spec::get<forms::TBitBtn>(f, "BitBtn1"),
-                window_spec::get<forms::TStatusBar>(f, "stb_status")};
-  b.stb_status->set_align(forms::TAlign::alBottom);
-  b.stb_status->set_panels({{"Datalogger: OFF", f.client_width()}});
-  return b;
+forms::TTimer* open_live_window(forms::TForm& f, window_spec::text_table texts, int client_w, int client_h) {
+  f.position = forms::TPosition::poMainFormCenter;
+  f.set_caption(window_spec::design_caption(texts, f.name(), {}));
+  f.set_bounds(0, 0, client_w, client_h);
+  auto* timer = f.make_component<forms::TTimer>("Timer1");
+  timer->set_interval(poll_interval_ms);
+  timer->set_enabled(false);
+  return timer;
 }
 
 void close_by_button(forms::TForm& f) {

@@ -90,14 +90,7 @@ std::vector<window_spec::control> design() {
 
 TVKD_Online3::TVKD_Online3() : TForm("VKD_Online3") {
   const auto texts = vkd_messages::lang_live::vkd_online3_captions();
-  position = forms::TPosition::poMainFormCenter;
-  set_caption(window_spec::design_caption(texts, name(), {}));
-  set_bounds(0, 0, kClientW, kClientH);
-
-  Timer1 = make_component<TTimer>("Timer1");
-  Timer1->set_interval(poll_interval_ms);
-  Timer1->set_enabled(false);
-
+  Timer1 = open_live_window(*this, texts, kClientW, kClientH);
   window_spec::build(*this, design(), texts);
   window_spec::bind<TLabel>(*this, {{&Label4, "Label4"},
                                     {&lbl_unit, "lbl_unit"},
@@ -116,7 +109,6 @@ TVKD_Online3::TVKD_Online3() : TForm("VKD_Online3") {
                                     {&pnl_raw_avg, "pnl_raw_avg"},
                                     {&pnl_ac_stat, "pnl_ac_stat"},
                                     {&pnl_ac, "pnl_ac"}});
-  BitBtn2 = window_spec::get<TBitBtn>(*this, "BitBtn2");
   grp_ac = window_spec::get<TGroupBox>(*this, "grp_ac");
   TLabel** heads[] = {&lbl_sens_1, &lbl_sens_2, &lbl_sens_3};
   TPanel** raw[] = {&pnl_raw_1, &pnl_raw_2, &pnl_raw_3};
@@ -140,12 +132,7 @@ TVKD_Online3::TVKD_Online3() : TForm("VKD_Online3") {
                                       {noise[n], "pnl_noise_" + k}});
   }
 
-  const live_bottom bottom = finish_bottom(*this);
-  chk_datalogger = bottom.chk_datalogger;
-  BitBtn1 = bottom.BitBtn1;
-  stb_status = bottom.stb_status;
-
-  bind_live_handlers(*this);
+  finish_live_window(*this);
 }
 
 void TVKD_Online3::BitBtn1Click(TObject*) { close_by_button(*this); }
