@@ -101,6 +101,29 @@ void item(int y, TLabel* l, const own_caption& caption, TControl* value, int val
   if (unit) label(unit, unit_caption, kUnitX + dx, y, kUnitW);
 }
 
+// One item row: caption label, value control, unit label, and the value controls that stand in
+// the value's place for other sensor types.
+struct item_row {
+  TLabel* label;
+  own_caption caption;
+  TControl* value;
+  int value_w = kEditW;
+  TLabel* unit = nullptr;
+  own_caption unit_caption = {};
+  std::vector<TControl*> in_its_place = {};
+};
+
+// Item rows from y down, dx shifting the columns inside a group box; gives the top of the row
+// below the last.
+int rows(int y, std::initializer_list<item_row> list, int dx = 0, int pitch = kRow) {
+  for (const item_row& r : list) {
+    item(y, r.label, r.caption, r.value, r.value_w, r.unit, r.unit_caption, dx);
+    for (TControl* c : r.in_its_place) put(c, kValueX + dx, y, r.value_w, kEditH);
+    y += pitch;
+  }
+  return y;
+}
+
 template <class T>
 T* named(const TForm& f, const std::string& name) {
   T* c = f.find_as<T>(name);
@@ -480,41 +503,29 @@ void TMain_Form::layout_left_panel() {
 }
 
 void TMain_Form::layout_measuring_range() {
-  int y = 16;
-  item(y, lbl_1_1, {}, txt_tag, kEditW);
-  y += kRow;
   // Flow unit: the text of the types with a time unit, the longer text of the others, or the
-  // speed unit of type 3, all in one place.
-  item(y, lbl_1_2, {}, txt_unit_p, kEditW);
-  edit(txt_unit_l, kValueX, y);
-  combo(cmb_unit_sp, kValueX, y, kEditW);
-  y += kRow;
-  item(y, lbl_1_3, "1.3 Zeiteinheit", cmb_imp_p, kEditW);
-  combo(cmb_unit_temp, kValueX, y, kEditW);
-  y += kRow;
-  item(y, lbl_1_4, "1.4 Kommastelle", cmb_decp, kEditW);
-  y += kRow;
-  item(y, lbl_1_5, "1.5 Messbereichsanfang", txt_mes_anf, kEditW, lbl_unit_ma, "[m3/h]");
-  y += kRow;
-  item(y, lbl_1_6, "1.6 Messbereichsende", txt_mes_end, kEditW, lbl_unit_me, "[m3/h]");
-  y += kRow;
-  item(y, lbl_1_7, "1.7 Filterwert", txt_filter, kEditW, lbl_unit_filter, "[s]");
-  y += kRow;
-  // Low-flow cut-off, or the filter buffer of types 8 to 10 in its place.
-  item(y, lbl_1_8, "1.8 Schleichmenge (Low flow)", txt_lo_flow, kEditW, lbl_unit_lofl, "[%]");
-  item(y, lbl_quorin_buf, "1.8 Filter Buffer", txt_quorin_buff, kEditW, lbl_quorin_smp, "[Samples]");
-  y += kRow;
-  item(y, lbl_quorin_flim, "1.9 Hochpassfilter", txt_quorin_flim, kEditW, lbl_quorin_lim_unit, "[%]");
+  // speed unit of type 3, all in one place. Low-flow cut-off (1.8), or the filter buffer of types 8
+  // to 10 in its place.
+  rows(16, {
+               {lbl_1_1, {}, txt_tag},
+               {lbl_1_2, {}, txt_unit_p, kEditW, nullptr, {}, {txt_unit_l, cmb_unit_sp}},
+               {lbl_1_3, "1.3 Zeiteinheit", cmb_imp_p, kEditW, nullptr, {}, {cmb_unit_temp}},
+               {lbl_1_4, "1.4 Kommastelle", cmb_decp},
+               {lbl_1_5, "1.5 Messbereichsanfang", txt_mes_anf, kEditW, lbl_unit_ma, "[m3/h]"},
+               {lbl_1_6, "1.6 Messbereichsende", txt_mes_end, kEditW, lbl_unit_me, "[m3/h]"},
+               {lbl_1_7, "1.7 Filterwert", txt_filter, kEditW, lbl_unit_filter, "[s]"},
+               {lbl_1_8, "1.8 Schleichmenge (Low flow)", txt_lo_flow, kEditW, lbl_unit_lofl, "[%]"},
+               {lbl_quorin_flim, "1.9 Hochpassfilter", txt_quorin_flim, kEditW, lbl_quorin_lim_unit, "[%]"},
+           });
+  rows(16 + 7 * kRow,
+       {{lbl_quorin_buf, "1.8 Filter Buffer", txt_quorin_buff, kEditW, lbl_quorin_smp, "[Samples]"}});
 }
 
 void TMain_Form::layout_calib_sep() {
-  int y = 16;
-  item(y, m3_lbl_4_1, {}, txt_cal_faktor_3n, kEditW);
-  y += kRow;
-  item(y, m3_lbl_4_2, {}, txt_cal_filt3, kEditW);
-  y += kRow;
-  item(y, m3_lbl_4_3, {}, cmb_cal_pts3, kEditW);
-  y += kRow + 8;
+  int y = rows(16, {{m3_lbl_4_1, {}, txt_cal_faktor_3n},
+                    {m3_lbl_4_2, {}, txt_cal_filt3},
+                    {m3_lbl_4_3, {}, cmb_cal_pts3}}) +
+          8;
 
   put(PageControl2, 8, y, 740, 244);
   tab(TabSheet8, {});
@@ -563,41 +574,42 @@ void TMain_Form::layout_calib_sep() {
   y += 244 + 12;
   group(grp_rop_comp, "2.5. Strähnenkompensation", 8, y, 560, kGroupTop + 3 * kRow + 6);
   constexpr int d = -kGroupX;
-  item(kGroupTop, lbl_4_7_1, "2.5.1. Förderart", cmb_rop_comp, kComboW, nullptr, {}, d);
-  item(kGroupTop + kRow, lbl_4_7_2, "2.5.2. Intensität", txt_rop_intens, kEditW, Label27, "[%]", d);
-  item(kGroupTop + 2 * kRow, lbl_rop_ka, "2.5.3. Ka", txt_rop_ka, kEditW, nullptr, {}, d);
+  rows(kGroupTop,
+       {
+           {lbl_4_7_1, "2.5.1. Förderart", cmb_rop_comp, kComboW},
+           {lbl_4_7_2, "2.5.2. Intensität", txt_rop_intens, kEditW, Label27, "[%]"},
+           {lbl_rop_ka, "2.5.3. Ka", txt_rop_ka},
+       },
+       d);
 }
 
 void TMain_Form::layout_calib_brontf() {
   constexpr int pitch = 28;
-  int y = 12;
+  auto row_y = [](int k) { return 12 + k * pitch; };
   // Conveying kind: the list of type 5, or the fixed text of type 6 in its place.
-  item(y, lbl_bront_conv, {}, cmb_bront_conv, kComboW);
-  edit(txt_dens_conv, kValueX, y, kComboW);
-  y += pitch;
-  item(y, lbl_bront_pts, {}, cmb_bront_pts, kEditW);
-  y += pitch;
+  rows(row_y(0),
+       {{lbl_bront_conv, {}, cmb_bront_conv, kComboW, nullptr, {}, {txt_dens_conv}},
+        {lbl_bront_pts, {}, cmb_bront_pts}},
+       0, pitch);
   // Calibration factor with kc and kd beside it.
-  label(lbl_bront_td_cal_fact, "2.3. Kalibrierfaktor Kk (Ke, Kd)", kLabelX, y, kLabelW);
-  edit(txt_td_factor, kValueX, y, 64);
-  edit(txt_brontf_kc, kValueX + 70, y, 64);
-  edit(txt_brontf_kd, kValueX + 140, y, 64);
-  y += pitch;
-  item(y, lbl_exp_d100, "2.5. Schüttdichte", txt_exp_d100, kEditW, lbl_exp_d100_unit, "[kg/m3]");
-  y += pitch;
-  item(y, lbl_unit_factor, "2.6. Einheitsfaktor", txt_unit_factor, kEditW, lbl_unit_fact_unit, "[m3/kg]");
-  y += pitch;
-  // Fall height and the free-fall speed it gives.
-  item(y, lbl_bront_fall, "2.7. Fallhöhe", txt_bront_fall, 64);
-  label(lbl_bront_fall_u, "[mm]", kValueX + 70, y, 40);
-  edit(txt_fix_speed, kValueX + 114, y, 64);
-  label(lbl_fix_speed_u, "[m/s]", kValueX + 184, y, 50);
-  y += pitch;
-  item(y, lbl_q_limit, "2.6. Q-Schwelle", txt_q_limit, kEditW, lbl_q_lim_u, "[%]");
-  y += pitch;
-  check(chk_ref_sens, "2.9. Ref. Sensor", kLabelX, y, kLabelW);
-  y += pitch;
-  item(y, lbl_ref_mode, "Mode", cmb_ref_mode, kEditW);
+  label(lbl_bront_td_cal_fact, "2.3. Kalibrierfaktor Kk (Ke, Kd)", kLabelX, row_y(2), kLabelW);
+  edit(txt_td_factor, kValueX, row_y(2), 64);
+  edit(txt_brontf_kc, kValueX + 70, row_y(2), 64);
+  edit(txt_brontf_kd, kValueX + 140, row_y(2), 64);
+  rows(row_y(3),
+       {
+           {lbl_exp_d100, "2.5. Schüttdichte", txt_exp_d100, kEditW, lbl_exp_d100_unit, "[kg/m3]"},
+           {lbl_unit_factor, "2.6. Einheitsfaktor", txt_unit_factor, kEditW, lbl_unit_fact_unit, "[m3/kg]"},
+           // Fall height and the free-fall speed it gives.
+           {lbl_bront_fall, "2.7. Fallhöhe", txt_bront_fall, 64},
+           {lbl_q_limit, "2.6. Q-Schwelle", txt_q_limit, kEditW, lbl_q_lim_u, "[%]"},
+       },
+       0, pitch);
+  label(lbl_bront_fall_u, "[mm]", kValueX + 70, row_y(5), 40);
+  edit(txt_fix_speed, kValueX + 114, row_y(5), 64);
+  label(lbl_fix_speed_u, "[m/s]", kValueX + 184, row_y(5), 50);
+  check(chk_ref_sens, "2.9. Ref. Sensor", kLabelX, row_y(7), kLabelW);
+  rows(row_y(8), {{lbl_ref_mode, "Mode", cmb_ref_mode}}, 0, pitch);
 
   // Sensor-adjust buttons; the tag is the command code sent to the unit.
   constexpr int bx = 600, bw = 140;
@@ -699,43 +711,32 @@ void TMain_Form::layout_calib_brontf() {
 }
 
 void TMain_Form::layout_alarm() {
-  int y = 16;
-  item(y, lbl_2_1_1, {}, cmb_al1typ, kEditW);
-  y += kRow;
   // One register, three editors by alarm type, all in one place; two unit captions likewise.
-  item(y, lbl_2_1_2, {}, txt_al1val, kEditW, lbl_unit_al1, "[m3/h]");
-  edit(txt_alflow_val, kValueX, y);
-  edit(txt_altemp_val, kValueX, y);
-  label(lbl_unit_altemp, "[°C]", kUnitX, y, kUnitW);
-  y += kRow;
-  item(y, lbl_2_1_3, {}, txt_al1del, kEditW, Label15, "[s]");
-  y += kRow;
-  item(y, lbl_2_1_4, {}, txt_al1hyst, kEditW, Label16, "[%]");
-  y += kRow;
-  item(y, lbl_2_1_5, {}, cmb_al1mode, kEditW);
-  y += kRow;
-  item(y, lbl_2_1_6, {}, cmb_al1sens_1, kEditW);
-  y += kRow;
-  item(y, lbl_2_1_7, {}, cmb_al_messw, kEditW);
+  rows(16, {
+               {lbl_2_1_1, {}, cmb_al1typ},
+               {lbl_2_1_2, {}, txt_al1val, kEditW, lbl_unit_al1, "[m3/h]", {txt_alflow_val, txt_altemp_val}},
+               {lbl_2_1_3, {}, txt_al1del, kEditW, Label15, "[s]"},
+               {lbl_2_1_4, {}, txt_al1hyst, kEditW, Label16, "[%]"},
+               {lbl_2_1_5, {}, cmb_al1mode},
+               {lbl_2_1_6, {}, cmb_al1sens_1},
+               {lbl_2_1_7, {}, cmb_al_messw},
+           });
+  label(lbl_unit_altemp, "[°C]", kUnitX, 16 + kRow, kUnitW);
 }
 
 void TMain_Form::layout_analog_outputs() {
-  int y = 16;
-  item(y, lbl_3_1, {}, txt_aout_min, kEditW, Label35, "[mA]");
-  y += kRow;
-  item(y, lbl_3_2, {}, txt_aout_max, kEditW, Label37, "[mA]");
-  y += kRow;
-  item(y, lbl_3_3, {}, txt_aout_alarm, kEditW, Label39, "[mA]");
-  y += kRow;
-  item(y, lbl_aout_al_mode, {}, cmb_aout_al_mode, kComboW);
-  y += kRow;
   // Range of the output scale: velocity edits, or the temperature edits in their place.
-  item(y, lbl_3_4, "4.5 Geschwindigkeit 4mA", txt_vel_r0, kEditW, Label4, "[m/s]");
-  edit(txt_temp_r0, kValueX, y);
-  y += kRow;
-  item(y, lbl_3_5, "4.6 Geschwindigkeit 20mA", txt_vel_r100, kEditW, Label6, "[m/s]");
-  edit(txt_temp_r100, kValueX, y);
-  y += kRow + 8;
+  int y =
+      rows(16,
+           {
+               {lbl_3_1, {}, txt_aout_min, kEditW, Label35, "[mA]"},
+               {lbl_3_2, {}, txt_aout_max, kEditW, Label37, "[mA]"},
+               {lbl_3_3, {}, txt_aout_alarm, kEditW, Label39, "[mA]"},
+               {lbl_aout_al_mode, {}, cmb_aout_al_mode, kComboW},
+               {lbl_3_4, "4.5 Geschwindigkeit 4mA", txt_vel_r0, kEditW, Label4, "[m/s]", {txt_temp_r0}},
+               {lbl_3_5, "4.6 Geschwindigkeit 20mA", txt_vel_r100, kEditW, Label6, "[m/s]", {txt_temp_r100}},
+           }) +
+      8;
 
   const struct {
     TGroupBox* g;
@@ -771,16 +772,13 @@ void TMain_Form::layout_analog_outputs() {
 }
 
 void TMain_Form::layout_pulse_output() {
-  int y = 16;
   // The function list with quantity, or the one without it in its place.
-  item(y, lbl_5_1, {}, cmb_imp_fun_1, kComboW);
-  combo(cmb_imp_fun_2, kValueX, y);
-  y += kRow;
-  item(y, lbl_5_2, {}, txt_imp_cycle, kEditW, Label24, "[s]");
-  y += kRow;
-  item(y, lbl_5_3, {}, txt_imp_len, kEditW, Label25, "[s]");
-  y += kRow;
-  item(y, lbl_5_4, {}, txt_imp, kEditW);
+  rows(16, {
+               {lbl_5_1, {}, cmb_imp_fun_1, kComboW, nullptr, {}, {cmb_imp_fun_2}},
+               {lbl_5_2, {}, txt_imp_cycle, kEditW, Label24, "[s]"},
+               {lbl_5_3, {}, txt_imp_len, kEditW, Label25, "[s]"},
+               {lbl_5_4, {}, txt_imp},
+           });
 }
 
 void TMain_Form::layout_current_input() {
@@ -832,54 +830,51 @@ void TMain_Form::layout_digital_inputs() {
   for (int i = 0; i < 2; ++i) {
     const auto& in = ins[i];
     group(in.g, {}, 8, y, 660, gh);
-    item(kGroupTop, in.l1, {}, in.fun, 200, nullptr, {}, d);
-    item(kGroupTop + kRow, in.l2, {}, in.dir, kComboW, nullptr, {}, d);
-    item(kGroupTop + 2 * kRow, in.l3, {}, in.filt, kEditW, in.unit, "[s]", d);
+    rows(kGroupTop,
+         {{in.l1, {}, in.fun, 200},
+          {in.l2, {}, in.dir, kComboW},
+          {in.l3, {}, in.filt, kEditW, in.unit, "[s]"}},
+         d);
     y += gh + 10;
   }
 }
 
 void TMain_Form::layout_system() {
   constexpr int d = -kGroupX;
-  int y = 16;
-  item(y, lbl_7_1, "8.1. Sprache - Auswerteeinheit", cmb_lang, kEditW);
-  y += kRow + 4;
+  constexpr int gh = kGroupTop + 5 * kRow + 4;
+  int y = rows(16, {{lbl_7_1, "8.1. Sprache - Auswerteeinheit", cmb_lang}}) + 4;
 
-  group(grp_syst_calib, "8.2. Sensoren", 8, y, 660, kGroupTop + 5 * kRow + 4);
-  int gy = kGroupTop;
-  item(gy, lbl_7_2_1, "8.2.1. Sensor 1", cmb_sens_avg_1, kEditW, nullptr, {}, d);
-  gy += kRow;
-  item(gy, lbl_7_2_2, "8.2.2. Sensor 2", cmb_sens_avg_2, kEditW, nullptr, {}, d);
-  gy += kRow;
+  group(grp_syst_calib, "8.2. Sensoren", 8, y, 660, gh);
   // Sensor 3 in use, or the calibration method of types 5 and 6 in its place.
-  item(gy, lbl_7_2_3, "8.2.3. Sensor 3", cmb_sens_avg_3, kEditW, nullptr, {}, d);
-  combo(cmb_brontf_calib, kValueX + d, gy, kEditW);
-  gy += kRow;
-  item(gy, lbl_7_2_4, "8.2.4. Kalibrierung", cmb_cal_mode, kEditW, nullptr, {}, d);
-  gy += kRow;
-  item(gy, lbl_7_2_5, "8.2.5. Sensor", cmb_sens_mode, kEditW, nullptr, {}, d);
-  y += kGroupTop + 5 * kRow + 4 + 8;
+  rows(kGroupTop,
+       {
+           {lbl_7_2_1, "8.2.1. Sensor 1", cmb_sens_avg_1},
+           {lbl_7_2_2, "8.2.2. Sensor 2", cmb_sens_avg_2},
+           {lbl_7_2_3, "8.2.3. Sensor 3", cmb_sens_avg_3, kEditW, nullptr, {}, {cmb_brontf_calib}},
+           {lbl_7_2_4, "8.2.4. Kalibrierung", cmb_cal_mode},
+           {lbl_7_2_5, "8.2.5. Sensor", cmb_sens_mode},
+       },
+       d);
+  y += gh + 8;
 
-  group(grp_syst_dsp, "8.3. Anzeige", 8, y, 660, kGroupTop + 5 * kRow + 4);
-  gy = kGroupTop;
-  item(gy, lbl_7_3_1, "8.3.1. Sensor Info", cmb_dsp_info, kEditW, nullptr, {}, d);
-  gy += kRow;
-  item(gy, lbl_dsp_warning, "8.3.2. Prozessindikator", cmb_dsp_warn, kEditW, nullptr, {}, d);
-  gy += kRow;
-  item(gy, lbl_7_3_2, "8.3.3. Totalisator", cmb_dsp_total, kEditW, nullptr, {}, d);
-  gy += kRow;
-  item(gy, lbl_7_3_3, "8.3.4. Backlight", txt_backlight, kEditW, Label32, "[min]", d);
-  gy += kRow;
-  item(gy, lbl_contrast_1, "8.3.5.Kontrast", txt_contrast_1, kEditW, lbl_unit_contrast, "[%]", d);
-  y += kGroupTop + 5 * kRow + 4 + 12;
+  group(grp_syst_dsp, "8.3. Anzeige", 8, y, 660, gh);
+  rows(kGroupTop,
+       {
+           {lbl_7_3_1, "8.3.1. Sensor Info", cmb_dsp_info},
+           {lbl_dsp_warning, "8.3.2. Prozessindikator", cmb_dsp_warn},
+           {lbl_7_3_2, "8.3.3. Totalisator", cmb_dsp_total},
+           {lbl_7_3_3, "8.3.4. Backlight", txt_backlight, kEditW, Label32, "[min]"},
+           {lbl_contrast_1, "8.3.5.Kontrast", txt_contrast_1, kEditW, lbl_unit_contrast, "[%]"},
+       },
+       d);
+  y += gh + 12;
 
-  item(y, lbl_7_4, "8.4. Adresse", cmb_dev_adr, kEditW);
-  y += kRow;
-  item(y, lbl_7_5, "8.5. Baudrate", cmb_baudrate, kEditW);
-  y += kRow;
-  item(y, lbl_pass, "8.6. Passwort", txt_pass, kEditW);
-  y += kRow + 4;
-  check(chk_init_scr, "Init Screen", kLabelX, y, 200);
+  y = rows(y, {
+                  {lbl_7_4, "8.4. Adresse", cmb_dev_adr},
+                  {lbl_7_5, "8.5. Baudrate", cmb_baudrate},
+                  {lbl_pass, "8.6. Passwort", txt_pass},
+              });
+  check(chk_init_scr, "Init Screen", kLabelX, y + 4, 200);
 }
 
 void TMain_Form::layout_service() {
@@ -889,15 +884,13 @@ void TMain_Form::layout_service() {
   tab(tab_sens_stat_brontf, {});
 
   // Auto-calibration; each caption beside the value it names.
-  int y = 16;
-  item(y, lbl_8_1_1, "9.1.1. Messbereich", txt_9_1_1, kEditW, lbl_unit_ac, "[m3/h]");
-  y += kRow;
-  item(y, lbl_8_1_2, "9.1.2. Korrektur-Filter", txt_9_1_3, kEditW, lbl_unit_ac_filt, "[%]");
-  y += kRow;
-  item(y, lbl_8_1_3, "9.1.3. Integrationszeit", txt_9_1_2, kEditW, lbl_unit_ac_time, "[min]");
-  y += kRow;
-  item(y, lbl_8_1_4, "9.1.4. Mindest-Beladung", txt_9_1_4, kEditW, lbl_unit_ac_load, "[%]");
-  y += kRow;
+  const int y =
+      rows(16, {
+                   {lbl_8_1_1, "9.1.1. Messbereich", txt_9_1_1, kEditW, lbl_unit_ac, "[m3/h]"},
+                   {lbl_8_1_2, "9.1.2. Korrektur-Filter", txt_9_1_3, kEditW, lbl_unit_ac_filt, "[%]"},
+                   {lbl_8_1_3, "9.1.3. Integrationszeit", txt_9_1_2, kEditW, lbl_unit_ac_time, "[min]"},
+                   {lbl_8_1_4, "9.1.4. Mindest-Beladung", txt_9_1_4, kEditW, lbl_unit_ac_load, "[%]"},
+               });
   label(lbl_8_1_5, "9.1.5. Kalibrier-Faktor", kLabelX, y, kLabelW);
   display(pnl_ac_factor, kValueX, y, kEditW);
   button(cmd_reset_ac, "Reset", kUnitX, y, 80);
