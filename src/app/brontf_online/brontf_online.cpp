@@ -100,17 +100,16 @@ std::vector<window_spec::control> design() {
            label("lbl_noise", top, kCaptionX, kNoiseY, 124, "N"),
            display("pnl_noise", top, kQualX, kNoiseY, kQualW),
        });
-  const auto bottom = bottom_design(kClientW, kClientH, 276);
-  d.insert(d.end(), bottom.begin(), bottom.end());
   return d;
 }
 
 }  // namespace
 
-TBrontf_Online::TBrontf_Online() : TForm("Brontf_Online") {
+TBrontf_Online::TBrontf_Online()
+    : live_window("Brontf_Online", vkd_messages::lang_live::brontf_online_captions(), kClientW, kClientH) {
   const auto texts = vkd_messages::lang_live::brontf_online_captions();
-  Timer1 = open_live_window(*this, texts, kClientW, kClientH);
   window_spec::build(*this, design(), texts);
+  window_spec::build(*this, bottom_design(276), texts);
   window_spec::bind<TLabel>(*this, {{&label4, "label4"},           {&lbl_unit, "lbl_unit"},
                                     {&lbl_total, "lbl_total"},     {&lbl_unit_total, "lbl_unit_total"},
                                     {&lbl_kx, "lbl_kx"},           {&lbl_kd, "lbl_kd"},
@@ -139,16 +138,8 @@ TBrontf_Online::TBrontf_Online() : TForm("Brontf_Online") {
                                     {&pnl_temp, "pnl_temp"},
                                     {&pnl_noise, "pnl_noise"}});
 
-  finish_live_window(*this);
+  finish_frame();
 }
-
-void TBrontf_Online::BitBtn1Click(TObject*) { close_by_button(*this); }
-
-void TBrontf_Online::BitBtn2Click(TObject*) { reset_totalizer(*Timer1); }
-
-void TBrontf_Online::chk_dataloggerClick(TObject*) { logger_clicked(*chk_datalogger); }
-
-void TBrontf_Online::FormClose(TObject*, TCloseAction&) { chk_datalogger->set_checked(false); }
 
 void TBrontf_Online::Timer1Timer(TObject*) {
   run_poll_tick(

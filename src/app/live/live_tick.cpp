@@ -2,11 +2,12 @@
 
 #include <utility>
 
+#include "app/live/live_window.h"
+#include "app/main_form/main_form.h"
 #include "core/dp_util/datalog.h"
 #include "core/dp_util/encodings.h"
 #include "core/dp_util/registers.h"
 #include "core/dp_util/shared.h"
-#include "app/main_form/main_form.h"
 #include "core/serial_if/transfers.h"
 #include "core/vkd_messages/messages.h"
 
@@ -91,27 +92,49 @@ std::vector<window_spec::control> value_design(const value_rows& r) {
           {window_spec::kind::BitBtn, "BitBtn2", "", r.reset_x, total_y - 1, 26, 25, "R"}};
 }
 
-std::vector<window_spec::control> bottom_design(int client_w, int client_h, int top) {
+live_window::live_window(std::string name, window_spec::text_table texts, int client_w, int client_h)
+    : TForm(std::move(name)) {
+  position = forms::TPosition::poMainFormCenter;
+  set_caption(window_spec::design_caption(texts, this->name(), {}));
+  set_bounds(0, 0, client_w, client_h);
+  Timer1 = make_component<forms::TTimer>("Timer1");
+  Timer1->set_interval(poll_interval_ms);
+  Timer1->set_enabled(false);
+}
+
+std::vector<window_spec::control> live_window::bottom_design(int top) const {
   using window_spec::kind;
-  return {{kind::CheckBox, "chk_datalogger", "", 12, top + 6, 240, 20},
-          {kind::BitBtn, "BitBtn1", "", client_w - 12 - 160, top, 160, 30},
-          {kind::StatusBar, "stb_status", "", 0, client_h - kLiveStatusH, client_w, kLiveStatusH}};
+  return {
+      {kind::CheckBox, "chk_datalogger", "", 12, top + 6, 240, 20},
+      {kind::BitBtn, "BitBtn1", "", client_width() - 12 - 160, top, 160, 30},
+      {kind::StatusBar, "stb_status", "", 0, client_height() - kLiveStatusH, client_width(), kLiveStatusH}};
 }
 
-forms::TTimer* open_live_window(forms::TForm& f, window_spec::text_table texts, int client_w, int client_h) {
-  f.position = forms::TPosition::poMainFormCenter;
-  f.set_caption(window_spec::design_caption(texts, f.name(), {}));
-  f.set_bounds(0, 0, client_w, client_h);
-  auto* timer = f.make_component<forms::TTimer>("Timer1");
-  timer->set_interval(poll_interval_ms);
-  timer->set_enabled(false);
-  return timer;
+void live_window::finish_frame() {
+  BitBtn2 = window_spec::get<forms::TBitBtn>(*this, "BitBtn2");
+  chk_datalogger = window_spec::get<forms::TCheckBox>(*this, "chk_datalogger");
+  BitBtn1 = window_spec::get<forms::TBitBtn>(*this, "BitBtn1");
+  stb_status = window_spec::get<forms::TStatusBar>(*this, "stb_status");
+  stb_status->set_align(forms::TAlign::alBottom);
+  stb_status->set_panels({{"Datalogger: OFF", client_width()}});
+  Timer1->on_timer = [this](forms::TObject* s) { Timer1Timer(s); };
+  chk_datalogger->on_click = [this](forms::TObject* s) { chk_dataloggerClick(s); };
+  BitBtn1->on_click = [this](forms::TObject* s) { BitBtn1Click(s); };
+  BitBtn2->on_click = [this](forms::TObject* s) { BitBtn2Click(s); };
+  on_close = [this](forms::TObject* s, forms::TCloseAction& a) { FormClose(s, a); };
 }
 
-void close_by_button(forms::TForm& f) {
-  f.set_modal_result(forms::mrOk);
-  f.hide();
+// The close button: OK and hidden; the close handler then unticks the logger.
+void live_window::BitBtn1Click(forms::TObject*) {
+  set_modal_result(forms::mrOk);
+  hide();
 }
+
+void live_window::BitBtn2Click(forms::TObject*) { reset_totalizer(*Timer1); }
+
+void live_window::chk_dataloggerClick(forms::TObject*) { logger_clicked(*chk_datalogger); }
+
+void live_window::FormClose(forms::TObject*, forms::TCloseAction&) { chk_datalogger->set_checked(false); }
 
 std::string trimmed(const std::string& s) {
   const auto b = s.find_first_not_of(' ');

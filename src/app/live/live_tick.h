@@ -62,33 +62,6 @@ struct value_rows {
 };
 std::vector<window_spec::control> value_design(const value_rows& r);
 
-// The bottom of a live window: logger box, close button and the one-panel status bar.
-std::vector<window_spec::control> bottom_design(int client_w, int client_h, int top);
-
-// The frame of a live window before its controls: centred on the main window, with its design
-// caption and size, the poll timer made and stopped.
-forms::TTimer* open_live_window(forms::TForm& f, window_spec::text_table texts, int client_w, int client_h);
-
-// After the build: the members both windows have under the same names, the status bar on the
-// bottom edge with its one panel, and the five handlers.
-template <class W>
-void finish_live_window(W& w) {
-  w.BitBtn2 = window_spec::get<forms::TBitBtn>(w, "BitBtn2");
-  w.chk_datalogger = window_spec::get<forms::TCheckBox>(w, "chk_datalogger");
-  w.BitBtn1 = window_spec::get<forms::TBitBtn>(w, "BitBtn1");
-  w.stb_status = window_spec::get<forms::TStatusBar>(w, "stb_status");
-  w.stb_status->set_align(forms::TAlign::alBottom);
-  w.stb_status->set_panels({{"Datalogger: OFF", w.client_width()}});
-  w.Timer1->on_timer = [&w](forms::TObject* s) { w.Timer1Timer(s); };
-  w.chk_datalogger->on_click = [&w](forms::TObject* s) { w.chk_dataloggerClick(s); };
-  w.BitBtn1->on_click = [&w](forms::TObject* s) { w.BitBtn1Click(s); };
-  w.BitBtn2->on_click = [&w](forms::TObject* s) { w.BitBtn2Click(s); };
-  w.on_close = [&w](forms::TObject* s, forms::TCloseAction& a) { w.FormClose(s, a); };
-}
-
-// The close button: OK and hidden; the window's close handler then unticks the logger.
-void close_by_button(forms::TForm& f);
-
 // ---- what both windows show and log ----
 
 std::string trimmed(const std::string& s);

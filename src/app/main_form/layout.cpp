@@ -908,6 +908,13 @@ void TMain_Form::layout_service() {
 
 namespace {
 
+// A caption and value row of a status group.
+struct status_row {
+  std::string label;
+  own_caption caption;
+  std::string value;
+};
+
 // One status group: caption and value rows, then the state boxes below them.
 struct StatusRows {
   const TForm& form;
@@ -922,6 +929,9 @@ struct StatusRows {
     else
       edit(named<TEdit>(form, value), vx, y, vw);
     y += pitch;
+  }
+  void rows(std::initializer_list<status_row> list) {
+    for (const status_row& r : list) row(r.label, r.caption, r.value);
   }
   void box(const std::string& name, const own_caption& caption) {
     check(named<TCheckBox>(form, name), caption, lx, y, lx + lw + vw - 10);
@@ -938,12 +948,14 @@ void TMain_Form::layout_sensor_status_std() {
     TGroupBox* g = named<TGroupBox>(*this, "grp_sens_" + s);
     group(g, {}, 6 + (n - 1) * (gw + 6), 6, gw, gh);
     StatusRows r{*this};
-    r.row("lbl_s" + s + "_ver", "FW-Version", "pnl_s" + s + "_ver");
-    r.row("lbl_s" + s + "_fw", "FW-Type", "pnl_s" + s + "_fw");
-    r.row("lbl_srvc_t" + s, "Temperature", "pnl_s" + s + "_temp");
-    r.row("lbl_s" + s + "_nr", "Nr.", "txt_s" + s + "_nr");
-    r.row("lbl_s" + s + "_rev", "Rev.", "txt_s" + s + "_rev");
-    r.row("lbl_htype_" + s, "H-Type", "txt_htype_" + s);
+    r.rows({
+        {"lbl_s" + s + "_ver", "FW-Version", "pnl_s" + s + "_ver"},
+        {"lbl_s" + s + "_fw", "FW-Type", "pnl_s" + s + "_fw"},
+        {"lbl_srvc_t" + s, "Temperature", "pnl_s" + s + "_temp"},
+        {"lbl_s" + s + "_nr", "Nr.", "txt_s" + s + "_nr"},
+        {"lbl_s" + s + "_rev", "Rev.", "txt_s" + s + "_rev"},
+        {"lbl_htype_" + s, "H-Type", "txt_htype_" + s},
+    });
     r.y += 6;
     r.box("chk_s" + s + "_act", {});
     const char* bits[][2] = {{"0002", "SYS_IIC_DISCON"}, {"0020", "SYS_SRAM_ERR"}, {"0040", "SYS_TEMP_NODA"},
@@ -961,44 +973,50 @@ void TMain_Form::layout_sensor_status_brontf() {
   constexpr int gw = 236, gh = 340;
   group(grp_bront_sens, {}, 6, 6, gw, gh);
   StatusRows s{*this};
-  s.row("lbl_brontf_ver", "FW-Version", "pnl_brontf_ver");
-  s.row("lbl_fw_type", {}, "pnl_brontf_fw");
-  s.row("lbl_sens_temp", {}, "pnl_brontf_temp");
-  s.row("lbl_brontf_nr", "Nr.", "txt_brontf_nr");
-  s.row("lbl_brontf_rev", "Rev.", "txt_brontf_rev");
-  s.row("lbl_srvc_bront_syst", {}, "pnl_brontf_stat_s");
-  s.row("lbl_srvc_bront_stat_d", {}, "pnl_brontf_stat_d");
-  s.row("lbl_srvc_bront_stat_v", {}, "pnl_brontf_stat_v");
-  s.row("lbl_srvc_bront_stat_q", {}, "pnl_brontf_stat_q");
+  s.rows({
+      {"lbl_brontf_ver", "FW-Version", "pnl_brontf_ver"},
+      {"lbl_fw_type", {}, "pnl_brontf_fw"},
+      {"lbl_sens_temp", {}, "pnl_brontf_temp"},
+      {"lbl_brontf_nr", "Nr.", "txt_brontf_nr"},
+      {"lbl_brontf_rev", "Rev.", "txt_brontf_rev"},
+      {"lbl_srvc_bront_syst", {}, "pnl_brontf_stat_s"},
+      {"lbl_srvc_bront_stat_d", {}, "pnl_brontf_stat_d"},
+      {"lbl_srvc_bront_stat_v", {}, "pnl_brontf_stat_v"},
+      {"lbl_srvc_bront_stat_q", {}, "pnl_brontf_stat_q"},
+  });
   s.y += 6;
   s.box("chk_brontf_act", {});
 
   group(grp_r7k_sens, "R7K", 6 + gw + 6, 6, gw, gh);
   StatusRows a{*this};
-  a.row("lbl_r7k_ver", "FW-Version", "pnl_r7k_ver");
-  a.row("lbl_r7k_fw", "FW-Type", "pnl_r7k_fw");
-  a.row("lbl_r7k_temp", "Temperature", "pnl_r7k_temp");
-  a.row("lbl_r7k_nr", "Nr.", "txt_r7k_nr");
-  a.row("lbl_r7k_rev", "Rev.", "txt_r7k_rev");
-  a.row("lbl_r7k_val", "Value", "pnl_r7k_val");
-  a.row("lbl_r7k_ref", "Ref.", "pnl_r7k_ref");
-  a.row("lbl_r7k_qu", "Quality", "pnl_r7k_qu");
-  a.row("lbl_r7k_noise", "Noise", "pnl_r7k_noise");
-  a.row("lbl_r7k_sys", "System", "pnl_r7k_sys");
-  a.row("lbl_r7k_statd", "Status D", "pnl_r7k_statd");
+  a.rows({
+      {"lbl_r7k_ver", "FW-Version", "pnl_r7k_ver"},
+      {"lbl_r7k_fw", "FW-Type", "pnl_r7k_fw"},
+      {"lbl_r7k_temp", "Temperature", "pnl_r7k_temp"},
+      {"lbl_r7k_nr", "Nr.", "txt_r7k_nr"},
+      {"lbl_r7k_rev", "Rev.", "txt_r7k_rev"},
+      {"lbl_r7k_val", "Value", "pnl_r7k_val"},
+      {"lbl_r7k_ref", "Ref.", "pnl_r7k_ref"},
+      {"lbl_r7k_qu", "Quality", "pnl_r7k_qu"},
+      {"lbl_r7k_noise", "Noise", "pnl_r7k_noise"},
+      {"lbl_r7k_sys", "System", "pnl_r7k_sys"},
+      {"lbl_r7k_statd", "Status D", "pnl_r7k_statd"},
+  });
   a.y += 6;
   a.box("chk_r7k_act", "OK");
 
   group(grp_r8k_sens, "R8K", 6 + 2 * (gw + 6), 6, gw, gh);
   StatusRows b{*this};
-  b.row("lbl_r8k_ver", "FW-Version", "pnl_r8k_ver");
-  b.row("lbl_r8k_fw", "FW-Type", "pnl_r8k_fw");
-  b.row("lbl_r8k_nr", "Nr.", "txt_r8k_nr");
-  b.row("lbl_r8k_rev", "Rev.", "txt_r8k_rev");
-  b.row("lbl_r8k_str7k", "System", "pnl_r8k_str7k");
-  b.row("lbl_r8k_str8k", "Status", "pnl_r8k_str8k");
-  b.row("lbl_r8k_ke", "Ke", "pnl_r8k_ke");
-  b.row("lbl_r8k_kd", "Kd", "pnl_r8k_kd");
+  b.rows({
+      {"lbl_r8k_ver", "FW-Version", "pnl_r8k_ver"},
+      {"lbl_r8k_fw", "FW-Type", "pnl_r8k_fw"},
+      {"lbl_r8k_nr", "Nr.", "txt_r8k_nr"},
+      {"lbl_r8k_rev", "Rev.", "txt_r8k_rev"},
+      {"lbl_r8k_str7k", "System", "pnl_r8k_str7k"},
+      {"lbl_r8k_str8k", "Status", "pnl_r8k_str8k"},
+      {"lbl_r8k_ke", "Ke", "pnl_r8k_ke"},
+      {"lbl_r8k_kd", "Kd", "pnl_r8k_kd"},
+  });
   b.y += 6;
   b.box("chk_r8k_act", "OK");
 

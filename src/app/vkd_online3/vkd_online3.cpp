@@ -81,17 +81,16 @@ std::vector<window_spec::control> design() {
       d.push_back(state_label(l + k, x, kStateY, kColumnW));
     d.push_back(state_label("lbl_espec_" + k, x, kCodeY, kColumnW));
   }
-  const auto bottom = bottom_design(kClientW, kClientH, 300);
-  d.insert(d.end(), bottom.begin(), bottom.end());
   return d;
 }
 
 }  // namespace
 
-TVKD_Online3::TVKD_Online3() : TForm("VKD_Online3") {
+TVKD_Online3::TVKD_Online3()
+    : live_window("VKD_Online3", vkd_messages::lang_live::vkd_online3_captions(), kClientW, kClientH) {
   const auto texts = vkd_messages::lang_live::vkd_online3_captions();
-  Timer1 = open_live_window(*this, texts, kClientW, kClientH);
   window_spec::build(*this, design(), texts);
+  window_spec::build(*this, bottom_design(300), texts);
   window_spec::bind<TLabel>(*this, {{&Label4, "Label4"},
                                     {&lbl_unit, "lbl_unit"},
                                     {&lbl_total, "lbl_total"},
@@ -132,16 +131,8 @@ TVKD_Online3::TVKD_Online3() : TForm("VKD_Online3") {
                                       {noise[n], "pnl_noise_" + k}});
   }
 
-  finish_live_window(*this);
+  finish_frame();
 }
-
-void TVKD_Online3::BitBtn1Click(TObject*) { close_by_button(*this); }
-
-void TVKD_Online3::BitBtn2Click(TObject*) { reset_totalizer(*Timer1); }
-
-void TVKD_Online3::chk_dataloggerClick(TObject*) { logger_clicked(*chk_datalogger); }
-
-void TVKD_Online3::FormClose(TObject*, TCloseAction&) { chk_datalogger->set_checked(false); }
 
 void TVKD_Online3::Timer1Timer(TObject*) {
   run_poll_tick(vkd_live_busy, {this, chk_datalogger, stb_status, [this] { return read_live_data(); },
