@@ -1,6 +1,8 @@
 #include "app/window_spec/window_spec.h"
 
 #include <iterator>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace window_spec {
@@ -40,11 +42,18 @@ const char* german(text_table texts, const std::string& name) {
   return nullptr;
 }
 
-std::string design_caption(text_table texts, const std::string& name, const std::optional<std::string>& own) {
-  const char* row = german(texts, name);
+namespace {
+
+std::string caption_of(const char* row, const std::string& name, const std::optional<std::string>& own) {
   if (row && own && *own == row) throw std::logic_error(name + ": its caption stands in its text table");
   if (own) return *own;
   return row ? row : "";
+}
+
+}  // namespace
+
+std::string design_caption(text_table texts, const std::string& name, const std::optional<std::string>& own) {
+  return caption_of(german(texts, name), name, own);
 }
 
 namespace {
@@ -80,11 +89,15 @@ TControl* made(TForm& w, const control& c) {
 }  // namespace
 
 void build(TForm& window, std::span<const control> controls, text_table texts) {
+  std::unordered_map<std::string_view, const char*> german_of;
+  for (const auto& r : texts) german_of.emplace(r.name, r.text[0]);
   for (const control& c : controls) {
     TControl* t = made(window, c);
     // Bars, track bars and status bars show no caption.
-    if (c.k != kind::ProgressBar && c.k != kind::TrackBar && c.k != kind::StatusBar)
-      t->set_caption(design_caption(texts, c.name, c.caption));
+    if (c.k != kind::ProgressBar && c.k != kind::TrackBar && c.k != kind::StatusBar) {
+      const auto row = german_of.find(c.name);
+      t->set_caption(caption_of(row == german_of.end() ? nullptr : row->second, c.name, c.caption));
+    }
     t->set_bounds(c.x, c.y, c.w, c.h);
     if (c.tag) t->set_tag(*c.tag);
     if (c.look & red) t->set_font_color(clRed);
