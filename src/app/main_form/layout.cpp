@@ -67,14 +67,18 @@ control& label(TLabel* l, const own_caption& caption, int x, int y, int w) {
   return add(l, window_spec::label(l->name(), parent_of(l), x, y, w, caption));
 }
 
-void edit(TEdit* e, int x, int y, int w = kEditW) { add(e, window_spec::edit(e->name(), parent_of(e), x, y, w)); }
+// The tag of a point's controls is the point's number from 0.
+void edit(TEdit* e, int x, int y, int w = kEditW, std::optional<int> tag = {}) {
+  add(e, window_spec::edit(e->name(), parent_of(e), x, y, w, tag));
+}
 
 void combo(TComboBox* c, int x, int y, int w = kComboW) {
   add(c, window_spec::combo(c->name(), parent_of(c), x, y, w));
 }
 
-void button(TButton* b, const own_caption& caption, int x, int y, int w, int h = kButtonH) {
-  add(b, window_spec::button(b->name(), parent_of(b), x, y, w, h, caption));
+void button(TButton* b, const own_caption& caption, int x, int y, int w, int h = kButtonH,
+            std::optional<int> tag = {}) {
+  add(b, window_spec::button(b->name(), parent_of(b), x, y, w, h, caption, tag));
 }
 
 void check(TCheckBox* c, const own_caption& caption, int x, int y, int w) {
@@ -542,17 +546,11 @@ void TMain_Form::layout_calib_sep() {
       const int ry = top + (k - 1) * kRow;
       const std::string number = item_prefix + std::to_string(first_item + 2 * (k - 1));
       label(named<TLabel>(*this, "lbl_cal_" + s), point_caption(number, k), cx, ry, vx - cx - 6);
-      auto* v = named<TEdit>(*this, "txt_cal_" + s);
-      edit(v, vx, ry, 80);
-      v->set_tag(k - 1);
+      edit(named<TEdit>(*this, "txt_cal_" + s), vx, ry, 80, k - 1);
       label(named<TLabel>(*this, "lbl_calun_" + s), "[m3/h]", ux, ry, rx - ux - 4);
       label(named<TLabel>(*this, "lbl_roh_" + s), "Rohwert", rx, ry, wx - rx - 4);
-      auto* r = named<TEdit>(*this, "txt_raw_" + s);
-      edit(r, wx, ry, 110);
-      r->set_tag(k - 1);
-      auto* b = named<TButton>(*this, "cmd_cal_" + s);
-      button(b, "<-", bx, ry, 36);
-      b->set_tag(k - 1);
+      edit(named<TEdit>(*this, "txt_raw_" + s), wx, ry, 110, k - 1);
+      button(named<TButton>(*this, "cmd_cal_" + s), "<-", bx, ry, 36, kButtonH, k - 1);
     }
   };
   const struct {
@@ -565,8 +563,7 @@ void TMain_Form::layout_calib_sep() {
                  {lbl_4_6_2, txt_faktor_s3n, "3_", "2.6."}};
   for (int i = 0; i < 3; ++i) {
     label(sensors[i].lbl, {}, cx, 10, vx - cx - 6);
-    edit(sensors[i].factor, vx, 10, 80);
-    sensors[i].factor->set_tag(i);
+    edit(sensors[i].factor, vx, 10, 80, i);
     table(sensors[i].sensor, sensors[i].prefix, 2, 10 + kRow + 6);
   }
   table("", "2.4.", 1, 10);
@@ -623,8 +620,7 @@ void TMain_Form::layout_calib_brontf() {
                 {cmd_man_comp, "Manual Corr.", 1536}};
   int by = 12;
   for (const auto& a : adjust) {
-    button(a.b, a.caption, bx, by, bw, 27);
-    a.b->set_tag(a.code);
+    button(a.b, a.caption, bx, by, bw, 27, a.code);
     by += 33;
   }
 
@@ -670,13 +666,10 @@ void TMain_Form::layout_calib_brontf() {
     label(named<TLabel>(*this, "lbl_td_pt_" + n), n + ".Pt", cols[0].x, ry, cols[0].w);
     for (int i = 1; i <= 11; ++i) {
       TControl* c = named<TControl>(*this, cols[i].cell + n);
-      put(c, cols[i].x, ry, cols[i].w, kEditH);
-      if (auto* p = dynamic_cast<TPanel*>(c)) display(p, cols[i].x, ry, cols[i].w);
-      if (auto* e = dynamic_cast<TEdit*>(c)) e->set_tag(k - 1);
+      control& cell = put(c, cols[i].x, ry, cols[i].w, kEditH);
+      if (dynamic_cast<TEdit*>(c)) cell.tag = k - 1;
     }
-    auto* b = named<TButton>(*this, "cmd_td_" + n);
-    button(b, "<-", 700, ry, 26);
-    b->set_tag(k - 1);
+    button(named<TButton>(*this, "cmd_td_" + n), "<-", 700, ry, 26, kButtonH, k - 1);
   }
 
   // Separate calibration: density points and velocity points.
@@ -690,24 +683,17 @@ void TMain_Form::layout_calib_brontf() {
       const std::string n = s + "_" + std::to_string(k);
       const int ry = 12 + (k - 1) * kRow;
       label(named<TLabel>(*this, "lbl_cal_exp_" + n), std::to_string(k) + ". Kalibrierpunkt", 10, ry, 150);
-      auto* v = named<TEdit>(*this, "txt_cal_exp_" + n);
-      edit(v, 166, ry, 80);
-      v->set_tag(k - 1);
+      edit(named<TEdit>(*this, "txt_cal_exp_" + n), 166, ry, 80, k - 1);
       label(named<TLabel>(*this, "lbl_unit_exp_" + n), s == "d" ? "[%]" : "[m/s]", 252, ry, 50);
       label(named<TLabel>(*this, "lbl_raw_exp_" + n), "Rohwert", 308, ry, 90);
-      auto* r = named<TEdit>(*this, "txt_raw_exp_" + n);
-      edit(r, 402, ry, 110);
-      r->set_tag(k - 1);
-      auto* b = named<TButton>(*this, "cmd_cal_exp_" + n);
-      button(b, "<-", 518, ry, 36);
-      b->set_tag(k - 1);
+      edit(named<TEdit>(*this, "txt_raw_exp_" + n), 402, ry, 110, k - 1);
+      button(named<TButton>(*this, "cmd_cal_exp_" + n), "<-", 518, ry, 36, kButtonH, k - 1);
     }
   }
 
   // Raw density at 100 % with its own "Full" command.
   item(12, lbl_d100_raw, "2.9. Schüttdichte (Rohwert)", txt_d100_raw, kEditW);
-  button(cmd_tdfull_full, "Full", kUnitX, 12, 80);
-  cmd_tdfull_full->set_tag(5);
+  button(cmd_tdfull_full, "Full", kUnitX, 12, 80, kButtonH, 5);
 }
 
 void TMain_Form::layout_alarm() {
@@ -760,13 +746,11 @@ void TMain_Form::layout_analog_outputs() {
     group(o.g, "4." + n + " Analogausgang " + std::to_string(i + 1), 8, y, 660, gh);
     item(kGroupTop, o.fun_l, "4." + n + ".1 Ausgangswert", o.fun, kComboW, nullptr, {}, d);
     label(o.l4, "4." + n + ".2 Kalibrierung 4mA", kLabelX + d, kGroupTop + kRow, kLabelW);
-    button(o.c4, {}, kValueX + d, kGroupTop + kRow, kComboW);
+    button(o.c4, {}, kValueX + d, kGroupTop + kRow, kComboW, kButtonH, i);
     put(o.p4, kValueX + d + kComboW + 10, kGroupTop + kRow + 2, 170, kBarH);
     label(o.l20, "4." + n + ".3 Kalibrierung 20mA", kLabelX + d, kGroupTop + 2 * kRow, kLabelW);
-    button(o.c20, {}, kValueX + d, kGroupTop + 2 * kRow, kComboW);
+    button(o.c20, {}, kValueX + d, kGroupTop + 2 * kRow, kComboW, kButtonH, i);
     put(o.p20, kValueX + d + kComboW + 10, kGroupTop + 2 * kRow + 2, 170, kBarH);
-    o.c4->set_tag(i);
-    o.c20->set_tag(i);
     y += gh + 8;
   }
 }
@@ -785,14 +769,12 @@ void TMain_Form::layout_current_input() {
   int y = 16;
   // Raw reading at 4 mA and 20 mA: capture button and its bar.
   label(lbl_cin_1, {}, kLabelX, y, kLabelW);
-  button(cmd_cin_cal4, "<--", kValueX, y, 44);
+  button(cmd_cin_cal4, "<--", kValueX, y, 44, kButtonH, 0);
   put(pgb_cin_cal4, kValueX + 52, y + 2, 220, kBarH);
-  cmd_cin_cal4->set_tag(0);
   y += kRow;
   label(lbl_cin_2, {}, kLabelX, y, kLabelW);
-  button(cmd_cin_cal20, "<--", kValueX, y, 44);
+  button(cmd_cin_cal20, "<--", kValueX, y, 44, kButtonH, 1);
   put(pgb_cin_cal20, kValueX + 52, y + 2, 220, kBarH);
-  cmd_cin_cal20->set_tag(1);
   y += kRow;
   item(y, lbl_cin_correct, {}, cmb_cin_corr, kEditW);
   y += kRow + 8;
@@ -806,13 +788,9 @@ void TMain_Form::layout_current_input() {
     const std::string n = std::to_string(k);
     const int ry = kGroupTop + 22 + (k - 1) * kRow;
     label(named<TLabel>(*this, "lbl_cin_pt_" + n), points[k - 1], 12, ry, ix - 20);
-    auto* in = named<TEdit>(*this, "txt_cin_inp_" + n);
-    edit(in, ix, ry, 80);
-    in->set_tag(k - 1);
+    edit(named<TEdit>(*this, "txt_cin_inp_" + n), ix, ry, 80, k - 1);
     label(named<TLabel>(*this, "lbl_cin_unit_" + n), "[mA]", ix + 86, ry, 44);
-    auto* f = named<TEdit>(*this, "txt_cin_fact_" + n);
-    edit(f, fx, ry, 80);
-    f->set_tag(k - 1);
+    edit(named<TEdit>(*this, "txt_cin_fact_" + n), fx, ry, 80, k - 1);
   }
 }
 
