@@ -11,8 +11,9 @@ using namespace forms;
 
 control label(std::string name, std::string parent, int x, int y, int w, std::optional<std::string> caption,
               unsigned look) {
-  return {kind::Label, std::move(name), std::move(parent),  x,  y + 3,
-          w,           kLabelH,         std::move(caption), {}, look};
+  control c{kind::Label, std::move(name), std::move(parent), x, y + 3, w, kLabelH, std::move(caption)};
+  c.look = look;
+  return c;
 }
 
 control edit(std::string name, std::string parent, int x, int y, int w, std::optional<int> tag) {
@@ -36,13 +37,14 @@ control check(std::string name, std::string parent, int x, int y, int w, std::op
   return {kind::CheckBox, std::move(name), std::move(parent), x, y + 1, w, kCheckH, std::move(caption)};
 }
 
+namespace {
+
+// The German text of name's row, or null.
 const char* german(text_table texts, const std::string& name) {
   for (const auto& r : texts)
     if (name == r.name) return r.text[0];
   return nullptr;
 }
-
-namespace {
 
 std::string caption_of(const char* row, const std::string& name, const std::optional<std::string>& own) {
   if (row && own && *own == row) throw std::logic_error(name + ": its caption stands in its text table");

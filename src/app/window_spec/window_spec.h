@@ -62,9 +62,6 @@ control button(std::string name, std::string parent, int x, int y, int w, int h 
 control check(std::string name, std::string parent, int x, int y, int w,
               std::optional<std::string> caption = {});
 
-// The German text of name's row, or null.
-const char* german(text_table texts, const std::string& name);
-
 // The design caption: the German text of the control's row, else its own; a row and an own
 // caption that says the same are one caption written twice.
 std::string design_caption(text_table texts, const std::string& name, const std::optional<std::string>& own);
