@@ -34,11 +34,8 @@ const window_spec::control design[] = {
 }  // namespace
 
 TCalib_Full::TCalib_Full() : forms::TForm("Calib_Full") {
-  const auto texts = vkd_messages::lang_calib::calib_full_captions();
-  position = forms::TPosition::poMainFormCenter;
-  set_caption(window_spec::design_caption(texts, "", {}));
-  set_bounds(300, 200, 365, 120);
-  window_spec::build(*this, design, texts);
+  window_spec::build_dialog(*this, {}, 300, 200, 365, 120, design,
+                            vkd_messages::lang_calib::calib_full_captions());
   window_spec::bind<forms::TLabel>(*this, {{&lbl_qmax, "lbl_qmax"}, {&lbl_sens_err, "lbl_sens_err"}});
   pnl_qmax = window_spec::get<forms::TPanel>(*this, "pnl_qmax");
   window_spec::bind<forms::TButton>(*this, {{&cmd_ok, "cmd_ok"}, {&cmd_abort, "cmd_abort"}});

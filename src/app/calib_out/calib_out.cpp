@@ -30,11 +30,8 @@ const window_spec::control design[] = {
 }  // namespace
 
 TCalib_Out::TCalib_Out() : forms::TForm("Calib_Out") {
-  const auto texts = vkd_messages::lang_calib::calib_out_captions();
-  position = forms::TPosition::poMainFormCenter;
-  set_caption(window_spec::design_caption(texts, "", {}));
-  set_bounds(300, 200, 360, 81);
-  window_spec::build(*this, design, texts);
+  window_spec::build_dialog(*this, {}, 300, 200, 360, 81, design,
+                            vkd_messages::lang_calib::calib_out_captions());
   window_spec::bind<forms::TButton>(*this, {{&cmd_calout_dn, "cmd_calout_dn"},
                                             {&cmd_calout_up, "cmd_calout_up"},
                                             {&cmd_ok, "cmd_ok"},

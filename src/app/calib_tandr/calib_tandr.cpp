@@ -67,10 +67,7 @@ std::vector<window_spec::control> design() {
 }  // namespace
 
 TCalib_Tandr::TCalib_Tandr() : forms::TForm("Calib_Tandr") {
-  position = forms::TPosition::poMainFormCenter;
-  set_caption("Calibration - Tandor");
-  set_bounds(250, 180, 572, 254);
-  window_spec::build(*this, design(), {});
+  window_spec::build_dialog(*this, "Calibration - Tandor", 250, 180, 572, 254, design(), {});
 
   window_spec::bind<TLabel>(*this, {{&lbl_qmax, "lbl_qmax"},
                                     {&Label6, "Label6"},

@@ -112,4 +112,12 @@ void build(TForm& window, std::span<const control> controls, text_table texts) {
   }
 }
 
+void build_dialog(TForm& window, const std::optional<std::string>& caption, int x, int y, int w, int h,
+                  std::span<const control> controls, text_table texts) {
+  window.position = TPosition::poMainFormCenter;
+  window.set_caption(design_caption(texts, "", caption));
+  window.set_bounds(x, y, w, h);
+  build(window, controls, texts);
+}
+
 }  // namespace window_spec

@@ -71,6 +71,11 @@ std::string design_caption(text_table texts, const std::string& name, const std:
 // kind and under the parent described.
 void build(forms::TForm& window, std::span<const control> controls, text_table texts);
 
+// A dialog centred on the main window: its design caption (the text table's row without a name,
+// else its own), its place, then its controls.
+void build_dialog(forms::TForm& window, const std::optional<std::string>& caption, int x, int y, int w, int h,
+                  std::span<const control> controls, text_table texts);
+
 // The window's control of that name, of type T.
 template <class T>
 T* get(const forms::TForm& window, const std::string& name) {
