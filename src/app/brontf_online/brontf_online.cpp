@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "app/live/live_tick.h"
+#include "app/window_design/window_design.h"
 #include "core/dp_util/encodings.h"
 #include "core/dp_util/registers.h"
 #include "core/dp_util/shared.h"
 #include "core/serial_if/modbus.h"
-#include "app/live/live_tick.h"
-#include "app/window_spec/window_spec.h"
 #include "core/vkd_messages/lang_live_tables.h"
 #include "platform/rtl/numbers.h"
 
@@ -43,13 +43,13 @@ constexpr std::int32_t fw_module_codes = 620;
 
 std::int32_t reg(int r) { return live_reg(r); }
 
-std::vector<window_spec::control> design() {
-  using window_spec::display;
-  using window_spec::kind;
-  using window_spec::label;
+std::vector<window_design::control> design() {
+  using window_design::display;
+  using window_design::kind;
+  using window_design::label;
   const std::string top;  // the window itself
   // Measured value and total at the top left, the constants at the top right.
-  std::vector<window_spec::control> d = value_design({"label4", 96, 110, 150, 268, 68, 340});
+  std::vector<window_design::control> d = value_design({"label4", 96, 110, 150, 268, 68, 340});
   d.insert(d.end(), {
       label("lbl_kx", top, kCalX + 20, 6, 120, "kx"),
       label("lbl_kd", top, kCalX + 20, 26, 120, "kd"),
@@ -62,7 +62,7 @@ std::vector<window_spec::control> design() {
   int k = 0;
   for (const char* c : {"lbl_err_s", "lbl_err_d", "lbl_err_v", "lbl_err_q", "lbl_err_r", "lbl_err_x"}) {
     d.push_back(state_label(c, kRawX + k * 84, kErrY, 80));
-    d.back().look &= ~window_spec::hidden;
+    d.back().look &= ~window_design::hidden;
     ++k;
   }
 
@@ -70,36 +70,36 @@ std::vector<window_spec::control> design() {
   constexpr int kHeadY = 108, kDensY = 130, kVolY = 158, kSpeedY = 186, kTempY = 214, kNoiseY = 242;
   constexpr int kRelUnitX = kRelX + kRelW + 6, kQualUnitX = kQualX + kQualW + 6;
   d.insert(d.end(), {
-           label("Label1", top, kRawX, kHeadY - 3, kRawW, {}, window_spec::bold),
-           label("lbl_quality", top, kQualX, kHeadY - 3, 100, {}, window_spec::bold),
-           label("lbl_calib", top, kCalX, kHeadY - 3, kCalW, {}, window_spec::bold),
+                        label("Label1", top, kRawX, kHeadY - 3, kRawW, {}, window_design::bold),
+                        label("lbl_quality", top, kQualX, kHeadY - 3, 100, {}, window_design::bold),
+                        label("lbl_calib", top, kCalX, kHeadY - 3, kCalW, {}, window_design::bold),
 
-           label("lbl_dens", top, kCaptionX, kDensY, 124),
-           display("pnl_raw_1", top, kRawX, kDensY, kRawW),
-           display("pnl_rel_d", top, kRelX, kDensY, kRelW),
-           label("Label12", top, kRelUnitX, kDensY, 30, "[%]"),
-           display("pnl_q_1", top, kQualX, kDensY, kQualW),
-           label("Label7", top, kQualUnitX, kDensY, 30, "[%]"),
-           display("pnl_calib_1", top, kCalX, kDensY, kCalW),
+                        label("lbl_dens", top, kCaptionX, kDensY, 124),
+                        display("pnl_raw_1", top, kRawX, kDensY, kRawW),
+                        display("pnl_rel_d", top, kRelX, kDensY, kRelW),
+                        label("Label12", top, kRelUnitX, kDensY, 30, "[%]"),
+                        display("pnl_q_1", top, kQualX, kDensY, kQualW),
+                        label("Label7", top, kQualUnitX, kDensY, 30, "[%]"),
+                        display("pnl_calib_1", top, kCalX, kDensY, kCalW),
 
-           label("lbl_volume", top, kCaptionX, kVolY, 124),
-           display("pnl_raw_2", top, kRawX, kVolY, kRawW),
-           display("pnl_q_2", top, kQualX, kVolY, kQualW),
-           label("Label10", top, kQualUnitX, kVolY, 30, "[%]"),
+                        label("lbl_volume", top, kCaptionX, kVolY, 124),
+                        display("pnl_raw_2", top, kRawX, kVolY, kRawW),
+                        display("pnl_q_2", top, kQualX, kVolY, kQualW),
+                        label("Label10", top, kQualUnitX, kVolY, 30, "[%]"),
 
-           label("lbl_speed", top, kCaptionX, kSpeedY, 124),
-           display("pnl_raw_3", top, kRawX, kSpeedY, kRawW),
-           display("pnl_q_3", top, kQualX, kSpeedY, kQualW),
-           label("Label11", top, kQualUnitX, kSpeedY, 30, "[%]"),
-           display("pnl_calib_3", top, kCalX, kSpeedY, kCalW),
+                        label("lbl_speed", top, kCaptionX, kSpeedY, 124),
+                        display("pnl_raw_3", top, kRawX, kSpeedY, kRawW),
+                        display("pnl_q_3", top, kQualX, kSpeedY, kQualW),
+                        label("Label11", top, kQualUnitX, kSpeedY, 30, "[%]"),
+                        display("pnl_calib_3", top, kCalX, kSpeedY, kCalW),
 
-           label("label3", top, kCaptionX, kTempY, 124),
-           display("pnl_temp", top, kRawX, kTempY, kRawW),
-           label("Label9", top, kRawX + kRawW + 6, kTempY, 40, "[°C]"),
+                        label("label3", top, kCaptionX, kTempY, 124),
+                        display("pnl_temp", top, kRawX, kTempY, kRawW),
+                        label("Label9", top, kRawX + kRawW + 6, kTempY, 40, "[°C]"),
 
-           label("lbl_noise", top, kCaptionX, kNoiseY, 124, "N"),
-           display("pnl_noise", top, kQualX, kNoiseY, kQualW),
-       });
+                        label("lbl_noise", top, kCaptionX, kNoiseY, 124, "N"),
+                        display("pnl_noise", top, kQualX, kNoiseY, kQualW),
+                    });
   return d;
 }
 
@@ -108,35 +108,35 @@ std::vector<window_spec::control> design() {
 TBrontf_Online::TBrontf_Online()
     : live_window("Brontf_Online", vkd_messages::lang_live::brontf_online_captions(), kClientW, kClientH) {
   const auto texts = vkd_messages::lang_live::brontf_online_captions();
-  window_spec::build(*this, design(), texts);
-  window_spec::build(*this, bottom_design(276), texts);
-  window_spec::bind<TLabel>(*this, {{&label4, "label4"},           {&lbl_unit, "lbl_unit"},
-                                    {&lbl_total, "lbl_total"},     {&lbl_unit_total, "lbl_unit_total"},
-                                    {&lbl_kx, "lbl_kx"},           {&lbl_kd, "lbl_kd"},
-                                    {&lbl_ke, "lbl_ke"},           {&lbl_err_1, "lbl_err_1"},
-                                    {&lbl_err_p, "lbl_err_p"},     {&lbl_err_s, "lbl_err_s"},
-                                    {&lbl_err_d, "lbl_err_d"},     {&lbl_err_v, "lbl_err_v"},
-                                    {&lbl_err_q, "lbl_err_q"},     {&lbl_err_r, "lbl_err_r"},
-                                    {&lbl_err_x, "lbl_err_x"},     {&Label1, "Label1"},
-                                    {&lbl_quality, "lbl_quality"}, {&lbl_calib, "lbl_calib"},
-                                    {&lbl_dens, "lbl_dens"},       {&Label12, "Label12"},
-                                    {&Label7, "Label7"},           {&lbl_volume, "lbl_volume"},
-                                    {&Label10, "Label10"},         {&lbl_speed, "lbl_speed"},
-                                    {&Label11, "Label11"},         {&label3, "label3"},
-                                    {&Label9, "Label9"},           {&lbl_noise, "lbl_noise"}});
-  window_spec::bind<TPanel>(*this, {{&pnl_main, "pnl_main"},
-                                    {&pnl_total, "pnl_total"},
-                                    {&pnl_raw_1, "pnl_raw_1"},
-                                    {&pnl_rel_d, "pnl_rel_d"},
-                                    {&pnl_q_1, "pnl_q_1"},
-                                    {&pnl_calib_1, "pnl_calib_1"},
-                                    {&pnl_raw_2, "pnl_raw_2"},
-                                    {&pnl_q_2, "pnl_q_2"},
-                                    {&pnl_raw_3, "pnl_raw_3"},
-                                    {&pnl_q_3, "pnl_q_3"},
-                                    {&pnl_calib_3, "pnl_calib_3"},
-                                    {&pnl_temp, "pnl_temp"},
-                                    {&pnl_noise, "pnl_noise"}});
+  window_design::build(*this, design(), texts);
+  window_design::build(*this, bottom_design(276), texts);
+  window_design::bind<TLabel>(*this, {{&label4, "label4"},           {&lbl_unit, "lbl_unit"},
+                                      {&lbl_total, "lbl_total"},     {&lbl_unit_total, "lbl_unit_total"},
+                                      {&lbl_kx, "lbl_kx"},           {&lbl_kd, "lbl_kd"},
+                                      {&lbl_ke, "lbl_ke"},           {&lbl_err_1, "lbl_err_1"},
+                                      {&lbl_err_p, "lbl_err_p"},     {&lbl_err_s, "lbl_err_s"},
+                                      {&lbl_err_d, "lbl_err_d"},     {&lbl_err_v, "lbl_err_v"},
+                                      {&lbl_err_q, "lbl_err_q"},     {&lbl_err_r, "lbl_err_r"},
+                                      {&lbl_err_x, "lbl_err_x"},     {&Label1, "Label1"},
+                                      {&lbl_quality, "lbl_quality"}, {&lbl_calib, "lbl_calib"},
+                                      {&lbl_dens, "lbl_dens"},       {&Label12, "Label12"},
+                                      {&Label7, "Label7"},           {&lbl_volume, "lbl_volume"},
+                                      {&Label10, "Label10"},         {&lbl_speed, "lbl_speed"},
+                                      {&Label11, "Label11"},         {&label3, "label3"},
+                                      {&Label9, "Label9"},           {&lbl_noise, "lbl_noise"}});
+  window_design::bind<TPanel>(*this, {{&pnl_main, "pnl_main"},
+                                      {&pnl_total, "pnl_total"},
+                                      {&pnl_raw_1, "pnl_raw_1"},
+                                      {&pnl_rel_d, "pnl_rel_d"},
+                                      {&pnl_q_1, "pnl_q_1"},
+                                      {&pnl_calib_1, "pnl_calib_1"},
+                                      {&pnl_raw_2, "pnl_raw_2"},
+                                      {&pnl_q_2, "pnl_q_2"},
+                                      {&pnl_raw_3, "pnl_raw_3"},
+                                      {&pnl_q_3, "pnl_q_3"},
+                                      {&pnl_calib_3, "pnl_calib_3"},
+                                      {&pnl_temp, "pnl_temp"},
+                                      {&pnl_noise, "pnl_noise"}});
 
   finish_frame();
 }

@@ -1,7 +1,6 @@
 #include "app/calib_full/calib_full.h"
 
-#include "app/window_spec/window_spec.h"
-
+#include "app/window_design/window_design.h"
 #include "core/dp_util/boxes.h"
 #include "core/dp_util/encodings.h"
 #include "core/dp_util/shared.h"
@@ -19,26 +18,34 @@ bool calib_full_busy = false;
 
 namespace {
 
-using window_spec::kind;
+using window_design::kind;
 
-const window_spec::control design[] = {
+const window_design::control design[] = {
     {kind::Label, "lbl_qmax", "", 20, 6, 325, 17},
     // The raw value under its label.
     {kind::Panel, "pnl_qmax", "", 20, 24, 325, 26},
     {kind::Button, "cmd_ok", "", 92, 58, 84, 25},
     {kind::Button, "cmd_abort", "", 189, 58, 84, 25},
-    {kind::Label, "lbl_sens_err", "", 20, 92, 325, 20, {}, {},
-     window_spec::bold | window_spec::red | window_spec::hidden},
+    {kind::Label,
+     "lbl_sens_err",
+     "",
+     20,
+     92,
+     325,
+     20,
+     {},
+     {},
+     window_design::bold | window_design::red | window_design::hidden},
 };
 
 }  // namespace
 
 TCalib_Full::TCalib_Full() : forms::TForm("Calib_Full") {
-  window_spec::build_dialog(*this, {}, 300, 200, 365, 120, design,
-                            vkd_messages::lang_calib::calib_full_captions());
-  window_spec::bind<forms::TLabel>(*this, {{&lbl_qmax, "lbl_qmax"}, {&lbl_sens_err, "lbl_sens_err"}});
-  pnl_qmax = window_spec::get<forms::TPanel>(*this, "pnl_qmax");
-  window_spec::bind<forms::TButton>(*this, {{&cmd_ok, "cmd_ok"}, {&cmd_abort, "cmd_abort"}});
+  window_design::build_dialog(*this, {}, 300, 200, 365, 120, design,
+                              vkd_messages::lang_calib::calib_full_captions());
+  window_design::bind<forms::TLabel>(*this, {{&lbl_qmax, "lbl_qmax"}, {&lbl_sens_err, "lbl_sens_err"}});
+  pnl_qmax = window_design::get<forms::TPanel>(*this, "pnl_qmax");
+  window_design::bind<forms::TButton>(*this, {{&cmd_ok, "cmd_ok"}, {&cmd_abort, "cmd_abort"}});
 
   Timer1 = make_component<forms::TTimer>("Timer1");
   Timer1->set_interval(1000);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/window_spec/window_spec.h"
+#include "app/window_design/window_design.h"
 #include "core/dp_util/shared.h"
 #include "core/serial_if/transfers.h"
 #include "core/vkd_messages/lang_calib_tables.h"
@@ -16,28 +16,28 @@ TCalib_Out* Calib_Out = nullptr;
 
 namespace {
 
-using window_spec::kind;
+using window_design::kind;
 
-const window_spec::control design[] = {
+const window_design::control design[] = {
     {kind::Button, "cmd_calout_dn", "", 8, 10, 25, 25, "<"},
     {kind::TrackBar, "trk_cal_out", "", 38, 6, 284, 34},
     {kind::Button, "cmd_calout_up", "", 327, 10, 25, 25, ">"},
     {kind::Button, "cmd_ok", "", 92, 48, 84, 25},
     {kind::Button, "cmd_abort", "", 184, 48, 84, 25},
-    {kind::Panel, "pnl_raw", "", 8, 48, 60, 25, {}, {}, window_spec::hidden},
+    {kind::Panel, "pnl_raw", "", 8, 48, 60, 25, {}, {}, window_design::hidden},
 };
 
 }  // namespace
 
 TCalib_Out::TCalib_Out() : forms::TForm("Calib_Out") {
-  window_spec::build_dialog(*this, {}, 300, 200, 360, 81, design,
-                            vkd_messages::lang_calib::calib_out_captions());
-  window_spec::bind<forms::TButton>(*this, {{&cmd_calout_dn, "cmd_calout_dn"},
-                                            {&cmd_calout_up, "cmd_calout_up"},
-                                            {&cmd_ok, "cmd_ok"},
-                                            {&cmd_abort, "cmd_abort"}});
-  trk_cal_out = window_spec::get<forms::TTrackBar>(*this, "trk_cal_out");
-  pnl_raw = window_spec::get<forms::TPanel>(*this, "pnl_raw");
+  window_design::build_dialog(*this, {}, 300, 200, 360, 81, design,
+                              vkd_messages::lang_calib::calib_out_captions());
+  window_design::bind<forms::TButton>(*this, {{&cmd_calout_dn, "cmd_calout_dn"},
+                                              {&cmd_calout_up, "cmd_calout_up"},
+                                              {&cmd_ok, "cmd_ok"},
+                                              {&cmd_abort, "cmd_abort"}});
+  trk_cal_out = window_design::get<forms::TTrackBar>(*this, "trk_cal_out");
+  pnl_raw = window_design::get<forms::TPanel>(*this, "pnl_raw");
 
   trk_cal_out->frequency = 205;
   trk_cal_out->set_range(1, 4095);

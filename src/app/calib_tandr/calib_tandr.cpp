@@ -4,8 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/window_spec/window_spec.h"
-
+#include "app/window_design/window_design.h"
 #include "core/dp_util/boxes.h"
 #include "core/dp_util/encodings.h"
 #include "core/dp_util/shared.h"
@@ -34,15 +33,15 @@ constexpr int kTotalY = 150;
 constexpr int kCellH = 26;
 
 // The dialog has no text table: its captions stand here.
-std::vector<window_spec::control> design() {
-  using window_spec::kind;
+std::vector<window_design::control> design() {
+  using window_design::kind;
   auto label = [](const char* name, const char* text, int x, int y, int w) {
-    return window_spec::control{kind::Label, name, "", x, y, w, 17, text};
+    return window_design::control{kind::Label, name, "", x, y, w, 17, text};
   };
   auto panel = [](const std::string& name, int col, int y) {
-    return window_spec::control{kind::Panel, name, "", kColX[col], y, kColW - 6, kCellH};
+    return window_design::control{kind::Panel, name, "", kColX[col], y, kColW - 6, kCellH};
   };
-  std::vector<window_spec::control> d{
+  std::vector<window_design::control> d{
       label("lbl_qmax", "Raw value", kColX[0], kHeadY, kColW),
       label("Label6", " Average", kColX[1], kHeadY, kColW),
       label("Label4", "Quality[%]", kColX[2], kHeadY, kColW),
@@ -67,34 +66,34 @@ std::vector<window_spec::control> design() {
 }  // namespace
 
 TCalib_Tandr::TCalib_Tandr() : forms::TForm("Calib_Tandr") {
-  window_spec::build_dialog(*this, "Calibration - Tandor", 250, 180, 572, 254, design(), {});
+  window_design::build_dialog(*this, "Calibration - Tandor", 250, 180, 572, 254, design(), {});
 
-  window_spec::bind<TLabel>(*this, {{&lbl_qmax, "lbl_qmax"},
-                                    {&Label6, "Label6"},
-                                    {&Label4, "Label4"},
-                                    {&Label7, "Label7"},
-                                    {&Label5, "Label5"},
-                                    {&Label1, "Label1"},
-                                    {&Label2, "Label2"},
-                                    {&Label3, "Label3"},
-                                    {&Label8, "Label8"}});
-  window_spec::bind<TPanel>(*this, {{&pnl_raw_d, "pnl_raw_d"},
-                                    {&pnl_avg_d, "pnl_avg_d"},
-                                    {&pnl_q_d, "pnl_q_d"},
-                                    {&pnl_av_q_d, "pnl_av_q_d"},
-                                    {&pnl_n_d, "pnl_n_d"},
-                                    {&pnl_raw_q, "pnl_raw_q"},
-                                    {&pnl_avg_q, "pnl_avg_q"},
-                                    {&pnl_q_q, "pnl_q_q"},
-                                    {&pnl_av_q_q, "pnl_av_q_q"},
-                                    {&pnl_n_q, "pnl_n_q"},
-                                    {&pnl_raw_v, "pnl_raw_v"},
-                                    {&pnl_avg_v, "pnl_avg_v"},
-                                    {&pnl_q_v, "pnl_q_v"},
-                                    {&pnl_av_q_v, "pnl_av_q_v"},
-                                    {&pnl_n_v, "pnl_n_v"},
-                                    {&pnl_total_smp, "pnl_total_smp"}});
-  window_spec::bind<forms::TButton>(*this, {{&cmd_ok, "cmd_ok"}, {&cmd_abort, "cmd_abort"}});
+  window_design::bind<TLabel>(*this, {{&lbl_qmax, "lbl_qmax"},
+                                      {&Label6, "Label6"},
+                                      {&Label4, "Label4"},
+                                      {&Label7, "Label7"},
+                                      {&Label5, "Label5"},
+                                      {&Label1, "Label1"},
+                                      {&Label2, "Label2"},
+                                      {&Label3, "Label3"},
+                                      {&Label8, "Label8"}});
+  window_design::bind<TPanel>(*this, {{&pnl_raw_d, "pnl_raw_d"},
+                                      {&pnl_avg_d, "pnl_avg_d"},
+                                      {&pnl_q_d, "pnl_q_d"},
+                                      {&pnl_av_q_d, "pnl_av_q_d"},
+                                      {&pnl_n_d, "pnl_n_d"},
+                                      {&pnl_raw_q, "pnl_raw_q"},
+                                      {&pnl_avg_q, "pnl_avg_q"},
+                                      {&pnl_q_q, "pnl_q_q"},
+                                      {&pnl_av_q_q, "pnl_av_q_q"},
+                                      {&pnl_n_q, "pnl_n_q"},
+                                      {&pnl_raw_v, "pnl_raw_v"},
+                                      {&pnl_avg_v, "pnl_avg_v"},
+                                      {&pnl_q_v, "pnl_q_v"},
+                                      {&pnl_av_q_v, "pnl_av_q_v"},
+                                      {&pnl_n_v, "pnl_n_v"},
+                                      {&pnl_total_smp, "pnl_total_smp"}});
+  window_design::bind<forms::TButton>(*this, {{&cmd_ok, "cmd_ok"}, {&cmd_abort, "cmd_abort"}});
 
   Timer1 = make_component<forms::TTimer>("Timer1");
   Timer1->set_interval(500);

@@ -75,35 +75,35 @@ void reset_totalizer(forms::TTimer& timer) {
   timer.set_enabled(true);
 }
 
-window_spec::control state_label(std::string name, int x, int y, int w) {
-  return window_spec::label(std::move(name), "", x, y, w, {}, window_spec::alert | window_spec::hidden);
+window_design::control state_label(std::string name, int x, int y, int w) {
+  return window_design::label(std::move(name), "", x, y, w, {}, window_design::alert | window_design::hidden);
 }
 
-std::vector<window_spec::control> value_design(const value_rows& r) {
-  using window_spec::display;
-  using window_spec::label;
+std::vector<window_design::control> value_design(const value_rows& r) {
+  using window_design::display;
+  using window_design::label;
   constexpr int x = 12, value_y = 12, total_y = 42;
   return {label(r.value_label, "", x, value_y, r.caption_w),
-          display("pnl_main", "", r.value_x, value_y, r.value_w, window_spec::bold),
+          display("pnl_main", "", r.value_x, value_y, r.value_w, window_design::bold),
           label("lbl_unit", "", r.unit_x, value_y, 92),
           label("lbl_total", "", x, total_y, r.caption_w),
           display("pnl_total", "", r.value_x, total_y, r.value_w),
           label("lbl_unit_total", "", r.unit_x, total_y, r.total_unit_w),
-          {window_spec::kind::BitBtn, "BitBtn2", "", r.reset_x, total_y - 1, 26, 25, "R"}};
+          {window_design::kind::BitBtn, "BitBtn2", "", r.reset_x, total_y - 1, 26, 25, "R"}};
 }
 
-live_window::live_window(std::string name, window_spec::text_table texts, int client_w, int client_h)
+live_window::live_window(std::string name, window_design::text_table texts, int client_w, int client_h)
     : TForm(std::move(name)) {
   position = forms::TPosition::poMainFormCenter;
-  set_caption(window_spec::design_caption(texts, this->name(), {}));
+  set_caption(window_design::design_caption(texts, this->name(), {}));
   set_bounds(0, 0, client_w, client_h);
   Timer1 = make_component<forms::TTimer>("Timer1");
   Timer1->set_interval(poll_interval_ms);
   Timer1->set_enabled(false);
 }
 
-std::vector<window_spec::control> live_window::bottom_design(int top) const {
-  using window_spec::kind;
+std::vector<window_design::control> live_window::bottom_design(int top) const {
+  using window_design::kind;
   return {
       {kind::CheckBox, "chk_datalogger", "", 12, top + 6, 240, 20},
       {kind::BitBtn, "BitBtn1", "", client_width() - 12 - 160, top, 160, 30},
@@ -111,10 +111,10 @@ std::vector<window_spec::control> live_window::bottom_design(int top) const {
 }
 
 void live_window::finish_frame() {
-  BitBtn2 = window_spec::get<forms::TBitBtn>(*this, "BitBtn2");
-  chk_datalogger = window_spec::get<forms::TCheckBox>(*this, "chk_datalogger");
-  BitBtn1 = window_spec::get<forms::TBitBtn>(*this, "BitBtn1");
-  stb_status = window_spec::get<forms::TStatusBar>(*this, "stb_status");
+  BitBtn2 = window_design::get<forms::TBitBtn>(*this, "BitBtn2");
+  chk_datalogger = window_design::get<forms::TCheckBox>(*this, "chk_datalogger");
+  BitBtn1 = window_design::get<forms::TBitBtn>(*this, "BitBtn1");
+  stb_status = window_design::get<forms::TStatusBar>(*this, "stb_status");
   stb_status->set_align(forms::TAlign::alBottom);
   stb_status->set_panels({{"Datalogger: OFF", client_width()}});
   Timer1->on_timer = [this](forms::TObject* s) { Timer1Timer(s); };

@@ -8,10 +8,9 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
-
 #include <vector>
 
-#include "app/window_spec/window_spec.h"
+#include "app/window_design/window_design.h"
 #include "platform/forms/forms.h"
 
 namespace vkd_online3 {
@@ -53,14 +52,14 @@ void reset_totalizer(forms::TTimer& timer);
 inline constexpr int kLiveStatusH = 22;
 
 // A red state or error-code label in line with a panel whose top is y, hidden until a poll shows it.
-window_spec::control state_label(std::string name, int x, int y, int w);
+window_design::control state_label(std::string name, int x, int y, int w);
 
 // Measured value and total at the top left, each with its unit, the total's "R" beside it.
 struct value_rows {
   const char* value_label;  // the measured value's caption
   int caption_w, value_x, value_w, unit_x, total_unit_w, reset_x;
 };
-std::vector<window_spec::control> value_design(const value_rows& r);
+std::vector<window_design::control> value_design(const value_rows& r);
 
 // ---- what both windows show and log ----
 

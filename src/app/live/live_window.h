@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_spec/window_spec.h"
+#include "app/window_design/window_design.h"
 #include "platform/forms/forms.h"
 
 namespace vkd_online3 {
@@ -27,9 +27,9 @@ class live_window : public forms::TForm {
 
  protected:
   // Centred on the main window, with its design caption and size, the poll timer made and stopped.
-  live_window(std::string name, window_spec::text_table texts, int client_w, int client_h);
+  live_window(std::string name, window_design::text_table texts, int client_w, int client_h);
   // The logger box, close button and status bar at the bottom, from top down.
-  std::vector<window_spec::control> bottom_design(int top) const;
+  std::vector<window_design::control> bottom_design(int top) const;
   // After the build: the members above, the status bar's one panel, and the handlers.
   void finish_frame();
 };

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/main_form/main_form.h"
-#include "app/window_spec/window_spec.h"
+#include "app/window_design/window_design.h"
 #include "core/vkd_messages/lang_main_tables.h"
 
 namespace main_form {
@@ -24,12 +24,12 @@ constexpr int kClientH = 700;
 constexpr int kPanelW = 224;
 constexpr int kStatusH = 22;
 
-using window_spec::kBarH;
-using window_spec::kButtonH;
-using window_spec::kEditH;
-using window_spec::kRow;
-using window_spec::control;
-using window_spec::kind;
+using window_design::control;
+using window_design::kBarH;
+using window_design::kButtonH;
+using window_design::kEditH;
+using window_design::kind;
+using window_design::kRow;
 // A design caption of the layout's own: the control's text has no row in the text table.
 using own_caption = std::optional<std::string>;
 
@@ -64,28 +64,30 @@ control& put(const TControl* c, int x, int y, int w, int h, own_caption caption 
 }
 
 control& label(TLabel* l, const own_caption& caption, int x, int y, int w) {
-  return add(l, window_spec::label(l->name(), parent_of(l), x, y, w, caption));
+  return add(l, window_design::label(l->name(), parent_of(l), x, y, w, caption));
 }
 
 // The tag of a point's controls is the point's number from 0.
 void edit(TEdit* e, int x, int y, int w = kEditW, std::optional<int> tag = {}) {
-  add(e, window_spec::edit(e->name(), parent_of(e), x, y, w, tag));
+  add(e, window_design::edit(e->name(), parent_of(e), x, y, w, tag));
 }
 
 void combo(TComboBox* c, int x, int y, int w = kComboW) {
-  add(c, window_spec::combo(c->name(), parent_of(c), x, y, w));
+  add(c, window_design::combo(c->name(), parent_of(c), x, y, w));
 }
 
 void button(TButton* b, const own_caption& caption, int x, int y, int w, int h = kButtonH,
             std::optional<int> tag = {}) {
-  add(b, window_spec::button(b->name(), parent_of(b), x, y, w, h, caption, tag));
+  add(b, window_design::button(b->name(), parent_of(b), x, y, w, h, caption, tag));
 }
 
 void check(TCheckBox* c, const own_caption& caption, int x, int y, int w) {
-  add(c, window_spec::check(c->name(), parent_of(c), x, y, w, caption));
+  add(c, window_design::check(c->name(), parent_of(c), x, y, w, caption));
 }
 
-void display(TPanel* p, int x, int y, int w) { add(p, window_spec::display(p->name(), parent_of(p), x, y, w)); }
+void display(TPanel* p, int x, int y, int w) {
+  add(p, window_design::display(p->name(), parent_of(p), x, y, w));
+}
 
 void group(TGroupBox* g, const own_caption& caption, int x, int y, int w, int h) {
   put(g, x, y, w, h, caption);
@@ -315,7 +317,7 @@ void TMain_Form::layout_window() {
       sheet->h = h;
     }
   described = nullptr;
-  window_spec::build(*this, design, vkd_messages::lang_main::plain_captions());
+  window_design::build(*this, design, vkd_messages::lang_main::plain_captions());
   collect_rows();
 }
 
@@ -654,8 +656,8 @@ void TMain_Form::layout_calib_brontf() {
   };
   constexpr int h1 = 6, h2 = 24, top = 46;
   // The value column's headings reach over the point column, which has none, and end above the values.
-  label(lbl_td_messw, {}, 6, h1, 110).look = window_spec::right_aligned;
-  label(lbl_td_unit, "[m3/h]", 6, h2, 110).look = window_spec::right_aligned;
+  label(lbl_td_messw, {}, 6, h1, 110).look = window_design::right_aligned;
+  label(lbl_td_unit, "[m3/h]", 6, h2, 110).look = window_design::right_aligned;
   for (const Col& c : cols) {
     if (c.head) label(named<TLabel>(*this, c.head), own(c.text1), c.x, h1, c.w);
     if (c.head2) label(named<TLabel>(*this, c.head2), own(c.text2), c.x, h2, c.w);

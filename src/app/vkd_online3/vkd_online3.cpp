@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/live/live_tick.h"
+#include "app/window_design/window_design.h"
 #include "core/dp_util/encodings.h"
 #include "core/dp_util/registers.h"
 #include "core/dp_util/shared.h"
 #include "core/serial_if/modbus.h"
 #include "core/vkd_messages/lang_live.h"
 #include "core/vkd_messages/lang_live_tables.h"
-#include "app/live/live_tick.h"
-#include "app/window_spec/window_spec.h"
 #include "platform/rtl/numbers.h"
 
 namespace vkd_online3 {
@@ -41,14 +41,14 @@ std::int32_t reg(int r) { return live_reg(r); }
 std::string float_field(int r) { return ";" + float_text(r); }
 std::string int_field(int r) { return ";" + std::to_string(reg(r)); }
 
-std::vector<window_spec::control> design() {
-  using window_spec::display;
-  using window_spec::kind;
-  using window_spec::label;
+std::vector<window_design::control> design() {
+  using window_design::display;
+  using window_design::kind;
+  using window_design::label;
   const std::string top;  // the window itself
   // Measured value, total and averaged raw value on the left.
   constexpr int kValueX = 140, kValueW = 140;
-  std::vector<window_spec::control> d = value_design({"Label4", 126, kValueX, kValueW, 288, 64, 354});
+  std::vector<window_design::control> d = value_design({"Label4", 126, kValueX, kValueW, 288, 64, 354});
   d.insert(d.end(), {
       // The sensor type decides between average and ratio; the average is the design's.
       label("lbl_raw_avg", top, kCaptionX, 72, 126, vkd_messages::lang_live::raw_average_caption.text[0]),
@@ -71,7 +71,7 @@ std::vector<window_spec::control> design() {
   for (int n = 0; n < 3; ++n) {
     const std::string k = std::to_string(n + 1);
     const int x = column_x(n);
-    d.push_back(label("lbl_sens_" + k, top, x, kHeadY - 3, kColumnW, {}, window_spec::bold));
+    d.push_back(label("lbl_sens_" + k, top, x, kHeadY - 3, kColumnW, {}, window_design::bold));
     for (auto [p, y] : {std::pair{"pnl_raw_", kRawY}, {"pnl_raw_filt_", kFiltY}, {"pnl_temp_", kTempY},
                         {"pnl_noise_", kNoiseY}})
       d.push_back(display(p + k, top, x, y, kColumnW));
@@ -89,26 +89,26 @@ std::vector<window_spec::control> design() {
 TVKD_Online3::TVKD_Online3()
     : live_window("VKD_Online3", vkd_messages::lang_live::vkd_online3_captions(), kClientW, kClientH) {
   const auto texts = vkd_messages::lang_live::vkd_online3_captions();
-  window_spec::build(*this, design(), texts);
-  window_spec::build(*this, bottom_design(300), texts);
-  window_spec::bind<TLabel>(*this, {{&Label4, "Label4"},
-                                    {&lbl_unit, "lbl_unit"},
-                                    {&lbl_total, "lbl_total"},
-                                    {&lbl_unit_total, "lbl_unit_total"},
-                                    {&lbl_raw_avg, "lbl_raw_avg"},
-                                    {&lbl_ac1, "lbl_ac1"},
-                                    {&lbl_ac_unit, "lbl_ac_unit"},
-                                    {&Label1, "Label1"},
-                                    {&Label5, "Label5"},
-                                    {&Label3, "Label3"},
-                                    {&Label2, "Label2"},
-                                    {&lbl_noise, "lbl_noise"}});
-  window_spec::bind<TPanel>(*this, {{&pnl_main, "pnl_main"},
-                                    {&pnl_total, "pnl_total"},
-                                    {&pnl_raw_avg, "pnl_raw_avg"},
-                                    {&pnl_ac_stat, "pnl_ac_stat"},
-                                    {&pnl_ac, "pnl_ac"}});
-  grp_ac = window_spec::get<TGroupBox>(*this, "grp_ac");
+  window_design::build(*this, design(), texts);
+  window_design::build(*this, bottom_design(300), texts);
+  window_design::bind<TLabel>(*this, {{&Label4, "Label4"},
+                                      {&lbl_unit, "lbl_unit"},
+                                      {&lbl_total, "lbl_total"},
+                                      {&lbl_unit_total, "lbl_unit_total"},
+                                      {&lbl_raw_avg, "lbl_raw_avg"},
+                                      {&lbl_ac1, "lbl_ac1"},
+                                      {&lbl_ac_unit, "lbl_ac_unit"},
+                                      {&Label1, "Label1"},
+                                      {&Label5, "Label5"},
+                                      {&Label3, "Label3"},
+                                      {&Label2, "Label2"},
+                                      {&lbl_noise, "lbl_noise"}});
+  window_design::bind<TPanel>(*this, {{&pnl_main, "pnl_main"},
+                                      {&pnl_total, "pnl_total"},
+                                      {&pnl_raw_avg, "pnl_raw_avg"},
+                                      {&pnl_ac_stat, "pnl_ac_stat"},
+                                      {&pnl_ac, "pnl_ac"}});
+  grp_ac = window_design::get<TGroupBox>(*this, "grp_ac");
   TLabel** heads[] = {&lbl_sens_1, &lbl_sens_2, &lbl_sens_3};
   TPanel** raw[] = {&pnl_raw_1, &pnl_raw_2, &pnl_raw_3};
   TPanel** filt[] = {&pnl_raw_filt_1, &pnl_raw_filt_2, &pnl_raw_filt_3};
@@ -120,15 +120,15 @@ TVKD_Online3::TVKD_Online3()
   TLabel** code[] = {&lbl_espec_1, &lbl_espec_2, &lbl_espec_3};
   for (int n = 0; n < 3; ++n) {
     const std::string k = std::to_string(n + 1);
-    window_spec::bind<TLabel>(*this, {{heads[n], "lbl_sens_" + k},
-                                      {err[n], "lbl_err_" + k},
-                                      {warn[n], "lbl_temp_" + k},
-                                      {proc[n], "lbl_proc_" + k},
-                                      {code[n], "lbl_espec_" + k}});
-    window_spec::bind<TPanel>(*this, {{raw[n], "pnl_raw_" + k},
-                                      {filt[n], "pnl_raw_filt_" + k},
-                                      {temp[n], "pnl_temp_" + k},
-                                      {noise[n], "pnl_noise_" + k}});
+    window_design::bind<TLabel>(*this, {{heads[n], "lbl_sens_" + k},
+                                        {err[n], "lbl_err_" + k},
+                                        {warn[n], "lbl_temp_" + k},
+                                        {proc[n], "lbl_proc_" + k},
+                                        {code[n], "lbl_espec_" + k}});
+    window_design::bind<TPanel>(*this, {{raw[n], "pnl_raw_" + k},
+                                        {filt[n], "pnl_raw_filt_" + k},
+                                        {temp[n], "pnl_temp_" + k},
+                                        {noise[n], "pnl_noise_" + k}});
   }
 
   finish_frame();

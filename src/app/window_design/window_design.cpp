@@ -1,11 +1,11 @@
-#include "app/window_spec/window_spec.h"
+#include "app/window_design/window_design.h"
 
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
-namespace window_spec {
+namespace window_design {
 
 using namespace forms;
 
@@ -120,4 +120,4 @@ void build_dialog(TForm& window, const std::optional<std::string>& caption, int 
   build(window, controls, texts);
 }
 
-}  // namespace window_spec
+}  // namespace window_design

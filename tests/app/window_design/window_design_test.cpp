@@ -1,4 +1,4 @@
-#include "app/window_spec/window_spec.h"
+#include "app/window_design/window_design.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "support/headless.h"
 
 using namespace forms;
-using window_spec::control;
-using window_spec::kind;
+using window_design::control;
+using window_design::kind;
 using Row = vkd_messages::lang_main::caption_row;
 
 namespace {
@@ -21,20 +21,21 @@ const Row kTexts[] = {
     {"lbl", {"Beschriftung", "Caption", "Légende"}},
 };
 
-class WindowSpec : public ::testing::Test {
+class WindowDesign : public ::testing::Test {
  protected:
   headless::HeadlessApp app;
-  TForm form{"Spec_Form"};
+  TForm form{"Design_Form"};
 };
 
-TEST_F(WindowSpec, BuildsEachControlUnderItsParentInOrderWithItsGermanOrOwnCaption) {
+TEST_F(WindowDesign, BuildsEachControlUnderItsParentInOrderWithItsGermanOrOwnCaption) {
   const std::vector<control> d{
       {kind::GroupBox, "grp", "", 8, 8, 200, 100},
-      window_spec::label("lbl", "grp", 10, 20, 90),
-      window_spec::button("cmd", "grp", 10, 50, 80, 25, "R", 3),
-      window_spec::label("lbl_state", "", 10, 120, 90, "Fehler", window_spec::alert | window_spec::hidden),
+      window_design::label("lbl", "grp", 10, 20, 90),
+      window_design::button("cmd", "grp", 10, 50, 80, 25, "R", 3),
+      window_design::label("lbl_state", "", 10, 120, 90, "Fehler",
+                           window_design::alert | window_design::hidden),
   };
-  window_spec::build(form, d, kTexts);
+  window_design::build(form, d, kTexts);
 
   auto* g = form.find_as<TGroupBox>("grp");
   ASSERT_NE(g, nullptr);
@@ -59,25 +60,25 @@ TEST_F(WindowSpec, BuildsEachControlUnderItsParentInOrderWithItsGermanOrOwnCapti
   EXPECT_TRUE(s->font().bold);
   EXPECT_EQ(s->font().color, clRed);
   EXPECT_EQ(s->alignment(), TAlignment::taCenter);
-  EXPECT_EQ(window_spec::design_caption(kTexts, "", {}), "Fenster");
+  EXPECT_EQ(window_design::design_caption(kTexts, "", {}), "Fenster");
 }
 
-TEST_F(WindowSpec, OwnCaptionThatRepeatsTheTextTableIsRefused) {
-  EXPECT_THROW(window_spec::design_caption(kTexts, "lbl", "Beschriftung"), std::logic_error);
+TEST_F(WindowDesign, OwnCaptionThatRepeatsTheTextTableIsRefused) {
+  EXPECT_THROW(window_design::design_caption(kTexts, "lbl", "Beschriftung"), std::logic_error);
   // A design caption of its own that differs from the table's (an accelerator, say) stands.
-  EXPECT_EQ(window_spec::design_caption(kTexts, "lbl", "&Beschriftung"), "&Beschriftung");
+  EXPECT_EQ(window_design::design_caption(kTexts, "lbl", "&Beschriftung"), "&Beschriftung");
 }
 
-TEST_F(WindowSpec, ControlMadeBeforeMustHaveTheKindAndParentDescribed) {
+TEST_F(WindowDesign, ControlMadeBeforeMustHaveTheKindAndParentDescribed) {
   form.make<TEdit>(nullptr, "txt");
-  const std::vector<control> as_label{window_spec::label("txt", "", 0, 0, 10)};
-  EXPECT_THROW(window_spec::build(form, as_label, kTexts), std::logic_error);
+  const std::vector<control> as_label{window_design::label("txt", "", 0, 0, 10)};
+  EXPECT_THROW(window_design::build(form, as_label, kTexts), std::logic_error);
   form.make<TGroupBox>(nullptr, "grp");
-  const std::vector<control> in_group{window_spec::edit("txt", "grp", 0, 0, 10)};
-  EXPECT_THROW(window_spec::build(form, in_group, kTexts), std::logic_error);
+  const std::vector<control> in_group{window_design::edit("txt", "grp", 0, 0, 10)};
+  EXPECT_THROW(window_design::build(form, in_group, kTexts), std::logic_error);
 
-  const std::vector<control> as_made{window_spec::edit("txt", "", 4, 5, 60)};
-  window_spec::build(form, as_made, kTexts);
+  const std::vector<control> as_made{window_design::edit("txt", "", 4, 5, 60)};
+  window_design::build(form, as_made, kTexts);
   EXPECT_EQ(form.find_as<TEdit>("txt")->width(), 60);
 }
 

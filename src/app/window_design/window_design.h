@@ -14,7 +14,7 @@
 #include "core/vkd_messages/lang_main_tables.h"
 #include "platform/forms/forms.h"
 
-namespace window_spec {
+namespace window_design {
 
 using text_table = std::span<const vkd_messages::lang_main::caption_row>;
 
@@ -90,4 +90,4 @@ void bind(const forms::TForm& window, std::initializer_list<std::pair<T**, std::
   for (const auto& [member, name] : members) *member = get<T>(window, name);
 }
 
-}  // namespace window_spec
+}  // namespace window_design
