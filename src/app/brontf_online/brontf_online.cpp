@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "app/live/live_tick.h"
+#include "app/window_design/window_design.h"
 #include "core/dp_util/encodings.h"
 #include "core/dp_util/registers.h"
 #include "core/dp_util/shared.h"
 #include "core/serial_if/modbus.h"
-#include "app/live/live_tick.h"
+#include "core/vkd_messages/lang_live_tables.h"
 #include "platform/rtl/numbers.h"
 
 namespace brontf_online {
@@ -38,102 +41,104 @@ constexpr int kCalW = 146;
 // Firmware 6.20 and above: module error codes and the live ke, kd.
 constexpr std::int32_t fw_module_codes = 620;
 
-TLabel* label(TForm* f, const char* name, const std::string& caption, int x, int y, int w) {
-  return add_label(f, nullptr, name, caption, x, y, w);
-}
 
-TPanel* display(TForm* f, const char* name, int x, int y, int w) {
-  return add_display(f, nullptr, name, x, y, w);
-}
-
-
-}  // namespace
-
-TBrontf_Online::TBrontf_Online() : TForm("Brontf_Online") {
-  position = forms::TPosition::poMainFormCenter;
-  set_caption("Vantrel ZK Online");
-  set_bounds(0, 0, kClientW, kClientH);
-
-  Timer1 = make_component<TTimer>("Timer1");
-  Timer1->set_interval(poll_interval_ms);
-  Timer1->set_enabled(false);
-
+std::vector<window_design::control> design() {
+  using window_design::display;
+  using window_design::kind;
+  using window_design::label;
+  const std::string top;  // the window itself
   // Measured value and total at the top left, the constants at the top right.
-  constexpr int kValueX = 110, kValueW = 150, kUnitX = 268;
-  label4 = label(this, "label4", "Messwert", kCaptionX, 12, 96);
-  pnl_main = display(this, "pnl_main", kValueX, 12, kValueW);
-  pnl_main->set_font_bold(true);
-  lbl_unit = label(this, "lbl_unit", "", kUnitX, 12, 92);
-  lbl_total = label(this, "lbl_total", "Totalisator", kCaptionX, 42, 96);
-  pnl_total = display(this, "pnl_total", kValueX, 42, kValueW);
-  lbl_unit_total = label(this, "lbl_unit_total", "", kUnitX, 42, 68);
-  BitBtn2 = make<TBitBtn>(nullptr, "BitBtn2");
-  BitBtn2->set_caption("R");
-  BitBtn2->set_bounds(340, 41, 26, 25);
-  lbl_kx = label(this, "lbl_kx", "kx", kCalX + 20, 6, 120);
-  lbl_kd = label(this, "lbl_kd", "kd", kCalX + 20, 26, 120);
-  lbl_ke = label(this, "lbl_ke", "ke", kCalX + 20, 46, 120);
-
+  std::vector<window_design::control> d = value_design({"label4", 96, 110, 150, 268, 68, 340});
+  d.insert(d.end(), {
+      label("lbl_kx", top, kCalX + 20, 6, 120, "kx"),
+      label("lbl_kd", top, kCalX + 20, 26, 120, "kd"),
+      label("lbl_ke", top, kCalX + 20, 46, 120, "ke"),
+       });
   // The state and its error codes in one row; the process indication takes the state's place.
   constexpr int kErrY = 78;
-  lbl_err_1 = add_state_label(this, "lbl_err_1", "Sensorfehler", kCaptionX, kErrY, 120);
-  lbl_err_1->set_visible(false);
-  lbl_err_p = add_state_label(this, "lbl_err_p", "Prozessindik.", kCaptionX, kErrY, 120);
-  lbl_err_p->set_visible(false);
-  TLabel** codes[] = {&lbl_err_s, &lbl_err_d, &lbl_err_v, &lbl_err_q, &lbl_err_r, &lbl_err_x};
-  const char* code_names[] = {"lbl_err_s", "lbl_err_d", "lbl_err_v", "lbl_err_q", "lbl_err_r",
-                              "lbl_err_x"};
-  for (int k = 0; k < 6; ++k)
-    *codes[k] = add_state_label(this, code_names[k], "", kRawX + k * 84, kErrY, 80);
+  d.push_back(state_label("lbl_err_1", kCaptionX, kErrY, 120));
+  d.push_back(state_label("lbl_err_p", kCaptionX, kErrY, 120));
+  int k = 0;
+  for (const char* c : {"lbl_err_s", "lbl_err_d", "lbl_err_v", "lbl_err_q", "lbl_err_r", "lbl_err_x"}) {
+    d.push_back(state_label(c, kRawX + k * 84, kErrY, 80));
+    d.back().look &= ~window_design::hidden;
+    ++k;
+  }
 
   // The table of the three measurements.
   constexpr int kHeadY = 108, kDensY = 130, kVolY = 158, kSpeedY = 186, kTempY = 214, kNoiseY = 242;
-  Label1 = label(this, "Label1", "Rohwert", kRawX, kHeadY - 3, kRawW);
-  lbl_quality = label(this, "lbl_quality", "Quality", kQualX, kHeadY - 3, 100);
-  lbl_calib = label(this, "lbl_calib", "Kalibriert", kCalX, kHeadY - 3, kCalW);
-  for (TLabel* h : {Label1, lbl_quality, lbl_calib}) h->set_font_bold(true);
+  constexpr int kRelUnitX = kRelX + kRelW + 6, kQualUnitX = kQualX + kQualW + 6;
+  d.insert(d.end(), {
+                        label("Label1", top, kRawX, kHeadY - 3, kRawW, {}, window_design::bold),
+                        label("lbl_quality", top, kQualX, kHeadY - 3, 100, {}, window_design::bold),
+                        label("lbl_calib", top, kCalX, kHeadY - 3, kCalW, {}, window_design::bold),
 
-  lbl_dens = label(this, "lbl_dens", "Dichte", kCaptionX, kDensY, 124);
-  pnl_raw_1 = display(this, "pnl_raw_1", kRawX, kDensY, kRawW);
-  pnl_rel_d = display(this, "pnl_rel_d", kRelX, kDensY, kRelW);
-  Label12 = label(this, "Label12", "[%]", kRelX + kRelW + 6, kDensY, 30);
-  pnl_q_1 = display(this, "pnl_q_1", kQualX, kDensY, kQualW);
-  Label7 = label(this, "Label7", "[%]", kQualX + kQualW + 6, kDensY, 30);
-  pnl_calib_1 = display(this, "pnl_calib_1", kCalX, kDensY, kCalW);
+                        label("lbl_dens", top, kCaptionX, kDensY, 124),
+                        display("pnl_raw_1", top, kRawX, kDensY, kRawW),
+                        display("pnl_rel_d", top, kRelX, kDensY, kRelW),
+                        label("Label12", top, kRelUnitX, kDensY, 30, "[%]"),
+                        display("pnl_q_1", top, kQualX, kDensY, kQualW),
+                        label("Label7", top, kQualUnitX, kDensY, 30, "[%]"),
+                        display("pnl_calib_1", top, kCalX, kDensY, kCalW),
 
-  lbl_volume = label(this, "lbl_volume", "Durchsatz", kCaptionX, kVolY, 124);
-  pnl_raw_2 = display(this, "pnl_raw_2", kRawX, kVolY, kRawW);
-  pnl_q_2 = display(this, "pnl_q_2", kQualX, kVolY, kQualW);
-  Label10 = label(this, "Label10", "[%]", kQualX + kQualW + 6, kVolY, 30);
+                        label("lbl_volume", top, kCaptionX, kVolY, 124),
+                        display("pnl_raw_2", top, kRawX, kVolY, kRawW),
+                        display("pnl_q_2", top, kQualX, kVolY, kQualW),
+                        label("Label10", top, kQualUnitX, kVolY, 30, "[%]"),
 
-  lbl_speed = label(this, "lbl_speed", "Geschwindigkeit", kCaptionX, kSpeedY, 124);
-  pnl_raw_3 = display(this, "pnl_raw_3", kRawX, kSpeedY, kRawW);
-  pnl_q_3 = display(this, "pnl_q_3", kQualX, kSpeedY, kQualW);
-  Label11 = label(this, "Label11", "[%]", kQualX + kQualW + 6, kSpeedY, 30);
-  pnl_calib_3 = display(this, "pnl_calib_3", kCalX, kSpeedY, kCalW);
+                        label("lbl_speed", top, kCaptionX, kSpeedY, 124),
+                        display("pnl_raw_3", top, kRawX, kSpeedY, kRawW),
+                        display("pnl_q_3", top, kQualX, kSpeedY, kQualW),
+                        label("Label11", top, kQualUnitX, kSpeedY, 30, "[%]"),
+                        display("pnl_calib_3", top, kCalX, kSpeedY, kCalW),
 
-  label3 = label(this, "label3", "Temperatur", kCaptionX, kTempY, 124);
-  pnl_temp = display(this, "pnl_temp", kRawX, kTempY, kRawW);
-  Label9 = label(this, "Label9", "[°C]", kRawX + kRawW + 6, kTempY, 40);
+                        label("label3", top, kCaptionX, kTempY, 124),
+                        display("pnl_temp", top, kRawX, kTempY, kRawW),
+                        label("Label9", top, kRawX + kRawW + 6, kTempY, 40, "[°C]"),
 
-  lbl_noise = label(this, "lbl_noise", "N", kCaptionX, kNoiseY, 124);
-  pnl_noise = display(this, "pnl_noise", kQualX, kNoiseY, kQualW);
-
-  const live_bottom bottom = add_bottom(this, 276);
-  chk_datalogger = bottom.chk_datalogger;
-  BitBtn1 = bottom.BitBtn1;
-  stb_status = bottom.stb_status;
-
-  bind_live_handlers(*this);
+                        label("lbl_noise", top, kCaptionX, kNoiseY, 124, "N"),
+                        display("pnl_noise", top, kQualX, kNoiseY, kQualW),
+                    });
+  return d;
 }
 
-void TBrontf_Online::BitBtn1Click(TObject*) { close_by_button(*this); }
+}  // namespace
 
-void TBrontf_Online::BitBtn2Click(TObject*) { reset_totalizer(*Timer1); }
+TBrontf_Online::TBrontf_Online()
+    : live_window("Brontf_Online", vkd_messages::lang_live::brontf_online_captions(), kClientW, kClientH) {
+  const auto texts = vkd_messages::lang_live::brontf_online_captions();
+  window_design::build(*this, design(), texts);
+  window_design::build(*this, bottom_design(276), texts);
+  window_design::bind<TLabel>(*this, {{&label4, "label4"},           {&lbl_unit, "lbl_unit"},
+                                      {&lbl_total, "lbl_total"},     {&lbl_unit_total, "lbl_unit_total"},
+                                      {&lbl_kx, "lbl_kx"},           {&lbl_kd, "lbl_kd"},
+                                      {&lbl_ke, "lbl_ke"},           {&lbl_err_1, "lbl_err_1"},
+                                      {&lbl_err_p, "lbl_err_p"},     {&lbl_err_s, "lbl_err_s"},
+                                      {&lbl_err_d, "lbl_err_d"},     {&lbl_err_v, "lbl_err_v"},
+                                      {&lbl_err_q, "lbl_err_q"},     {&lbl_err_r, "lbl_err_r"},
+                                      {&lbl_err_x, "lbl_err_x"},     {&Label1, "Label1"},
+                                      {&lbl_quality, "lbl_quality"}, {&lbl_calib, "lbl_calib"},
+                                      {&lbl_dens, "lbl_dens"},       {&Label12, "Label12"},
+                                      {&Label7, "Label7"},           {&lbl_volume, "lbl_volume"},
+                                      {&Label10, "Label10"},         {&lbl_speed, "lbl_speed"},
+                                      {&Label11, "Label11"},         {&label3, "label3"},
+                                      {&Label9, "Label9"},           {&lbl_noise, "lbl_noise"}});
+  window_design::bind<TPanel>(*this, {{&pnl_main, "pnl_main"},
+                                      {&pnl_total, "pnl_total"},
+                                      {&pnl_raw_1, "pnl_raw_1"},
+                                      {&pnl_rel_d, "pnl_rel_d"},
+                                      {&pnl_q_1, "pnl_q_1"},
+                                      {&pnl_calib_1, "pnl_calib_1"},
+                                      {&pnl_raw_2, "pnl_raw_2"},
+                                      {&pnl_q_2, "pnl_q_2"},
+                                      {&pnl_raw_3, "pnl_raw_3"},
+                                      {&pnl_q_3, "pnl_q_3"},
+                                      {&pnl_calib_3, "pnl_calib_3"},
+                                      {&pnl_temp, "pnl_temp"},
+                                      {&pnl_noise, "pnl_noise"}});
 
-void TBrontf_Online::chk_dataloggerClick(TObject*) { logger_clicked(*chk_datalogger); }
-
-void TBrontf_Online::FormClose(TObject*, TCloseAction&) { chk_datalogger->set_checked(false); }
+  finish_frame();
+}
 
 void TBrontf_Online::Timer1Timer(TObject*) {
   run_poll_tick(

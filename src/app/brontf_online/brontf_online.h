@@ -5,23 +5,22 @@
 
 #include <string>
 
+#include "app/live/live_window.h"
 #include "platform/forms/forms.h"
 
 namespace brontf_online {
 
 // Created hidden at start-up; shown modally by the command that opens it.
-class TBrontf_Online : public forms::TForm {
+class TBrontf_Online : public vkd_online3::live_window {
  public:
   TBrontf_Online();
 
-  forms::TTimer* Timer1;
   forms::TLabel* label4;
   forms::TPanel* pnl_main;
   forms::TLabel* lbl_unit;
   forms::TLabel* lbl_total;
   forms::TPanel* pnl_total;
   forms::TLabel* lbl_unit_total;
-  forms::TBitBtn* BitBtn2;
   forms::TLabel* lbl_kx;
   forms::TLabel* lbl_kd;
   forms::TLabel* lbl_ke;
@@ -57,16 +56,9 @@ class TBrontf_Online : public forms::TForm {
   forms::TLabel* Label9;
   forms::TLabel* lbl_noise;
   forms::TPanel* pnl_noise;
-  forms::TCheckBox* chk_datalogger;
-  forms::TBitBtn* BitBtn1;
-  forms::TStatusBar* stb_status;
 
   // ---- handlers ----
-  void BitBtn1Click(forms::TObject* sender);
-  void BitBtn2Click(forms::TObject* sender);
-  void chk_dataloggerClick(forms::TObject* sender);
-  void FormClose(forms::TObject* sender, forms::TCloseAction& action);
-  void Timer1Timer(forms::TObject* sender);
+  void Timer1Timer(forms::TObject* sender) override;
 
   // ---- what a poll shows and logs ----
   void show_live_data();

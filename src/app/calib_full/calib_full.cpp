@@ -1,9 +1,11 @@
 #include "app/calib_full/calib_full.h"
 
+#include "app/window_design/window_design.h"
 #include "core/dp_util/boxes.h"
 #include "core/dp_util/encodings.h"
 #include "core/dp_util/shared.h"
 #include "core/serial_if/modbus.h"
+#include "core/vkd_messages/lang_calib_tables.h"
 #include "core/vkd_messages/messages.h"
 
 namespace calib_full {
@@ -15,34 +17,36 @@ using dp_util::live_regs;
 TCalib_Full* Calib_Full = nullptr;
 bool calib_full_busy = false;
 
+namespace {
+
+using window_design::kind;
+
+const window_design::control design[] = {
+    {kind::Label, "lbl_qmax", "", 20, 6, 325, 17},
+    // The raw value under its label.
+    {kind::Panel, "pnl_qmax", "", 20, 24, 325, 26},
+    {kind::Button, "cmd_ok", "", 92, 58, 84, 25},
+    {kind::Button, "cmd_abort", "", 189, 58, 84, 25},
+    {kind::Label,
+     "lbl_sens_err",
+     "",
+     20,
+     92,
+     325,
+     20,
+     {},
+     {},
+     window_design::bold | window_design::red | window_design::hidden},
+};
+
+}  // namespace
+
 TCalib_Full::TCalib_Full() : forms::TForm("Calib_Full") {
-  position = forms::TPosition::poMainFormCenter;
-  set_caption("Sensor kalibrieren");
-  set_bounds(300, 200, 365, 120);
-
-  lbl_qmax = make<forms::TLabel>(this, "lbl_qmax");
-  lbl_qmax->set_caption("Rohwert");
-  lbl_qmax->set_bounds(20, 6, 325, 17);
-
-  // The raw value under its label.
-  pnl_qmax = make<forms::TPanel>(this, "pnl_qmax");
-  pnl_qmax->set_bounds(20, 24, 325, 26);
-  pnl_qmax->set_caption("");
-
-  cmd_ok = make<forms::TButton>(this, "cmd_ok");
-  cmd_ok->set_caption("Speichern");
-  cmd_ok->set_bounds(92, 58, 84, 25);
-
-  cmd_abort = make<forms::TButton>(this, "cmd_abort");
-  cmd_abort->set_caption("Abbrechen");
-  cmd_abort->set_bounds(189, 58, 84, 25);
-
-  lbl_sens_err = make<forms::TLabel>(this, "lbl_sens_err");
-  lbl_sens_err->set_caption("Sensorfehler!");
-  lbl_sens_err->set_bounds(20, 92, 325, 20);
-  lbl_sens_err->set_font_bold(true);
-  lbl_sens_err->set_font_color(forms::clRed);
-  lbl_sens_err->set_visible(false);
+  window_design::build_dialog(*this, {}, 300, 200, 365, 120, design,
+                              vkd_messages::lang_calib::calib_full_captions());
+  window_design::bind<forms::TLabel>(*this, {{&lbl_qmax, "lbl_qmax"}, {&lbl_sens_err, "lbl_sens_err"}});
+  pnl_qmax = window_design::get<forms::TPanel>(*this, "pnl_qmax");
+  window_design::bind<forms::TButton>(*this, {{&cmd_ok, "cmd_ok"}, {&cmd_abort, "cmd_abort"}});
 
   Timer1 = make_component<forms::TTimer>("Timer1");
   Timer1->set_interval(1000);

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "app/window_design/window_design.h"
 #include "core/dp_util/shared.h"
 #include "core/serial_if/transfers.h"
+#include "core/vkd_messages/lang_calib_tables.h"
 
 namespace calib_out {
 
@@ -13,39 +15,36 @@ using dp_util::live_regs;
 
 TCalib_Out* Calib_Out = nullptr;
 
+namespace {
+
+using window_design::kind;
+
+const window_design::control design[] = {
+    {kind::Button, "cmd_calout_dn", "", 8, 10, 25, 25, "<"},
+    {kind::TrackBar, "trk_cal_out", "", 38, 6, 284, 34},
+    {kind::Button, "cmd_calout_up", "", 327, 10, 25, 25, ">"},
+    {kind::Button, "cmd_ok", "", 92, 48, 84, 25},
+    {kind::Button, "cmd_abort", "", 184, 48, 84, 25},
+    {kind::Panel, "pnl_raw", "", 8, 48, 60, 25, {}, {}, window_design::hidden},
+};
+
+}  // namespace
+
 TCalib_Out::TCalib_Out() : forms::TForm("Calib_Out") {
-  position = forms::TPosition::poMainFormCenter;
-  set_caption("Ausgang kalibrieren");
-  set_bounds(300, 200, 360, 81);
+  window_design::build_dialog(*this, {}, 300, 200, 360, 81, design,
+                              vkd_messages::lang_calib::calib_out_captions());
+  window_design::bind<forms::TButton>(*this, {{&cmd_calout_dn, "cmd_calout_dn"},
+                                              {&cmd_calout_up, "cmd_calout_up"},
+                                              {&cmd_ok, "cmd_ok"},
+                                              {&cmd_abort, "cmd_abort"}});
+  trk_cal_out = window_design::get<forms::TTrackBar>(*this, "trk_cal_out");
+  pnl_raw = window_design::get<forms::TPanel>(*this, "pnl_raw");
 
-  cmd_calout_dn = make<forms::TButton>(this, "cmd_calout_dn");
-  cmd_calout_dn->set_caption("<");
-  cmd_calout_dn->set_bounds(8, 10, 25, 25);
-
-  trk_cal_out = make<forms::TTrackBar>(this, "trk_cal_out");
-  trk_cal_out->set_bounds(38, 6, 284, 34);
   trk_cal_out->frequency = 205;
   trk_cal_out->set_range(1, 4095);
   trk_cal_out->set_position(1);
-
-  cmd_calout_up = make<forms::TButton>(this, "cmd_calout_up");
-  cmd_calout_up->set_caption(">");
-  cmd_calout_up->set_bounds(327, 10, 25, 25);
-
-  cmd_ok = make<forms::TButton>(this, "cmd_ok");
-  cmd_ok->set_caption("Speichern");
-  cmd_ok->set_bounds(92, 48, 84, 25);
   cmd_ok->modal_result = forms::mrOk;
-
-  cmd_abort = make<forms::TButton>(this, "cmd_abort");
-  cmd_abort->set_caption("Abbrechen");
-  cmd_abort->set_bounds(184, 48, 84, 25);
   cmd_abort->modal_result = forms::mrCancel;
-
-  pnl_raw = make<forms::TPanel>(this, "pnl_raw");
-  pnl_raw->set_bounds(8, 48, 60, 25);
-  pnl_raw->set_visible(false);
-  pnl_raw->set_caption("");
 
   // Bound after the design position is set, so that only moves made later drive the output.
   trk_cal_out->on_change = [this](forms::TObject* s) { scr_outChange(s); };

@@ -1,7 +1,10 @@
 #include "app/calib_tandr/calib_tandr.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/window_design/window_design.h"
 #include "core/dp_util/boxes.h"
 #include "core/dp_util/encodings.h"
 #include "core/dp_util/shared.h"
@@ -30,57 +33,68 @@ constexpr int kRowY[] = {40, 74, 108};
 constexpr int kTotalY = 150;
 constexpr int kCellH = 26;
 
+// The dialog has no text table: its captions stand here.
+std::vector<window_design::control> design() {
+  using window_design::kind;
+  auto label = [](const char* name, const char* text, int x, int y, int w) {
+    return window_design::control{kind::Label, name, "", x, y, w, 17, text};
+  };
+  auto panel = [](const std::string& name, int col, int y) {
+    return window_design::control{kind::Panel, name, "", kColX[col], y, kColW - 6, kCellH};
+  };
+  std::vector<window_design::control> d{
+      label("lbl_qmax", "Raw value", kColX[0], kHeadY, kColW),
+      label("Label6", " Average", kColX[1], kHeadY, kColW),
+      label("Label4", "Quality[%]", kColX[2], kHeadY, kColW),
+      label("Label7", "Q. Avg[%]", kColX[3], kHeadY, kColW),
+      label("Label5", "Samples", kColX[4], kHeadY, kColW),
+      label("Label1", "D", kRowLabelX, kRowY[0] + 5, 24),
+      label("Label2", "Q", kRowLabelX, kRowY[1] + 5, 24),
+      label("Label3", "V", kRowLabelX, kRowY[2] + 5, 24),
+  };
+  // Rows D, Q, V; columns raw value, average, quality, average quality, samples.
+  const char* rows[] = {"d", "q", "v"};
+  const char* cols[] = {"pnl_raw_", "pnl_avg_", "pnl_q_", "pnl_av_q_", "pnl_n_"};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 5; ++c) d.push_back(panel(std::string(cols[c]) + rows[r], c, kRowY[r]));
+  d.push_back(label("Label8", "Total Samples", kColX[3], kTotalY + 5, kColW));
+  d.push_back(panel("pnl_total_smp", 4, kTotalY));
+  d.push_back({kind::Button, "cmd_ok", "", 186, 204, 90, 28, "Speichern"});
+  d.push_back({kind::Button, "cmd_abort", "", 296, 204, 90, 28, "Abbrechen"});
+  return d;
+}
+
 }  // namespace
 
 TCalib_Tandr::TCalib_Tandr() : forms::TForm("Calib_Tandr") {
-  position = forms::TPosition::poMainFormCenter;
-  set_caption("Calibration - Tandor");
-  set_bounds(250, 180, 572, 254);
+  window_design::build_dialog(*this, "Calibration - Tandor", 250, 180, 572, 254, design(), {});
 
-  auto label = [this](const char* name, const char* text, int x, int y, int w) {
-    auto* l = make<TLabel>(this, name);
-    l->set_caption(text);
-    l->set_bounds(x, y, w, 17);
-    return l;
-  };
-  lbl_qmax = label("lbl_qmax", "Raw value", kColX[0], kHeadY, kColW);
-  Label6 = label("Label6", " Average", kColX[1], kHeadY, kColW);
-  Label4 = label("Label4", "Quality[%]", kColX[2], kHeadY, kColW);
-  Label7 = label("Label7", "Q. Avg[%]", kColX[3], kHeadY, kColW);
-  Label5 = label("Label5", "Samples", kColX[4], kHeadY, kColW);
-  Label1 = label("Label1", "D", kRowLabelX, kRowY[0] + 5, 24);
-  Label2 = label("Label2", "Q", kRowLabelX, kRowY[1] + 5, 24);
-  Label3 = label("Label3", "V", kRowLabelX, kRowY[2] + 5, 24);
-
-  auto panel = [this](const char* name, int col, int y) {
-    auto* p = make<TPanel>(this, name);
-    p->set_bounds(kColX[col], y, kColW - 6, kCellH);
-    p->set_caption("");
-    return p;
-  };
-  TPanel** cells[3][5] = {
-      {&pnl_raw_d, &pnl_avg_d, &pnl_q_d, &pnl_av_q_d, &pnl_n_d},
-      {&pnl_raw_q, &pnl_avg_q, &pnl_q_q, &pnl_av_q_q, &pnl_n_q},
-      {&pnl_raw_v, &pnl_avg_v, &pnl_q_v, &pnl_av_q_v, &pnl_n_v},
-  };
-  const char* names[3][5] = {
-      {"pnl_raw_d", "pnl_avg_d", "pnl_q_d", "pnl_av_q_d", "pnl_n_d"},
-      {"pnl_raw_q", "pnl_avg_q", "pnl_q_q", "pnl_av_q_q", "pnl_n_q"},
-      {"pnl_raw_v", "pnl_avg_v", "pnl_q_v", "pnl_av_q_v", "pnl_n_v"},
-  };
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 5; ++c) *cells[r][c] = panel(names[r][c], c, kRowY[r]);
-
-  Label8 = label("Label8", "Total Samples", kColX[3], kTotalY + 5, kColW);
-  pnl_total_smp = panel("pnl_total_smp", 4, kTotalY);
-
-  cmd_ok = make<forms::TButton>(this, "cmd_ok");
-  cmd_ok->set_caption("Speichern");
-  cmd_ok->set_bounds(186, 204, 90, 28);
-
-  cmd_abort = make<forms::TButton>(this, "cmd_abort");
-  cmd_abort->set_caption("Abbrechen");
-  cmd_abort->set_bounds(296, 204, 90, 28);
+  window_design::bind<TLabel>(*this, {{&lbl_qmax, "lbl_qmax"},
+                                      {&Label6, "Label6"},
+                                      {&Label4, "Label4"},
+                                      {&Label7, "Label7"},
+                                      {&Label5, "Label5"},
+                                      {&Label1, "Label1"},
+                                      {&Label2, "Label2"},
+                                      {&Label3, "Label3"},
+                                      {&Label8, "Label8"}});
+  window_design::bind<TPanel>(*this, {{&pnl_raw_d, "pnl_raw_d"},
+                                      {&pnl_avg_d, "pnl_avg_d"},
+                                      {&pnl_q_d, "pnl_q_d"},
+                                      {&pnl_av_q_d, "pnl_av_q_d"},
+                                      {&pnl_n_d, "pnl_n_d"},
+                                      {&pnl_raw_q, "pnl_raw_q"},
+                                      {&pnl_avg_q, "pnl_avg_q"},
+                                      {&pnl_q_q, "pnl_q_q"},
+                                      {&pnl_av_q_q, "pnl_av_q_q"},
+                                      {&pnl_n_q, "pnl_n_q"},
+                                      {&pnl_raw_v, "pnl_raw_v"},
+                                      {&pnl_avg_v, "pnl_avg_v"},
+                                      {&pnl_q_v, "pnl_q_v"},
+                                      {&pnl_av_q_v, "pnl_av_q_v"},
+                                      {&pnl_n_v, "pnl_n_v"},
+                                      {&pnl_total_smp, "pnl_total_smp"}});
+  window_design::bind<forms::TButton>(*this, {{&cmd_ok, "cmd_ok"}, {&cmd_abort, "cmd_abort"}});
 
   Timer1 = make_component<forms::TTimer>("Timer1");
   Timer1->set_interval(500);

@@ -1,10 +1,13 @@
 #include "app/live/live_tick.h"
 
+#include <utility>
+
+#include "app/live/live_window.h"
+#include "app/main_form/main_form.h"
 #include "core/dp_util/datalog.h"
 #include "core/dp_util/encodings.h"
 #include "core/dp_util/registers.h"
 #include "core/dp_util/shared.h"
-#include "app/main_form/main_form.h"
 #include "core/serial_if/transfers.h"
 #include "core/vkd_messages/messages.h"
 
@@ -72,50 +75,66 @@ void reset_totalizer(forms::TTimer& timer) {
   timer.set_enabled(true);
 }
 
-forms::TLabel* add_label(forms::TForm* f, forms::TWinControl* parent, const std::string& name,
-                         const std::string& caption, int x, int y, int w) {
-  auto* l = f->make<forms::TLabel>(parent, name);
-  l->set_caption(caption);
-  l->set_bounds(x, y + 3, w, kLiveLabelH);
-  return l;
+window_design::control state_label(std::string name, int x, int y, int w) {
+  return window_design::label(std::move(name), "", x, y, w, {}, window_design::alert | window_design::hidden);
 }
 
-forms::TPanel* add_display(forms::TForm* f, forms::TWinControl* parent, const std::string& name,
-                           int x, int y, int w) {
-  auto* p = f->make<forms::TPanel>(parent, name);
-  p->set_caption("");
-  p->set_bounds(x, y, w, kLivePanelH);
-  return p;
+std::vector<window_design::control> value_design(const value_rows& r) {
+  using window_design::display;
+  using window_design::label;
+  constexpr int x = 12, value_y = 12, total_y = 42;
+  return {label(r.value_label, "", x, value_y, r.caption_w),
+          display("pnl_main", "", r.value_x, value_y, r.value_w, window_design::bold),
+          label("lbl_unit", "", r.unit_x, value_y, 92),
+          label("lbl_total", "", x, total_y, r.caption_w),
+          display("pnl_total", "", r.value_x, total_y, r.value_w),
+          label("lbl_unit_total", "", r.unit_x, total_y, r.total_unit_w),
+          {window_design::kind::BitBtn, "BitBtn2", "", r.reset_x, total_y - 1, 26, 25, "R"}};
 }
 
-forms::TLabel* add_state_label(forms::TForm* f, const std::string& name, const std::string& caption,
-                               int x, int y, int w) {
-  forms::TLabel* l = add_label(f, nullptr, name, caption, x, y, w);
-  l->set_font_color(forms::clRed);
-  l->set_font_bold(true);
-  l->set_alignment(forms::TAlignment::taCenter);
-  return l;
+live_window::live_window(std::string name, window_design::text_table texts, int client_w, int client_h)
+    : TForm(std::move(name)) {
+  position = forms::TPosition::poMainFormCenter;
+  set_caption(window_design::design_caption(texts, this->name(), {}));
+  set_bounds(0, 0, client_w, client_h);
+  Timer1 = make_component<forms::TTimer>("Timer1");
+  Timer1->set_interval(poll_interval_ms);
+  Timer1->set_enabled(false);
 }
 
-live_bottom add_bottom(forms::TForm* f, int top) {
-  live_bottom b{};
-  b.chk_datalogger = f->make<forms::TCheckBox>(nullptr, "chk_datalogger");
-  b.chk_datalogger->set_caption("Datalogger aktiviert");
-  b.chk_datalogger->set_bounds(12, top + 6, 240, 20);
-  b.BitBtn1 = f->make<forms::TBitBtn>(nullptr, "BitBtn1");
-  b.BitBtn1->set_caption("Fenster schließen");
-  b.BitBtn1->set_bounds(f->client_width() - 12 - 160, top, 160, 30);
-  b.stb_status = f->make<forms::TStatusBar>(nullptr, "stb_status");
-  b.stb_status->set_align(forms::TAlign::alBottom);
-  b.stb_status->set_bounds(0, f->client_height() - kLiveStatusH, f->client_width(), kLiveStatusH);
-  b.stb_status->set_panels({{"Datalogger: OFF", f->client_width()}});
-  return b;
+std::vector<window_design::control> live_window::bottom_design(int top) const {
+  using window_design::kind;
+  return {
+      {kind::CheckBox, "chk_datalogger", "", 12, top + 6, 240, 20},
+      {kind::BitBtn, "BitBtn1", "", client_width() - 12 - 160, top, 160, 30},
+      {kind::StatusBar, "stb_status", "", 0, client_height() - kLiveStatusH, client_width(), kLiveStatusH}};
 }
 
-void close_by_button(forms::TForm& f) {
-  f.set_modal_result(forms::mrOk);
-  f.hide();
+void live_window::finish_frame() {
+  BitBtn2 = window_design::get<forms::TBitBtn>(*this, "BitBtn2");
+  chk_datalogger = window_design::get<forms::TCheckBox>(*this, "chk_datalogger");
+  BitBtn1 = window_design::get<forms::TBitBtn>(*this, "BitBtn1");
+  stb_status = window_design::get<forms::TStatusBar>(*this, "stb_status");
+  stb_status->set_align(forms::TAlign::alBottom);
+  stb_status->set_panels({{"Datalogger: OFF", client_width()}});
+  Timer1->on_timer = [this](forms::TObject* s) { Timer1Timer(s); };
+  chk_datalogger->on_click = [this](forms::TObject* s) { chk_dataloggerClick(s); };
+  BitBtn1->on_click = [this](forms::TObject* s) { BitBtn1Click(s); };
+  BitBtn2->on_click = [this](forms::TObject* s) { BitBtn2Click(s); };
+  on_close = [this](forms::TObject* s, forms::TCloseAction& a) { FormClose(s, a); };
 }
+
+// The close button: OK and hidden; the close handler then unticks the logger.
+void live_window::BitBtn1Click(forms::TObject*) {
+  set_modal_result(forms::mrOk);
+  hide();
+}
+
+void live_window::BitBtn2Click(forms::TObject*) { reset_totalizer(*Timer1); }
+
+void live_window::chk_dataloggerClick(forms::TObject*) { logger_clicked(*chk_datalogger); }
+
+void live_window::FormClose(forms::TObject*, forms::TCloseAction&) { chk_datalogger->set_checked(false); }
 
 std::string trimmed(const std::string& s) {
   const auto b = s.find_first_not_of(' ');

@@ -8,7 +8,9 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "app/window_design/window_design.h"
 #include "platform/forms/forms.h"
 
 namespace vkd_online3 {
@@ -48,39 +50,16 @@ void reset_totalizer(forms::TTimer& timer);
 // ---- pieces both windows are built from ----
 
 inline constexpr int kLiveStatusH = 22;
-inline constexpr int kLivePanelH = 23;
-inline constexpr int kLiveLabelH = 17;
 
-// A label in line with a panel whose top is y.
-forms::TLabel* add_label(forms::TForm* f, forms::TWinControl* parent, const std::string& name,
-                         const std::string& caption, int x, int y, int w);
-// An empty display panel.
-forms::TPanel* add_display(forms::TForm* f, forms::TWinControl* parent, const std::string& name,
-                           int x, int y, int w);
-// A red state or error-code label.
-forms::TLabel* add_state_label(forms::TForm* f, const std::string& name, const std::string& caption,
-                               int x, int y, int w);
+// A red state or error-code label in line with a panel whose top is y, hidden until a poll shows it.
+window_design::control state_label(std::string name, int x, int y, int w);
 
-// The bottom of a live window: logger box, close button, the one-panel status bar.
-struct live_bottom {
-  forms::TCheckBox* chk_datalogger;
-  forms::TBitBtn* BitBtn1;
-  forms::TStatusBar* stb_status;
+// Measured value and total at the top left, each with its unit, the total's "R" beside it.
+struct value_rows {
+  const char* value_label;  // the measured value's caption
+  int caption_w, value_x, value_w, unit_x, total_unit_w, reset_x;
 };
-live_bottom add_bottom(forms::TForm* f, int top);
-
-// Binds the five handlers that both windows have under the same names.
-template <class W>
-void bind_live_handlers(W& w) {
-  w.Timer1->on_timer = [&w](forms::TObject* s) { w.Timer1Timer(s); };
-  w.chk_datalogger->on_click = [&w](forms::TObject* s) { w.chk_dataloggerClick(s); };
-  w.BitBtn1->on_click = [&w](forms::TObject* s) { w.BitBtn1Click(s); };
-  w.BitBtn2->on_click = [&w](forms::TObject* s) { w.BitBtn2Click(s); };
-  w.on_close = [&w](forms::TObject* s, forms::TCloseAction& a) { w.FormClose(s, a); };
-}
-
-// The close button: OK and hidden; the window's close handler then unticks the logger.
-void close_by_button(forms::TForm& f);
+std::vector<window_design::control> value_design(const value_rows& r);
 
 // ---- what both windows show and log ----
 

@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/main_form/main_form.h"
+#include "app/window_design/window_design.h"
+#include "core/vkd_messages/lang_main_tables.h"
 
 namespace main_form {
 
@@ -21,13 +24,14 @@ constexpr int kClientH = 700;
 constexpr int kPanelW = 224;
 constexpr int kStatusH = 22;
 
-// Heights of the control kinds and the pitch of item rows.
-constexpr int kEditH = 23;
-constexpr int kLabelH = 17;
-constexpr int kButtonH = 25;
-constexpr int kCheckH = 20;
-constexpr int kBarH = 20;
-constexpr int kRow = 30;
+using window_design::control;
+using window_design::kBarH;
+using window_design::kButtonH;
+using window_design::kEditH;
+using window_design::kind;
+using window_design::kRow;
+// A design caption of the layout's own: the control's text has no row in the text table.
+using own_caption = std::optional<std::string>;
 
 // Item rows of a page: caption, value, unit.
 constexpr int kLabelX = 16;
@@ -42,47 +46,88 @@ constexpr int kUnitW = 90;
 constexpr int kGroupX = 8;
 constexpr int kGroupTop = 24;  // first row below the group's caption
 
-void put(TControl* c, int x, int y, int w, int h) { c->set_bounds(x, y, w, h); }
+// The main window's description while layout_window gathers it: kind, name and parent as
+// controls.inc made the control, its place and design caption from here.
+std::vector<control>* described = nullptr;
 
-// A label in a row whose value controls start at y.
-void label(TLabel* l, const std::string& caption, int x, int y, int w) {
-  l->set_caption(caption);
-  put(l, x, y + 3, w, kLabelH);
+std::string parent_of(const TControl* c) { return c->parent() == c->owner() ? "" : c->parent()->name(); }
+
+// A piece of an item row for the control c; c's kind is the one controls.inc made.
+control& add(const TControl* c, control piece) {
+  piece.k = c->kind();
+  described->push_back(std::move(piece));
+  return described->back();
 }
 
-void edit(TEdit* e, int x, int y, int w = kEditW) { put(e, x, y, w, kEditH); }
-
-void combo(TComboBox* c, int x, int y, int w = kComboW) { put(c, x, y, w, kEditH); }
-
-void button(TButton* b, const std::string& caption, int x, int y, int w, int h = kButtonH) {
-  b->set_caption(caption);
-  put(b, x, y - 1, w, h);
+control& put(const TControl* c, int x, int y, int w, int h, own_caption caption = {}) {
+  return add(c, {c->kind(), c->name(), parent_of(c), x, y, w, h, std::move(caption)});
 }
 
-void check(TCheckBox* c, const std::string& caption, int x, int y, int w) {
-  c->set_caption(caption);
-  put(c, x, y + 1, w, kCheckH);
+control& label(TLabel* l, const own_caption& caption, int x, int y, int w) {
+  return add(l, window_design::label(l->name(), parent_of(l), x, y, w, caption));
 }
 
-// A display panel that shows a value (sunken, like an edit).
+// The tag of a point's controls is the point's number from 0.
+void edit(TEdit* e, int x, int y, int w = kEditW, std::optional<int> tag = {}) {
+  add(e, window_design::edit(e->name(), parent_of(e), x, y, w, tag));
+}
+
+void combo(TComboBox* c, int x, int y, int w = kComboW) {
+  add(c, window_design::combo(c->name(), parent_of(c), x, y, w));
+}
+
+void button(TButton* b, const own_caption& caption, int x, int y, int w, int h = kButtonH,
+            std::optional<int> tag = {}) {
+  add(b, window_design::button(b->name(), parent_of(b), x, y, w, h, caption, tag));
+}
+
+void check(TCheckBox* c, const own_caption& caption, int x, int y, int w) {
+  add(c, window_design::check(c->name(), parent_of(c), x, y, w, caption));
+}
+
 void display(TPanel* p, int x, int y, int w) {
-  p->bevel = true;
-  p->set_caption("");
-  put(p, x, y, w, kEditH);
+  add(p, window_design::display(p->name(), parent_of(p), x, y, w));
 }
 
-void group(TGroupBox* g, const std::string& caption, int x, int y, int w, int h) {
-  g->set_caption(caption);
-  put(g, x, y, w, h);
+void group(TGroupBox* g, const own_caption& caption, int x, int y, int w, int h) {
+  put(g, x, y, w, h, caption);
 }
+
+// A tab's caption; its place follows from its page control's.
+void tab(TTabSheet* t, const own_caption& caption) { put(t, 0, 0, 0, 0, caption); }
+
+own_caption own(const char* text) { return text ? own_caption(text) : std::nullopt; }
 
 // One item row: caption in the label column, value control, optional unit caption.
 // dx shifts the columns for rows inside a group box.
-void item(int y, TLabel* l, const std::string& caption, TControl* value, int value_w,
-          TLabel* unit = nullptr, const std::string& unit_caption = {}, int dx = 0) {
+void item(int y, TLabel* l, const own_caption& caption, TControl* value, int value_w, TLabel* unit = nullptr,
+          const own_caption& unit_caption = {}, int dx = 0) {
   label(l, caption, kLabelX + dx, y, kLabelW);
   put(value, kValueX + dx, y, value_w, kEditH);
   if (unit) label(unit, unit_caption, kUnitX + dx, y, kUnitW);
+}
+
+// One item row: caption label, value control, unit label, and the value controls that stand in
+// the value's place for other sensor types.
+struct item_row {
+  TLabel* label;
+  own_caption caption;
+  TControl* value;
+  int value_w = kEditW;
+  TLabel* unit = nullptr;
+  own_caption unit_caption = {};
+  std::vector<TControl*> in_its_place = {};
+};
+
+// Item rows from y down, dx shifting the columns inside a group box; gives the top of the row
+// below the last.
+int rows(int y, std::initializer_list<item_row> list, int dx = 0, int pitch = kRow) {
+  for (const item_row& r : list) {
+    item(y, r.label, r.caption, r.value, r.value_w, r.unit, r.unit_caption, dx);
+    for (TControl* c : r.in_its_place) put(c, kValueX + dx, y, r.value_w, kEditH);
+    y += pitch;
+  }
+  return y;
 }
 
 template <class T>
@@ -223,8 +268,9 @@ void TMain_Form::set_design_states() {
 void TMain_Form::layout_window() {
   set_caption("Olvani Vantrel ZK - Konfigurationsprogramm");
   set_bounds(0, 0, kClientW, kClientH);
+  std::vector<control> design;
+  described = &design;
 
-  Panel1->set_caption("");
   Panel1->set_align(TAlign::alLeft);
   put(Panel1, 0, 0, kPanelW, kClientH - kStatusH);
 
@@ -235,16 +281,16 @@ void TMain_Form::layout_window() {
   put(pgb_main, 190 + 200 + 150 + 2, kClientH - kStatusH + 2, 46, kStatusH - 4);
 
   put(pagecontrol1, kPanelW + 4, 4, kClientW - kPanelW - 8, kClientH - kStatusH - 8);
-  TabSheet1->set_caption("&Messbereich");
-  tab_calib_sep->set_caption("&Kalibrierung");
-  tab_calib_Brontf->set_caption("&Kalibrierung");
-  TabSheet2->set_caption("&Alarm");
-  TabSheet3->set_caption("A&usgang");
-  tab_imp_out->set_caption("&Impulsausgang");
-  tab_current_in->set_caption("&Stromeingang");
-  tab_din->set_caption("&Digitaleingänge");
-  TabSheet12->set_caption("S&ystem");
-  tab_service->set_caption("Service");
+  tab(TabSheet1, "&Messbereich");
+  tab(tab_calib_sep, "&Kalibrierung");
+  tab(tab_calib_Brontf, "&Kalibrierung");
+  tab(TabSheet2, "&Alarm");
+  tab(TabSheet3, "A&usgang");
+  tab(tab_imp_out, "&Impulsausgang");
+  tab(tab_current_in, "&Stromeingang");
+  tab(tab_din, "&Digitaleingänge");
+  tab(TabSheet12, "S&ystem");
+  tab(tab_service, "Service");
 
   layout_left_panel();
   layout_measuring_range();
@@ -259,9 +305,20 @@ void TMain_Form::layout_window() {
   layout_service();
 
   // A sheet fills its page control below the tabs.
+  auto entry = [&](const std::string& name) {
+    return std::find_if(design.begin(), design.end(), [&](const control& d) { return d.name == name; });
+  };
   for (const auto& c : components())
-    if (auto* t = dynamic_cast<TTabSheet*>(c.get()))
-      put(t, 0, 0, t->page_control()->width() - 8, t->page_control()->height() - 30);
+    if (auto* t = dynamic_cast<TTabSheet*>(c.get())) {
+      const auto pages = entry(t->page_control()->name());
+      const int w = pages->w - 8, h = pages->h - 30;
+      auto sheet = entry(t->name());
+      if (sheet == design.end()) sheet = design.insert(design.end(), {kind::TabSheet, t->name(), pages->name});
+      sheet->w = w;
+      sheet->h = h;
+    }
+  described = nullptr;
+  window_design::build(*this, design, vkd_messages::lang_main::plain_captions());
   collect_rows();
 }
 
@@ -427,73 +484,61 @@ void TMain_Form::close_up_rows() {
 
 void TMain_Form::layout_left_panel() {
   constexpr int x = 10, w = kPanelW - 20;
-  label(lbl_com, "Schnittstelle", x, 8, w);
+  label(lbl_com, {}, x, 8, w);
   combo(cmb_com, x, 28, w);
-  label(lbl_devadr, "Geräteadresse", x, 58, w);
+  label(lbl_devadr, {}, x, 58, w);
   combo(cmb_addr, x, 78, w);
-  label(lbl_baud, "Baudrate", x, 108, w);
+  label(lbl_baud, {}, x, 108, w);
   combo(cmb_baud, x, 128, w);
 
-  button(cmd_read, "Gerät lesen", x, 172, w, 30);
-  button(cmd_write, "Gerät programmieren", x, 208, w, 30);
-  check(cmb_ovr_calib, "Kalibrierung überschreiben", x, 242, w);
-  check(chk_ovr_baud, "Baudr./Adr. überschreiben", x, 264, w);
-  button(cmd_online, "On-Line Darstellung", x, 298, w, 30);
-  button(cmd_save, "Konfiguration speichern", x, 346, w, 30);
-  button(cmd_Load, "Konfiguration laden", x, 382, w, 30);
-  button(cmd_print, "Konfiguration Drucken", x, 418, w, 30);
+  button(cmd_read, {}, x, 172, w, 30);
+  button(cmd_write, {}, x, 208, w, 30);
+  check(cmb_ovr_calib, {}, x, 242, w);
+  check(chk_ovr_baud, {}, x, 264, w);
+  button(cmd_online, {}, x, 298, w, 30);
+  button(cmd_save, {}, x, 346, w, 30);
+  button(cmd_Load, {}, x, 382, w, 30);
+  button(cmd_print, {}, x, 418, w, 30);
 
-  group(grp_dlog, "Datenloggereinstellungen", 6, 468, kPanelW - 12, 132);
+  group(grp_dlog, {}, 6, 468, kPanelW - 12, 132);
   constexpr int gx = 8, gw = kPanelW - 12 - 16;
-  label(lbl_dlg_srate, "Speicherrate", gx, kGroupTop, gw);
+  label(lbl_dlg_srate, {}, gx, kGroupTop, gw);
   combo(cmb_srate, gx, kGroupTop + 20, gw);
-  label(lbl_dlog_file, "Dateiname", gx, kGroupTop + 50, gw);
+  label(lbl_dlog_file, {}, gx, kGroupTop + 50, gw);
   edit(txt_file, gx, kGroupTop + 72, gw - 36);
   button(cmd_file_sel, "...", gx + gw - 30, kGroupTop + 72, 30, kEditH + 2);
 }
 
 void TMain_Form::layout_measuring_range() {
-  int y = 16;
-  item(y, lbl_1_1, "1.1 Name", txt_tag, kEditW);
-  y += kRow;
   // Flow unit: the text of the types with a time unit, the longer text of the others, or the
-  // speed unit of type 3, all in one place.
-  item(y, lbl_1_2, "1.2 Einheit", txt_unit_p, kEditW);
-  edit(txt_unit_l, kValueX, y);
-  combo(cmb_unit_sp, kValueX, y, kEditW);
-  y += kRow;
-  item(y, lbl_1_3, "1.3 Zeiteinheit", cmb_imp_p, kEditW);
-  combo(cmb_unit_temp, kValueX, y, kEditW);
-  y += kRow;
-  item(y, lbl_1_4, "1.4 Kommastelle", cmb_decp, kEditW);
-  y += kRow;
-  item(y, lbl_1_5, "1.5 Messbereichsanfang", txt_mes_anf, kEditW, lbl_unit_ma, "[m3/h]");
-  y += kRow;
-  item(y, lbl_1_6, "1.6 Messbereichsende", txt_mes_end, kEditW, lbl_unit_me, "[m3/h]");
-  y += kRow;
-  item(y, lbl_1_7, "1.7 Filterwert", txt_filter, kEditW, lbl_unit_filter, "[s]");
-  y += kRow;
-  // Low-flow cut-off, or the filter buffer of types 8 to 10 in its place.
-  item(y, lbl_1_8, "1.8 Schleichmenge (Low flow)", txt_lo_flow, kEditW, lbl_unit_lofl, "[%]");
-  item(y, lbl_quorin_buf, "1.8 Filter Buffer", txt_quorin_buff, kEditW, lbl_quorin_smp, "[Samples]");
-  y += kRow;
-  item(y, lbl_quorin_flim, "1.9 Hochpassfilter", txt_quorin_flim, kEditW, lbl_quorin_lim_unit, "[%]");
+  // speed unit of type 3, all in one place. Low-flow cut-off (1.8), or the filter buffer of types 8
+  // to 10 in its place.
+  rows(16, {
+               {lbl_1_1, {}, txt_tag},
+               {lbl_1_2, {}, txt_unit_p, kEditW, nullptr, {}, {txt_unit_l, cmb_unit_sp}},
+               {lbl_1_3, "1.3 Zeiteinheit", cmb_imp_p, kEditW, nullptr, {}, {cmb_unit_temp}},
+               {lbl_1_4, "1.4 Kommastelle", cmb_decp},
+               {lbl_1_5, "1.5 Messbereichsanfang", txt_mes_anf, kEditW, lbl_unit_ma, "[m3/h]"},
+               {lbl_1_6, "1.6 Messbereichsende", txt_mes_end, kEditW, lbl_unit_me, "[m3/h]"},
+               {lbl_1_7, "1.7 Filterwert", txt_filter, kEditW, lbl_unit_filter, "[s]"},
+               {lbl_1_8, "1.8 Schleichmenge (Low flow)", txt_lo_flow, kEditW, lbl_unit_lofl, "[%]"},
+               {lbl_quorin_flim, "1.9 Hochpassfilter", txt_quorin_flim, kEditW, lbl_quorin_lim_unit, "[%]"},
+           });
+  rows(16 + 7 * kRow,
+       {{lbl_quorin_buf, "1.8 Filter Buffer", txt_quorin_buff, kEditW, lbl_quorin_smp, "[Samples]"}});
 }
 
 void TMain_Form::layout_calib_sep() {
-  int y = 16;
-  item(y, m3_lbl_4_1, "2.1 Kalibrierungsfaktor", txt_cal_faktor_3n, kEditW);
-  y += kRow;
-  item(y, m3_lbl_4_2, "2.2 Kalibrierungsfilter [s]", txt_cal_filt3, kEditW);
-  y += kRow;
-  item(y, m3_lbl_4_3, "2.3 Anzahl der Kalibrierungspunkte", cmb_cal_pts3, kEditW);
-  y += kRow + 8;
+  int y = rows(16, {{m3_lbl_4_1, {}, txt_cal_faktor_3n},
+                    {m3_lbl_4_2, {}, txt_cal_filt3},
+                    {m3_lbl_4_3, {}, cmb_cal_pts3}}) +
+          8;
 
   put(PageControl2, 8, y, 740, 244);
-  TabSheet8->set_caption("2.4. Kalibrierung - Sensor 1");
-  TabSheet9->set_caption("2.5. Kalibrierung - Sensor 2");
-  TabSheet10->set_caption("2.6. Kalibrierung - Sensor 3");
-  TabSheet6->set_caption("2.4 Kalibrierung");
+  tab(TabSheet8, {});
+  tab(TabSheet9, {});
+  tab(TabSheet10, {});
+  tab(TabSheet6, {});
 
   // Columns of a point table: point, value, unit, raw-value caption, raw value, capture button.
   constexpr int cx = 10, vx = 222, ux = 308, rx = 400, wx = 490, bx = 606;
@@ -504,32 +549,24 @@ void TMain_Form::layout_calib_sep() {
       const int ry = top + (k - 1) * kRow;
       const std::string number = item_prefix + std::to_string(first_item + 2 * (k - 1));
       label(named<TLabel>(*this, "lbl_cal_" + s), point_caption(number, k), cx, ry, vx - cx - 6);
-      auto* v = named<TEdit>(*this, "txt_cal_" + s);
-      edit(v, vx, ry, 80);
-      v->set_tag(k - 1);
+      edit(named<TEdit>(*this, "txt_cal_" + s), vx, ry, 80, k - 1);
       label(named<TLabel>(*this, "lbl_calun_" + s), "[m3/h]", ux, ry, rx - ux - 4);
       label(named<TLabel>(*this, "lbl_roh_" + s), "Rohwert", rx, ry, wx - rx - 4);
-      auto* r = named<TEdit>(*this, "txt_raw_" + s);
-      edit(r, wx, ry, 110);
-      r->set_tag(k - 1);
-      auto* b = named<TButton>(*this, "cmd_cal_" + s);
-      button(b, "<-", bx, ry, 36);
-      b->set_tag(k - 1);
+      edit(named<TEdit>(*this, "txt_raw_" + s), wx, ry, 110, k - 1);
+      button(named<TButton>(*this, "cmd_cal_" + s), "<-", bx, ry, 36, kButtonH, k - 1);
     }
   };
   const struct {
     TLabel* lbl;
-    const char* caption;
     TEdit* factor;
     const char* sensor;
     const char* prefix;
-  } sensors[] = {{lbl_4_4_2, "2.4.1 Kalibrierungsfaktor", txt_faktor_s1n, "1_", "2.4."},
-                 {lbl_4_5_2, "2.5.1 Kalibrierungsfaktor", txt_Faktor_s2n, "2_", "2.5."},
-                 {lbl_4_6_2, "2.6.1 Kalibrierungsfaktor", txt_faktor_s3n, "3_", "2.6."}};
+  } sensors[] = {{lbl_4_4_2, txt_faktor_s1n, "1_", "2.4."},
+                 {lbl_4_5_2, txt_Faktor_s2n, "2_", "2.5."},
+                 {lbl_4_6_2, txt_faktor_s3n, "3_", "2.6."}};
   for (int i = 0; i < 3; ++i) {
-    label(sensors[i].lbl, sensors[i].caption, cx, 10, vx - cx - 6);
-    edit(sensors[i].factor, vx, 10, 80);
-    sensors[i].factor->set_tag(i);
+    label(sensors[i].lbl, {}, cx, 10, vx - cx - 6);
+    edit(sensors[i].factor, vx, 10, 80, i);
     table(sensors[i].sensor, sensors[i].prefix, 2, 10 + kRow + 6);
   }
   table("", "2.4.", 1, 10);
@@ -537,41 +574,42 @@ void TMain_Form::layout_calib_sep() {
   y += 244 + 12;
   group(grp_rop_comp, "2.5. Strähnenkompensation", 8, y, 560, kGroupTop + 3 * kRow + 6);
   constexpr int d = -kGroupX;
-  item(kGroupTop, lbl_4_7_1, "2.5.1. Förderart", cmb_rop_comp, kComboW, nullptr, {}, d);
-  item(kGroupTop + kRow, lbl_4_7_2, "2.5.2. Intensität", txt_rop_intens, kEditW, Label27, "[%]", d);
-  item(kGroupTop + 2 * kRow, lbl_rop_ka, "2.5.3. Ka", txt_rop_ka, kEditW, nullptr, {}, d);
+  rows(kGroupTop,
+       {
+           {lbl_4_7_1, "2.5.1. Förderart", cmb_rop_comp, kComboW},
+           {lbl_4_7_2, "2.5.2. Intensität", txt_rop_intens, kEditW, Label27, "[%]"},
+           {lbl_rop_ka, "2.5.3. Ka", txt_rop_ka},
+       },
+       d);
 }
 
 void TMain_Form::layout_calib_brontf() {
   constexpr int pitch = 28;
-  int y = 12;
+  auto row_y = [](int k) { return 12 + k * pitch; };
   // Conveying kind: the list of type 5, or the fixed text of type 6 in its place.
-  item(y, lbl_bront_conv, "2.1 Förderart", cmb_bront_conv, kComboW);
-  edit(txt_dens_conv, kValueX, y, kComboW);
-  y += pitch;
-  item(y, lbl_bront_pts, "2.2. Anzahl der Kalibrierungspunkte", cmb_bront_pts, kEditW);
-  y += pitch;
+  rows(row_y(0),
+       {{lbl_bront_conv, {}, cmb_bront_conv, kComboW, nullptr, {}, {txt_dens_conv}},
+        {lbl_bront_pts, {}, cmb_bront_pts}},
+       0, pitch);
   // Calibration factor with kc and kd beside it.
-  label(lbl_bront_td_cal_fact, "2.3. Kalibrierfaktor Kk (Ke, Kd)", kLabelX, y, kLabelW);
-  edit(txt_td_factor, kValueX, y, 64);
-  edit(txt_brontf_kc, kValueX + 70, y, 64);
-  edit(txt_brontf_kd, kValueX + 140, y, 64);
-  y += pitch;
-  item(y, lbl_exp_d100, "2.5. Schüttdichte", txt_exp_d100, kEditW, lbl_exp_d100_unit, "[kg/m3]");
-  y += pitch;
-  item(y, lbl_unit_factor, "2.6. Einheitsfaktor", txt_unit_factor, kEditW, lbl_unit_fact_unit, "[m3/kg]");
-  y += pitch;
-  // Fall height and the free-fall speed it gives.
-  item(y, lbl_bront_fall, "2.7. Fallhöhe", txt_bront_fall, 64);
-  label(lbl_bront_fall_u, "[mm]", kValueX + 70, y, 40);
-  edit(txt_fix_speed, kValueX + 114, y, 64);
-  label(lbl_fix_speed_u, "[m/s]", kValueX + 184, y, 50);
-  y += pitch;
-  item(y, lbl_q_limit, "2.6. Q-Schwelle", txt_q_limit, kEditW, lbl_q_lim_u, "[%]");
-  y += pitch;
-  check(chk_ref_sens, "2.9. Ref. Sensor", kLabelX, y, kLabelW);
-  y += pitch;
-  item(y, lbl_ref_mode, "Mode", cmb_ref_mode, kEditW);
+  label(lbl_bront_td_cal_fact, "2.3. Kalibrierfaktor Kk (Ke, Kd)", kLabelX, row_y(2), kLabelW);
+  edit(txt_td_factor, kValueX, row_y(2), 64);
+  edit(txt_brontf_kc, kValueX + 70, row_y(2), 64);
+  edit(txt_brontf_kd, kValueX + 140, row_y(2), 64);
+  rows(row_y(3),
+       {
+           {lbl_exp_d100, "2.5. Schüttdichte", txt_exp_d100, kEditW, lbl_exp_d100_unit, "[kg/m3]"},
+           {lbl_unit_factor, "2.6. Einheitsfaktor", txt_unit_factor, kEditW, lbl_unit_fact_unit, "[m3/kg]"},
+           // Fall height and the free-fall speed it gives.
+           {lbl_bront_fall, "2.7. Fallhöhe", txt_bront_fall, 64},
+           {lbl_q_limit, "2.6. Q-Schwelle", txt_q_limit, kEditW, lbl_q_lim_u, "[%]"},
+       },
+       0, pitch);
+  label(lbl_bront_fall_u, "[mm]", kValueX + 70, row_y(5), 40);
+  edit(txt_fix_speed, kValueX + 114, row_y(5), 64);
+  label(lbl_fix_speed_u, "[m/s]", kValueX + 184, row_y(5), 50);
+  check(chk_ref_sens, "2.9. Ref. Sensor", kLabelX, row_y(7), kLabelW);
+  rows(row_y(8), {{lbl_ref_mode, "Mode", cmb_ref_mode}}, 0, pitch);
 
   // Sensor-adjust buttons; the tag is the command code sent to the unit.
   constexpr int bx = 600, bw = 140;
@@ -585,22 +623,21 @@ void TMain_Form::layout_calib_brontf() {
                 {cmd_man_comp, "Manual Corr.", 1536}};
   int by = 12;
   for (const auto& a : adjust) {
-    button(a.b, a.caption, bx, by, bw, 27);
-    a.b->set_tag(a.code);
+    button(a.b, a.caption, bx, by, bw, 27, a.code);
     by += 33;
   }
 
   put(pgctrl_brontf_cal, 8, 12 + 9 * pitch + 8, 740, 330);
-  tab_Tandor->set_caption("Tandor");
-  tab_expert->set_caption("einzeln");
-  tab_cal_tdfull->set_caption("Tandix");
+  tab(tab_Tandor, "Tandor");
+  tab(tab_expert, {});
+  tab(tab_cal_tdfull, "Tandix");
 
   // Multi-point table: two heading lines, then a row per point.
   struct Col {
     const char* cell;  // name of the row's control without its number
     const char* head;  // heading in the first line, or null
     const char* head2;  // heading in the second line, or null
-    const char* text1;
+    const char* text1;  // own captions; null: from the text table
     const char* text2;
     int x, w;
   };
@@ -615,18 +652,16 @@ void TMain_Form::layout_calib_brontf() {
       {"pnl_td_nv_", nullptr, "lbl_td_nv", nullptr, "nV", 328, 42},
       {"pnl_td_ntot_", nullptr, "lbl_td_ntot", nullptr, "nTotal", 372, 48},
       {"pnl_td_vel_", nullptr, "lbl_td_vel", nullptr, "V [m/s]", 426, 76},
-      {"txt_td_raw_d_", nullptr, "lbl_td_raw_d", nullptr, "Rohwert D", 508, 92},
-      {"txt_td_raw_q_", nullptr, "lbl_td_raw_q", nullptr, "Rohwert Q", 604, 92},
+      {"txt_td_raw_d_", nullptr, "lbl_td_raw_d", nullptr, nullptr, 508, 92},
+      {"txt_td_raw_q_", nullptr, "lbl_td_raw_q", nullptr, nullptr, 604, 92},
   };
   constexpr int h1 = 6, h2 = 24, top = 46;
   // The value column's headings reach over the point column, which has none, and end above the values.
-  label(lbl_td_messw, "Messwert", 6, h1, 110);
-  label(lbl_td_unit, "[m3/h]", 6, h2, 110);
-  lbl_td_messw->set_alignment(TAlignment::taRightJustify);
-  lbl_td_unit->set_alignment(TAlignment::taRightJustify);
+  label(lbl_td_messw, {}, 6, h1, 110).look = window_design::right_aligned;
+  label(lbl_td_unit, "[m3/h]", 6, h2, 110).look = window_design::right_aligned;
   for (const Col& c : cols) {
-    if (c.head) label(named<TLabel>(*this, c.head), c.text1, c.x, h1, c.w);
-    if (c.head2) label(named<TLabel>(*this, c.head2), c.text2, c.x, h2, c.w);
+    if (c.head) label(named<TLabel>(*this, c.head), own(c.text1), c.x, h1, c.w);
+    if (c.head2) label(named<TLabel>(*this, c.head2), own(c.text2), c.x, h2, c.w);
   }
   for (int k = 1; k <= 5; ++k) {
     const std::string n = std::to_string(k);
@@ -634,19 +669,16 @@ void TMain_Form::layout_calib_brontf() {
     label(named<TLabel>(*this, "lbl_td_pt_" + n), n + ".Pt", cols[0].x, ry, cols[0].w);
     for (int i = 1; i <= 11; ++i) {
       TControl* c = named<TControl>(*this, cols[i].cell + n);
-      put(c, cols[i].x, ry, cols[i].w, kEditH);
-      if (auto* p = dynamic_cast<TPanel*>(c)) display(p, cols[i].x, ry, cols[i].w);
-      if (auto* e = dynamic_cast<TEdit*>(c)) e->set_tag(k - 1);
+      control& cell = put(c, cols[i].x, ry, cols[i].w, kEditH);
+      if (dynamic_cast<TEdit*>(c)) cell.tag = k - 1;
     }
-    auto* b = named<TButton>(*this, "cmd_td_" + n);
-    button(b, "<-", 700, ry, 26);
-    b->set_tag(k - 1);
+    button(named<TButton>(*this, "cmd_td_" + n), "<-", 700, ry, 26, kButtonH, k - 1);
   }
 
   // Separate calibration: density points and velocity points.
   put(pgctrl_expert, 4, 4, 728, 290);
-  tab_exp_dens->set_caption("Kalibrierung Dichte");
-  tab_exp_speed->set_caption("Kalibrierung Geschwindigkeit");
+  tab(tab_exp_dens, {});
+  tab(tab_exp_speed, {});
   button(cmd_cal_d100, "100%", 600, 12, 80);
   for (const char* x : {"d", "v"}) {
     const std::string s = x;
@@ -654,64 +686,46 @@ void TMain_Form::layout_calib_brontf() {
       const std::string n = s + "_" + std::to_string(k);
       const int ry = 12 + (k - 1) * kRow;
       label(named<TLabel>(*this, "lbl_cal_exp_" + n), std::to_string(k) + ". Kalibrierpunkt", 10, ry, 150);
-      auto* v = named<TEdit>(*this, "txt_cal_exp_" + n);
-      edit(v, 166, ry, 80);
-      v->set_tag(k - 1);
+      edit(named<TEdit>(*this, "txt_cal_exp_" + n), 166, ry, 80, k - 1);
       label(named<TLabel>(*this, "lbl_unit_exp_" + n), s == "d" ? "[%]" : "[m/s]", 252, ry, 50);
       label(named<TLabel>(*this, "lbl_raw_exp_" + n), "Rohwert", 308, ry, 90);
-      auto* r = named<TEdit>(*this, "txt_raw_exp_" + n);
-      edit(r, 402, ry, 110);
-      r->set_tag(k - 1);
-      auto* b = named<TButton>(*this, "cmd_cal_exp_" + n);
-      button(b, "<-", 518, ry, 36);
-      b->set_tag(k - 1);
+      edit(named<TEdit>(*this, "txt_raw_exp_" + n), 402, ry, 110, k - 1);
+      button(named<TButton>(*this, "cmd_cal_exp_" + n), "<-", 518, ry, 36, kButtonH, k - 1);
     }
   }
 
   // Raw density at 100 % with its own "Full" command.
   item(12, lbl_d100_raw, "2.9. Schüttdichte (Rohwert)", txt_d100_raw, kEditW);
-  button(cmd_tdfull_full, "Full", kUnitX, 12, 80);
-  cmd_tdfull_full->set_tag(5);
+  button(cmd_tdfull_full, "Full", kUnitX, 12, 80, kButtonH, 5);
 }
 
 void TMain_Form::layout_alarm() {
-  int y = 16;
-  item(y, lbl_2_1_1, "3.1 Alarmtyp", cmb_al1typ, kEditW);
-  y += kRow;
   // One register, three editors by alarm type, all in one place; two unit captions likewise.
-  item(y, lbl_2_1_2, "3.2 Alarmwert", txt_al1val, kEditW, lbl_unit_al1, "[m3/h]");
-  edit(txt_alflow_val, kValueX, y);
-  edit(txt_altemp_val, kValueX, y);
-  label(lbl_unit_altemp, "[°C]", kUnitX, y, kUnitW);
-  y += kRow;
-  item(y, lbl_2_1_3, "3.3 Verzögerung", txt_al1del, kEditW, Label15, "[s]");
-  y += kRow;
-  item(y, lbl_2_1_4, "3.4 Alarmhysterese", txt_al1hyst, kEditW, Label16, "[%]");
-  y += kRow;
-  item(y, lbl_2_1_5, "3.5 Arbeitsmodus", cmb_al1mode, kEditW);
-  y += kRow;
-  item(y, lbl_2_1_6, "3.6 Sensoralarm", cmb_al1sens_1, kEditW);
-  y += kRow;
-  item(y, lbl_2_1_7, "3.7 Messwert", cmb_al_messw, kEditW);
+  rows(16, {
+               {lbl_2_1_1, {}, cmb_al1typ},
+               {lbl_2_1_2, {}, txt_al1val, kEditW, lbl_unit_al1, "[m3/h]", {txt_alflow_val, txt_altemp_val}},
+               {lbl_2_1_3, {}, txt_al1del, kEditW, Label15, "[s]"},
+               {lbl_2_1_4, {}, txt_al1hyst, kEditW, Label16, "[%]"},
+               {lbl_2_1_5, {}, cmb_al1mode},
+               {lbl_2_1_6, {}, cmb_al1sens_1},
+               {lbl_2_1_7, {}, cmb_al_messw},
+           });
+  label(lbl_unit_altemp, "[°C]", kUnitX, 16 + kRow, kUnitW);
 }
 
 void TMain_Form::layout_analog_outputs() {
-  int y = 16;
-  item(y, lbl_3_1, "4.1 MIN-Begrenzung", txt_aout_min, kEditW, Label35, "[mA]");
-  y += kRow;
-  item(y, lbl_3_2, "4.2 MAX-Begrenzung", txt_aout_max, kEditW, Label37, "[mA]");
-  y += kRow;
-  item(y, lbl_3_3, "4.3 Alarmwert", txt_aout_alarm, kEditW, Label39, "[mA]");
-  y += kRow;
-  item(y, lbl_aout_al_mode, "4.4 Alarmmodus", cmb_aout_al_mode, kComboW);
-  y += kRow;
   // Range of the output scale: velocity edits, or the temperature edits in their place.
-  item(y, lbl_3_4, "4.5 Geschwindigkeit 4mA", txt_vel_r0, kEditW, Label4, "[m/s]");
-  edit(txt_temp_r0, kValueX, y);
-  y += kRow;
-  item(y, lbl_3_5, "4.6 Geschwindigkeit 20mA", txt_vel_r100, kEditW, Label6, "[m/s]");
-  edit(txt_temp_r100, kValueX, y);
-  y += kRow + 8;
+  int y =
+      rows(16,
+           {
+               {lbl_3_1, {}, txt_aout_min, kEditW, Label35, "[mA]"},
+               {lbl_3_2, {}, txt_aout_max, kEditW, Label37, "[mA]"},
+               {lbl_3_3, {}, txt_aout_alarm, kEditW, Label39, "[mA]"},
+               {lbl_aout_al_mode, {}, cmb_aout_al_mode, kComboW},
+               {lbl_3_4, "4.5 Geschwindigkeit 4mA", txt_vel_r0, kEditW, Label4, "[m/s]", {txt_temp_r0}},
+               {lbl_3_5, "4.6 Geschwindigkeit 20mA", txt_vel_r100, kEditW, Label6, "[m/s]", {txt_temp_r100}},
+           }) +
+      8;
 
   const struct {
     TGroupBox* g;
@@ -735,62 +749,51 @@ void TMain_Form::layout_analog_outputs() {
     group(o.g, "4." + n + " Analogausgang " + std::to_string(i + 1), 8, y, 660, gh);
     item(kGroupTop, o.fun_l, "4." + n + ".1 Ausgangswert", o.fun, kComboW, nullptr, {}, d);
     label(o.l4, "4." + n + ".2 Kalibrierung 4mA", kLabelX + d, kGroupTop + kRow, kLabelW);
-    button(o.c4, "Kalibrieren 4mA", kValueX + d, kGroupTop + kRow, kComboW);
+    button(o.c4, {}, kValueX + d, kGroupTop + kRow, kComboW, kButtonH, i);
     put(o.p4, kValueX + d + kComboW + 10, kGroupTop + kRow + 2, 170, kBarH);
     label(o.l20, "4." + n + ".3 Kalibrierung 20mA", kLabelX + d, kGroupTop + 2 * kRow, kLabelW);
-    button(o.c20, "Kalibrieren 20mA", kValueX + d, kGroupTop + 2 * kRow, kComboW);
+    button(o.c20, {}, kValueX + d, kGroupTop + 2 * kRow, kComboW, kButtonH, i);
     put(o.p20, kValueX + d + kComboW + 10, kGroupTop + 2 * kRow + 2, 170, kBarH);
-    o.c4->set_tag(i);
-    o.c20->set_tag(i);
     y += gh + 8;
   }
 }
 
 void TMain_Form::layout_pulse_output() {
-  int y = 16;
   // The function list with quantity, or the one without it in its place.
-  item(y, lbl_5_1, "5.1 Funktion", cmb_imp_fun_1, kComboW);
-  combo(cmb_imp_fun_2, kValueX, y);
-  y += kRow;
-  item(y, lbl_5_2, "5.2 Pulseperiode", txt_imp_cycle, kEditW, Label24, "[s]");
-  y += kRow;
-  item(y, lbl_5_3, "5.3 Pulsedauer", txt_imp_len, kEditW, Label25, "[s]");
-  y += kRow;
-  item(y, lbl_5_4, "5.4 Impulse/Einheit", txt_imp, kEditW);
+  rows(16, {
+               {lbl_5_1, {}, cmb_imp_fun_1, kComboW, nullptr, {}, {cmb_imp_fun_2}},
+               {lbl_5_2, {}, txt_imp_cycle, kEditW, Label24, "[s]"},
+               {lbl_5_3, {}, txt_imp_len, kEditW, Label25, "[s]"},
+               {lbl_5_4, {}, txt_imp},
+           });
 }
 
 void TMain_Form::layout_current_input() {
   int y = 16;
   // Raw reading at 4 mA and 20 mA: capture button and its bar.
-  label(lbl_cin_1, "6.1. Kalibrierung 4mA", kLabelX, y, kLabelW);
-  button(cmd_cin_cal4, "<--", kValueX, y, 44);
+  label(lbl_cin_1, {}, kLabelX, y, kLabelW);
+  button(cmd_cin_cal4, "<--", kValueX, y, 44, kButtonH, 0);
   put(pgb_cin_cal4, kValueX + 52, y + 2, 220, kBarH);
-  cmd_cin_cal4->set_tag(0);
   y += kRow;
-  label(lbl_cin_2, "6.2. Kalibrierung 20mA", kLabelX, y, kLabelW);
-  button(cmd_cin_cal20, "<--", kValueX, y, 44);
+  label(lbl_cin_2, {}, kLabelX, y, kLabelW);
+  button(cmd_cin_cal20, "<--", kValueX, y, 44, kButtonH, 1);
   put(pgb_cin_cal20, kValueX + 52, y + 2, 220, kBarH);
-  cmd_cin_cal20->set_tag(1);
   y += kRow;
-  item(y, lbl_cin_correct, "6.3 Kennlinienkorrektur", cmb_cin_corr, kEditW);
+  item(y, lbl_cin_correct, {}, cmb_cin_corr, kEditW);
   y += kRow + 8;
 
-  group(grp_cin_cortab, "Korrekturtabelle", 8, y, 560, kGroupTop + 22 + 5 * kRow + 6);
+  group(grp_cin_cortab, {}, 8, y, 560, kGroupTop + 22 + 5 * kRow + 6);
   constexpr int ix = 230, fx = 370;
-  label(lbl_cin_input, "Eingang", ix, kGroupTop - 4, 100);
-  label(lbl_cin_factor, "Faktor", fx, kGroupTop - 4, 100);
+  label(lbl_cin_input, {}, ix, kGroupTop - 4, 100);
+  label(lbl_cin_factor, {}, fx, kGroupTop - 4, 100);
   const char* points[] = {"6.4. Pt. #1", "6.6. Pt. #2", "6.8. Pt. #3", "6.10. Pt. #4", "6.12. Pt. #5"};
   for (int k = 1; k <= 5; ++k) {
     const std::string n = std::to_string(k);
     const int ry = kGroupTop + 22 + (k - 1) * kRow;
     label(named<TLabel>(*this, "lbl_cin_pt_" + n), points[k - 1], 12, ry, ix - 20);
-    auto* in = named<TEdit>(*this, "txt_cin_inp_" + n);
-    edit(in, ix, ry, 80);
-    in->set_tag(k - 1);
+    edit(named<TEdit>(*this, "txt_cin_inp_" + n), ix, ry, 80, k - 1);
     label(named<TLabel>(*this, "lbl_cin_unit_" + n), "[mA]", ix + 86, ry, 44);
-    auto* f = named<TEdit>(*this, "txt_cin_fact_" + n);
-    edit(f, fx, ry, 80);
-    f->set_tag(k - 1);
+    edit(named<TEdit>(*this, "txt_cin_fact_" + n), fx, ry, 80, k - 1);
   }
 }
 
@@ -799,83 +802,76 @@ void TMain_Form::layout_digital_inputs() {
   constexpr int gh = kGroupTop + 3 * kRow + 4;
   const struct {
     TGroupBox* g;
-    const char* caption;
     TLabel *l1, *l2, *l3, *unit;
     TComboBox *fun, *dir;
     TEdit* filt;
-  } ins[] = {{grp_6_1, "7.1", lbl_6_1_1, lbl_6_1_2, lbl_6_1_3, Label19, cmb_inp1_fun, cmb_inp1_dir, txt_inp1_filt},
-             {grp_6_2, "7.2", lbl_6_2_1, lbl_6_2_2, lbl_6_2_3, Label31, cmb_inp2_fun, cmb_inp2_dir, txt_inp2_filt}};
+  } ins[] = {{grp_6_1, lbl_6_1_1, lbl_6_1_2, lbl_6_1_3, Label19, cmb_inp1_fun, cmb_inp1_dir, txt_inp1_filt},
+             {grp_6_2, lbl_6_2_1, lbl_6_2_2, lbl_6_2_3, Label31, cmb_inp2_fun, cmb_inp2_dir, txt_inp2_filt}};
   int y = 10;
   for (int i = 0; i < 2; ++i) {
     const auto& in = ins[i];
-    const std::string n = in.caption;
-    group(in.g, n + " Digitaleingang " + std::to_string(i + 1), 8, y, 660, gh);
-    item(kGroupTop, in.l1, n + ".1 Funktion", in.fun, 200, nullptr, {}, d);
-    item(kGroupTop + kRow, in.l2, n + ".2 Wirkrichtung", in.dir, kComboW, nullptr, {}, d);
-    item(kGroupTop + 2 * kRow, in.l3, n + ".3 Filter", in.filt, kEditW, in.unit, "[s]", d);
+    group(in.g, {}, 8, y, 660, gh);
+    rows(kGroupTop,
+         {{in.l1, {}, in.fun, 200},
+          {in.l2, {}, in.dir, kComboW},
+          {in.l3, {}, in.filt, kEditW, in.unit, "[s]"}},
+         d);
     y += gh + 10;
   }
 }
 
 void TMain_Form::layout_system() {
   constexpr int d = -kGroupX;
-  int y = 16;
-  item(y, lbl_7_1, "8.1. Sprache - Auswerteeinheit", cmb_lang, kEditW);
-  y += kRow + 4;
+  constexpr int gh = kGroupTop + 5 * kRow + 4;
+  int y = rows(16, {{lbl_7_1, "8.1. Sprache - Auswerteeinheit", cmb_lang}}) + 4;
 
-  group(grp_syst_calib, "8.2. Sensoren", 8, y, 660, kGroupTop + 5 * kRow + 4);
-  int gy = kGroupTop;
-  item(gy, lbl_7_2_1, "8.2.1. Sensor 1", cmb_sens_avg_1, kEditW, nullptr, {}, d);
-  gy += kRow;
-  item(gy, lbl_7_2_2, "8.2.2. Sensor 2", cmb_sens_avg_2, kEditW, nullptr, {}, d);
-  gy += kRow;
+  group(grp_syst_calib, "8.2. Sensoren", 8, y, 660, gh);
   // Sensor 3 in use, or the calibration method of types 5 and 6 in its place.
-  item(gy, lbl_7_2_3, "8.2.3. Sensor 3", cmb_sens_avg_3, kEditW, nullptr, {}, d);
-  combo(cmb_brontf_calib, kValueX + d, gy, kEditW);
-  gy += kRow;
-  item(gy, lbl_7_2_4, "8.2.4. Kalibrierung", cmb_cal_mode, kEditW, nullptr, {}, d);
-  gy += kRow;
-  item(gy, lbl_7_2_5, "8.2.5. Sensor", cmb_sens_mode, kEditW, nullptr, {}, d);
-  y += kGroupTop + 5 * kRow + 4 + 8;
+  rows(kGroupTop,
+       {
+           {lbl_7_2_1, "8.2.1. Sensor 1", cmb_sens_avg_1},
+           {lbl_7_2_2, "8.2.2. Sensor 2", cmb_sens_avg_2},
+           {lbl_7_2_3, "8.2.3. Sensor 3", cmb_sens_avg_3, kEditW, nullptr, {}, {cmb_brontf_calib}},
+           {lbl_7_2_4, "8.2.4. Kalibrierung", cmb_cal_mode},
+           {lbl_7_2_5, "8.2.5. Sensor", cmb_sens_mode},
+       },
+       d);
+  y += gh + 8;
 
-  group(grp_syst_dsp, "8.3. Anzeige", 8, y, 660, kGroupTop + 5 * kRow + 4);
-  gy = kGroupTop;
-  item(gy, lbl_7_3_1, "8.3.1. Sensor Info", cmb_dsp_info, kEditW, nullptr, {}, d);
-  gy += kRow;
-  item(gy, lbl_dsp_warning, "8.3.2. Prozessindikator", cmb_dsp_warn, kEditW, nullptr, {}, d);
-  gy += kRow;
-  item(gy, lbl_7_3_2, "8.3.3. Totalisator", cmb_dsp_total, kEditW, nullptr, {}, d);
-  gy += kRow;
-  item(gy, lbl_7_3_3, "8.3.4. Backlight", txt_backlight, kEditW, Label32, "[min]", d);
-  gy += kRow;
-  item(gy, lbl_contrast_1, "8.3.5.Kontrast", txt_contrast_1, kEditW, lbl_unit_contrast, "[%]", d);
-  y += kGroupTop + 5 * kRow + 4 + 12;
+  group(grp_syst_dsp, "8.3. Anzeige", 8, y, 660, gh);
+  rows(kGroupTop,
+       {
+           {lbl_7_3_1, "8.3.1. Sensor Info", cmb_dsp_info},
+           {lbl_dsp_warning, "8.3.2. Prozessindikator", cmb_dsp_warn},
+           {lbl_7_3_2, "8.3.3. Totalisator", cmb_dsp_total},
+           {lbl_7_3_3, "8.3.4. Backlight", txt_backlight, kEditW, Label32, "[min]"},
+           {lbl_contrast_1, "8.3.5.Kontrast", txt_contrast_1, kEditW, lbl_unit_contrast, "[%]"},
+       },
+       d);
+  y += gh + 12;
 
-  item(y, lbl_7_4, "8.4. Adresse", cmb_dev_adr, kEditW);
-  y += kRow;
-  item(y, lbl_7_5, "8.5. Baudrate", cmb_baudrate, kEditW);
-  y += kRow;
-  item(y, lbl_pass, "8.6. Passwort", txt_pass, kEditW);
-  y += kRow + 4;
-  check(chk_init_scr, "Init Screen", kLabelX, y, 200);
+  y = rows(y, {
+                  {lbl_7_4, "8.4. Adresse", cmb_dev_adr},
+                  {lbl_7_5, "8.5. Baudrate", cmb_baudrate},
+                  {lbl_pass, "8.6. Passwort", txt_pass},
+              });
+  check(chk_init_scr, "Init Screen", kLabelX, y + 4, 200);
 }
 
 void TMain_Form::layout_service() {
   put(pg_service, 8, 8, 740, 540);
-  tab_autocalib->set_caption("Autocalibaration");
-  tab_sens_stat_std->set_caption("Sensor Status");
-  tab_sens_stat_brontf->set_caption("Sensor Status");
+  tab(tab_autocalib, "Autocalibaration");
+  tab(tab_sens_stat_std, {});
+  tab(tab_sens_stat_brontf, {});
 
   // Auto-calibration; each caption beside the value it names.
-  int y = 16;
-  item(y, lbl_8_1_1, "9.1.1. Messbereich", txt_9_1_1, kEditW, lbl_unit_ac, "[m3/h]");
-  y += kRow;
-  item(y, lbl_8_1_2, "9.1.2. Korrektur-Filter", txt_9_1_3, kEditW, lbl_unit_ac_filt, "[%]");
-  y += kRow;
-  item(y, lbl_8_1_3, "9.1.3. Integrationszeit", txt_9_1_2, kEditW, lbl_unit_ac_time, "[min]");
-  y += kRow;
-  item(y, lbl_8_1_4, "9.1.4. Mindest-Beladung", txt_9_1_4, kEditW, lbl_unit_ac_load, "[%]");
-  y += kRow;
+  const int y =
+      rows(16, {
+                   {lbl_8_1_1, "9.1.1. Messbereich", txt_9_1_1, kEditW, lbl_unit_ac, "[m3/h]"},
+                   {lbl_8_1_2, "9.1.2. Korrektur-Filter", txt_9_1_3, kEditW, lbl_unit_ac_filt, "[%]"},
+                   {lbl_8_1_3, "9.1.3. Integrationszeit", txt_9_1_2, kEditW, lbl_unit_ac_time, "[min]"},
+                   {lbl_8_1_4, "9.1.4. Mindest-Beladung", txt_9_1_4, kEditW, lbl_unit_ac_load, "[%]"},
+               });
   label(lbl_8_1_5, "9.1.5. Kalibrier-Faktor", kLabelX, y, kLabelW);
   display(pnl_ac_factor, kValueX, y, kEditW);
   button(cmd_reset_ac, "Reset", kUnitX, y, 80);
@@ -893,13 +889,20 @@ void TMain_Form::layout_service() {
 
 namespace {
 
+// A caption and value row of a status group.
+struct status_row {
+  std::string label;
+  own_caption caption;
+  std::string value;
+};
+
 // One status group: caption and value rows, then the state boxes below them.
 struct StatusRows {
   const TForm& form;
   int y = kGroupTop;
   static constexpr int lx = 10, lw = 104, vx = 118, vw = 112, pitch = 26;
 
-  void row(const std::string& lbl, const std::string& caption, const std::string& value) {
+  void row(const std::string& lbl, const own_caption& caption, const std::string& value) {
     label(named<TLabel>(form, lbl), caption, lx, y, lw);
     TControl* v = named<TControl>(form, value);
     if (auto* p = dynamic_cast<TPanel*>(v))
@@ -908,7 +911,10 @@ struct StatusRows {
       edit(named<TEdit>(form, value), vx, y, vw);
     y += pitch;
   }
-  void box(const std::string& name, const std::string& caption) {
+  void rows(std::initializer_list<status_row> list) {
+    for (const status_row& r : list) row(r.label, r.caption, r.value);
+  }
+  void box(const std::string& name, const own_caption& caption) {
     check(named<TCheckBox>(form, name), caption, lx, y, lx + lw + vw - 10);
     y += 24;
   }
@@ -921,16 +927,18 @@ void TMain_Form::layout_sensor_status_std() {
   for (int n = 1; n <= 3; ++n) {
     const std::string s = std::to_string(n);
     TGroupBox* g = named<TGroupBox>(*this, "grp_sens_" + s);
-    group(g, "Sensor " + s, 6 + (n - 1) * (gw + 6), 6, gw, gh);
+    group(g, {}, 6 + (n - 1) * (gw + 6), 6, gw, gh);
     StatusRows r{*this};
-    r.row("lbl_s" + s + "_ver", "FW-Version", "pnl_s" + s + "_ver");
-    r.row("lbl_s" + s + "_fw", "FW-Type", "pnl_s" + s + "_fw");
-    r.row("lbl_srvc_t" + s, "Temperature", "pnl_s" + s + "_temp");
-    r.row("lbl_s" + s + "_nr", "Nr.", "txt_s" + s + "_nr");
-    r.row("lbl_s" + s + "_rev", "Rev.", "txt_s" + s + "_rev");
-    r.row("lbl_htype_" + s, "H-Type", "txt_htype_" + s);
+    r.rows({
+        {"lbl_s" + s + "_ver", "FW-Version", "pnl_s" + s + "_ver"},
+        {"lbl_s" + s + "_fw", "FW-Type", "pnl_s" + s + "_fw"},
+        {"lbl_srvc_t" + s, "Temperature", "pnl_s" + s + "_temp"},
+        {"lbl_s" + s + "_nr", "Nr.", "txt_s" + s + "_nr"},
+        {"lbl_s" + s + "_rev", "Rev.", "txt_s" + s + "_rev"},
+        {"lbl_htype_" + s, "H-Type", "txt_htype_" + s},
+    });
     r.y += 6;
-    r.box("chk_s" + s + "_act", "Sensor OK");
+    r.box("chk_s" + s + "_act", {});
     const char* bits[][2] = {{"0002", "SYS_IIC_DISCON"}, {"0020", "SYS_SRAM_ERR"}, {"0040", "SYS_TEMP_NODA"},
                              {"0080", "SYS_FRAM_ERR"},   {"0100", "SYS_PARA_ERR"}, {"0200", "SYS_PARA_VIRGI"},
                              {"0400", "SYS_RESET_REQ"}};
@@ -944,46 +952,52 @@ void TMain_Form::layout_sensor_status_std() {
 
 void TMain_Form::layout_sensor_status_brontf() {
   constexpr int gw = 236, gh = 340;
-  group(grp_bront_sens, "Sensor 1", 6, 6, gw, gh);
+  group(grp_bront_sens, {}, 6, 6, gw, gh);
   StatusRows s{*this};
-  s.row("lbl_brontf_ver", "FW-Version", "pnl_brontf_ver");
-  s.row("lbl_fw_type", "FW-Typ", "pnl_brontf_fw");
-  s.row("lbl_sens_temp", "Temperatur", "pnl_brontf_temp");
-  s.row("lbl_brontf_nr", "Nr.", "txt_brontf_nr");
-  s.row("lbl_brontf_rev", "Rev.", "txt_brontf_rev");
-  s.row("lbl_srvc_bront_syst", "System", "pnl_brontf_stat_s");
-  s.row("lbl_srvc_bront_stat_d", "Status D", "pnl_brontf_stat_d");
-  s.row("lbl_srvc_bront_stat_v", "Status V", "pnl_brontf_stat_v");
-  s.row("lbl_srvc_bront_stat_q", "Status Q", "pnl_brontf_stat_q");
+  s.rows({
+      {"lbl_brontf_ver", "FW-Version", "pnl_brontf_ver"},
+      {"lbl_fw_type", {}, "pnl_brontf_fw"},
+      {"lbl_sens_temp", {}, "pnl_brontf_temp"},
+      {"lbl_brontf_nr", "Nr.", "txt_brontf_nr"},
+      {"lbl_brontf_rev", "Rev.", "txt_brontf_rev"},
+      {"lbl_srvc_bront_syst", {}, "pnl_brontf_stat_s"},
+      {"lbl_srvc_bront_stat_d", {}, "pnl_brontf_stat_d"},
+      {"lbl_srvc_bront_stat_v", {}, "pnl_brontf_stat_v"},
+      {"lbl_srvc_bront_stat_q", {}, "pnl_brontf_stat_q"},
+  });
   s.y += 6;
-  s.box("chk_brontf_act", "Sensor OK");
+  s.box("chk_brontf_act", {});
 
   group(grp_r7k_sens, "R7K", 6 + gw + 6, 6, gw, gh);
   StatusRows a{*this};
-  a.row("lbl_r7k_ver", "FW-Version", "pnl_r7k_ver");
-  a.row("lbl_r7k_fw", "FW-Type", "pnl_r7k_fw");
-  a.row("lbl_r7k_temp", "Temperature", "pnl_r7k_temp");
-  a.row("lbl_r7k_nr", "Nr.", "txt_r7k_nr");
-  a.row("lbl_r7k_rev", "Rev.", "txt_r7k_rev");
-  a.row("lbl_r7k_val", "Value", "pnl_r7k_val");
-  a.row("lbl_r7k_ref", "Ref.", "pnl_r7k_ref");
-  a.row("lbl_r7k_qu", "Quality", "pnl_r7k_qu");
-  a.row("lbl_r7k_noise", "Noise", "pnl_r7k_noise");
-  a.row("lbl_r7k_sys", "System", "pnl_r7k_sys");
-  a.row("lbl_r7k_statd", "Status D", "pnl_r7k_statd");
+  a.rows({
+      {"lbl_r7k_ver", "FW-Version", "pnl_r7k_ver"},
+      {"lbl_r7k_fw", "FW-Type", "pnl_r7k_fw"},
+      {"lbl_r7k_temp", "Temperature", "pnl_r7k_temp"},
+      {"lbl_r7k_nr", "Nr.", "txt_r7k_nr"},
+      {"lbl_r7k_rev", "Rev.", "txt_r7k_rev"},
+      {"lbl_r7k_val", "Value", "pnl_r7k_val"},
+      {"lbl_r7k_ref", "Ref.", "pnl_r7k_ref"},
+      {"lbl_r7k_qu", "Quality", "pnl_r7k_qu"},
+      {"lbl_r7k_noise", "Noise", "pnl_r7k_noise"},
+      {"lbl_r7k_sys", "System", "pnl_r7k_sys"},
+      {"lbl_r7k_statd", "Status D", "pnl_r7k_statd"},
+  });
   a.y += 6;
   a.box("chk_r7k_act", "OK");
 
   group(grp_r8k_sens, "R8K", 6 + 2 * (gw + 6), 6, gw, gh);
   StatusRows b{*this};
-  b.row("lbl_r8k_ver", "FW-Version", "pnl_r8k_ver");
-  b.row("lbl_r8k_fw", "FW-Type", "pnl_r8k_fw");
-  b.row("lbl_r8k_nr", "Nr.", "txt_r8k_nr");
-  b.row("lbl_r8k_rev", "Rev.", "txt_r8k_rev");
-  b.row("lbl_r8k_str7k", "System", "pnl_r8k_str7k");
-  b.row("lbl_r8k_str8k", "Status", "pnl_r8k_str8k");
-  b.row("lbl_r8k_ke", "Ke", "pnl_r8k_ke");
-  b.row("lbl_r8k_kd", "Kd", "pnl_r8k_kd");
+  b.rows({
+      {"lbl_r8k_ver", "FW-Version", "pnl_r8k_ver"},
+      {"lbl_r8k_fw", "FW-Type", "pnl_r8k_fw"},
+      {"lbl_r8k_nr", "Nr.", "txt_r8k_nr"},
+      {"lbl_r8k_rev", "Rev.", "txt_r8k_rev"},
+      {"lbl_r8k_str7k", "System", "pnl_r8k_str7k"},
+      {"lbl_r8k_str8k", "Status", "pnl_r8k_str8k"},
+      {"lbl_r8k_ke", "Ke", "pnl_r8k_ke"},
+      {"lbl_r8k_kd", "Kd", "pnl_r8k_kd"},
+  });
   b.y += 6;
   b.box("chk_r8k_act", "OK");
 

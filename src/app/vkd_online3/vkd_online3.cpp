@@ -2,13 +2,17 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/live/live_tick.h"
+#include "app/window_design/window_design.h"
 #include "core/dp_util/encodings.h"
 #include "core/dp_util/registers.h"
 #include "core/dp_util/shared.h"
 #include "core/serial_if/modbus.h"
 #include "core/vkd_messages/lang_live.h"
-#include "app/live/live_tick.h"
+#include "core/vkd_messages/lang_live_tables.h"
 #include "platform/rtl/numbers.h"
 
 namespace vkd_online3 {
@@ -31,56 +35,79 @@ constexpr int kColumnW = 128;
 constexpr int kColumnGap = 8;
 constexpr int column_x(int n) { return kColumnX + n * (kColumnW + kColumnGap); }
 
-// A state label of a sensor column, hidden until a poll shows it.
-TLabel* state_label(TForm* f, const std::string& name, const std::string& caption, int n, int y) {
-  TLabel* l = add_state_label(f, name, caption, column_x(n), y, kColumnW);
-  l->set_visible(false);
-  return l;
-}
-
 
 // Log fields, each with its ";" in front.
 std::string float_field(int r) { return ";" + float_text(r); }
 std::string int_field(int r) { return ";" + std::to_string(L(r)); }
 
-}  // namespace
-
-TVKD_Online3::TVKD_Online3() : TForm("VKD_Online3") {
-  position = forms::TPosition::poMainFormCenter;
-  set_caption("Vantrel ZK Online");
-  set_bounds(0, 0, kClientW, kClientH);
-
-  Timer1 = make_component<TTimer>("Timer1");
-  Timer1->set_interval(poll_interval_ms);
-  Timer1->set_enabled(false);
-
+std::vector<window_design::control> design() {
+  using window_design::display;
+  using window_design::kind;
+  using window_design::label;
+  const std::string top;  // the window itself
   // Measured value, total and averaged raw value on the left.
-  constexpr int kValueX = 140, kValueW = 140, kUnitX = 288;
-  Label4 = add_label(this, nullptr, "Label4", "Messwert", kCaptionX, 12, 126);
-  pnl_main = add_display(this, nullptr, "pnl_main", kValueX, 12, kValueW);
-  pnl_main->set_font_bold(true);
-  lbl_unit = add_label(this, nullptr, "lbl_unit", "", kUnitX, 12, 92);
-  lbl_total = add_label(this, nullptr, "lbl_total", "Totalisator", kCaptionX, 42, 126);
-  pnl_total = add_display(this, nullptr, "pnl_total", kValueX, 42, kValueW);
-  lbl_unit_total = add_label(this, nullptr, "lbl_unit_total", "", kUnitX, 42, 64);
-  BitBtn2 = make<TBitBtn>(nullptr, "BitBtn2");
-  BitBtn2->set_caption("R");
-  BitBtn2->set_bounds(354, 41, 26, 25);
-  lbl_raw_avg = add_label(this, nullptr, "lbl_raw_avg", "Rohwert(Mittelw.)", kCaptionX, 72, 126);
-  pnl_raw_avg = add_display(this, nullptr, "pnl_raw_avg", kValueX, 72, kValueW);
-
-  // Auto-calibration at the top right.
-  grp_ac = make<TGroupBox>(nullptr, "grp_ac");
-  grp_ac->set_caption("A/C");
-  grp_ac->set_bounds(384, 6, 228, 92);
-  pnl_ac_stat = add_display(this, grp_ac, "pnl_ac_stat", 10, 22, 208);
-  lbl_ac1 = add_label(this, grp_ac, "lbl_ac1", "Value", 10, 56, 44);
-  pnl_ac = add_display(this, grp_ac, "pnl_ac", 56, 56, 72);
-  lbl_ac_unit = add_label(this, grp_ac, "lbl_ac_unit", "", 132, 56, 90);
-
+  constexpr int kValueX = 140, kValueW = 140;
+  std::vector<window_design::control> d = value_design({"Label4", 126, kValueX, kValueW, 288, 64, 354});
+  d.insert(d.end(), {
+      // The sensor type decides between average and ratio; the average is the design's.
+      label("lbl_raw_avg", top, kCaptionX, 72, 126, vkd_messages::lang_live::raw_average_caption.text[0]),
+      display("pnl_raw_avg", top, kValueX, 72, kValueW),
+      // Auto-calibration at the top right.
+      {kind::GroupBox, "grp_ac", top, 384, 6, 228, 92, "A/C"},
+      display("pnl_ac_stat", "grp_ac", 10, 22, 208),
+      label("lbl_ac1", "grp_ac", 10, 56, 44, "Value"),
+      display("pnl_ac", "grp_ac", 56, 56, 72),
+      label("lbl_ac_unit", "grp_ac", 132, 56, 90),
+       });
   // One column a sensor.
   constexpr int kHeadY = 108, kRawY = 130, kFiltY = 158, kTempY = 186, kNoiseY = 214;
   constexpr int kStateY = 242, kCodeY = 262;
+  d.insert(d.end(), {label("Label1", top, kCaptionX, kRawY, 180),
+                     label("Label5", top, kCaptionX, kFiltY, 180),
+                     label("Label3", top, kCaptionX, kTempY, 130),
+                     label("Label2", top, 150, kTempY, 40, "[°C]"),
+                     label("lbl_noise", top, kCaptionX, kNoiseY, 180, "Noise")});
+  for (int n = 0; n < 3; ++n) {
+    const std::string k = std::to_string(n + 1);
+    const int x = column_x(n);
+    d.push_back(label("lbl_sens_" + k, top, x, kHeadY - 3, kColumnW, {}, window_design::bold));
+    for (auto [p, y] : {std::pair{"pnl_raw_", kRawY}, {"pnl_raw_filt_", kFiltY}, {"pnl_temp_", kTempY},
+                        {"pnl_noise_", kNoiseY}})
+      d.push_back(display(p + k, top, x, y, kColumnW));
+    // The temperature and process labels are put on the sensor-error label's place by the
+    // language routine.
+    for (const char* l : {"lbl_err_", "lbl_temp_", "lbl_proc_"})
+      d.push_back(state_label(l + k, x, kStateY, kColumnW));
+    d.push_back(state_label("lbl_espec_" + k, x, kCodeY, kColumnW));
+  }
+  return d;
+}
+
+}  // namespace
+
+TVKD_Online3::TVKD_Online3()
+    : live_window("VKD_Online3", vkd_messages::lang_live::vkd_online3_captions(), kClientW, kClientH) {
+  const auto texts = vkd_messages::lang_live::vkd_online3_captions();
+  window_design::build(*this, design(), texts);
+  window_design::build(*this, bottom_design(300), texts);
+  window_design::bind<TLabel>(*this, {{&Label4, "Label4"},
+                                      {&lbl_unit, "lbl_unit"},
+                                      {&lbl_total, "lbl_total"},
+                                      {&lbl_unit_total, "lbl_unit_total"},
+                                      {&lbl_raw_avg, "lbl_raw_avg"},
+                                      {&lbl_ac1, "lbl_ac1"},
+                                      {&lbl_ac_unit, "lbl_ac_unit"},
+                                      {&Label1, "Label1"},
+                                      {&Label5, "Label5"},
+                                      {&Label3, "Label3"},
+                                      {&Label2, "Label2"},
+                                      {&lbl_noise, "lbl_noise"}});
+  window_design::bind<TPanel>(*this, {{&pnl_main, "pnl_main"},
+                                      {&pnl_total, "pnl_total"},
+                                      {&pnl_raw_avg, "pnl_raw_avg"},
+                                      {&pnl_ac_stat, "pnl_ac_stat"},
+                                      {&pnl_ac, "pnl_ac"}});
+  grp_ac = window_design::get<TGroupBox>(*this, "grp_ac");
   TLabel** heads[] = {&lbl_sens_1, &lbl_sens_2, &lbl_sens_3};
   TPanel** raw[] = {&pnl_raw_1, &pnl_raw_2, &pnl_raw_3};
   TPanel** filt[] = {&pnl_raw_filt_1, &pnl_raw_filt_2, &pnl_raw_filt_3};
@@ -90,42 +117,21 @@ TVKD_Online3::TVKD_Online3() : TForm("VKD_Online3") {
   TLabel** warn[] = {&lbl_temp_1, &lbl_temp_2, &lbl_temp_3};
   TLabel** proc[] = {&lbl_proc_1, &lbl_proc_2, &lbl_proc_3};
   TLabel** code[] = {&lbl_espec_1, &lbl_espec_2, &lbl_espec_3};
-  Label1 = add_label(this, nullptr, "Label1", "Rohwert", kCaptionX, kRawY, 180);
-  Label5 = add_label(this, nullptr, "Label5", "Rohwert (gefiltert)", kCaptionX, kFiltY, 180);
-  Label3 = add_label(this, nullptr, "Label3", "Temperatur", kCaptionX, kTempY, 130);
-  Label2 = add_label(this, nullptr, "Label2", "[°C]", 150, kTempY, 40);
-  lbl_noise = add_label(this, nullptr, "lbl_noise", "Noise", kCaptionX, kNoiseY, 180);
   for (int n = 0; n < 3; ++n) {
     const std::string k = std::to_string(n + 1);
-    const int x = column_x(n);
-    *heads[n] = add_label(this, nullptr, "lbl_sens_" + k, "Sensor " + k, x, kHeadY - 3, kColumnW);
-    (*heads[n])->set_font_bold(true);
-    *raw[n] = add_display(this, nullptr, "pnl_raw_" + k, x, kRawY, kColumnW);
-    *filt[n] = add_display(this, nullptr, "pnl_raw_filt_" + k, x, kFiltY, kColumnW);
-    *temp[n] = add_display(this, nullptr, "pnl_temp_" + k, x, kTempY, kColumnW);
-    *noise[n] = add_display(this, nullptr, "pnl_noise_" + k, x, kNoiseY, kColumnW);
-    *err[n] = state_label(this, "lbl_err_" + k, "Sensorfehler", n, kStateY);
-    // Put on the sensor-error label's place by the language routine.
-    *warn[n] = state_label(this, "lbl_temp_" + k, "Temperatur", n, kStateY);
-    *proc[n] = state_label(this, "lbl_proc_" + k, "Prozessindik.", n, kStateY);
-    *code[n] = state_label(this, "lbl_espec_" + k, "", n, kCodeY);
+    window_design::bind<TLabel>(*this, {{heads[n], "lbl_sens_" + k},
+                                        {err[n], "lbl_err_" + k},
+                                        {warn[n], "lbl_temp_" + k},
+                                        {proc[n], "lbl_proc_" + k},
+                                        {code[n], "lbl_espec_" + k}});
+    window_design::bind<TPanel>(*this, {{raw[n], "pnl_raw_" + k},
+                                        {filt[n], "pnl_raw_filt_" + k},
+                                        {temp[n], "pnl_temp_" + k},
+                                        {noise[n], "pnl_noise_" + k}});
   }
 
-  const live_bottom bottom = add_bottom(this, 300);
-  chk_datalogger = bottom.chk_datalogger;
-  BitBtn1 = bottom.BitBtn1;
-  stb_status = bottom.stb_status;
-
-  bind_live_handlers(*this);
+  finish_frame();
 }
-
-void TVKD_Online3::BitBtn1Click(TObject*) { close_by_button(*this); }
-
-void TVKD_Online3::BitBtn2Click(TObject*) { reset_totalizer(*Timer1); }
-
-void TVKD_Online3::chk_dataloggerClick(TObject*) { logger_clicked(*chk_datalogger); }
-
-void TVKD_Online3::FormClose(TObject*, TCloseAction&) { chk_datalogger->set_checked(false); }
 
 void TVKD_Online3::Timer1Timer(TObject*) {
   run_poll_tick(vkd_live_busy, {this, chk_datalogger, stb_status, [this] { return read_live_data(); },

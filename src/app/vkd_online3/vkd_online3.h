@@ -5,23 +5,22 @@
 
 #include <string>
 
+#include "app/live/live_window.h"
 #include "platform/forms/forms.h"
 
 namespace vkd_online3 {
 
 // Created hidden at start-up; shown modally by the command that opens it.
-class TVKD_Online3 : public forms::TForm {
+class TVKD_Online3 : public live_window {
  public:
   TVKD_Online3();
 
-  forms::TTimer* Timer1;
   forms::TLabel* Label4;
   forms::TPanel* pnl_main;
   forms::TLabel* lbl_unit;
   forms::TLabel* lbl_total;
   forms::TPanel* pnl_total;
   forms::TLabel* lbl_unit_total;
-  forms::TBitBtn* BitBtn2;
   forms::TLabel* lbl_raw_avg;
   forms::TPanel* pnl_raw_avg;
   forms::TGroupBox* grp_ac;
@@ -61,16 +60,9 @@ class TVKD_Online3 : public forms::TForm {
   forms::TLabel* lbl_espec_1;
   forms::TLabel* lbl_espec_2;
   forms::TLabel* lbl_espec_3;
-  forms::TCheckBox* chk_datalogger;
-  forms::TBitBtn* BitBtn1;
-  forms::TStatusBar* stb_status;
 
   // ---- handlers ----
-  void BitBtn1Click(forms::TObject* sender);
-  void BitBtn2Click(forms::TObject* sender);
-  void chk_dataloggerClick(forms::TObject* sender);
-  void FormClose(forms::TObject* sender, forms::TCloseAction& action);
-  void Timer1Timer(forms::TObject* sender);
+  void Timer1Timer(forms::TObject* sender) override;
 
   // ---- the poll and what it shows and logs ----
   bool read_live_data();

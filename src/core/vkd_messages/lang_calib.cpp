@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "core/vkd_messages/lang_calib_tables.h"
 #include "core/vkd_messages/lang_main_tables.h"
 #include "platform/forms/forms.h"
 
@@ -26,6 +27,13 @@ const caption_row calib_out_rows[] = {
     {"cmd_ok", {"Speichern", "Save", "Enregistrer"}},
     {"cmd_abort", {"Abbrechen", "Abort", "Quitter"}},
 };
+
+}  // namespace
+
+std::span<const caption_row> lang_calib::calib_full_captions() { return calib_full_rows; }
+std::span<const caption_row> lang_calib::calib_out_captions() { return calib_out_rows; }
+
+namespace {
 
 void set_rows(forms::TForm& form, std::span<const caption_row> rows, std::int32_t language) {
   if (language < 0 || language >= lang_main::language_count) return;
