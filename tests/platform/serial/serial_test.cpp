@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "raw_pty.h"
 
@@ -99,11 +100,13 @@ std::int64_t monotonic_ms() {
 
 TEST(OpenCom, DeviceThatIsNotATerminalOpensUnconfiguredAndWaitingOnItSleeps) {
   sim::PortMapDir dir;
-  std::filesystem::create_symlink("/dev/null", dir.path() + "/COM6");
+  // A file of its own, not /dev/null: the port's flock would meet any other program holding that.
+  { std::ofstream(dir.path() + "/not_a_terminal"); }
+  std::filesystem::create_symlink(dir.path() + "/not_a_terminal", dir.path() + "/COM6");
   serial::OpenResult r = serial::open_com(6, 9600);
   ASSERT_GE(r.fd, 0);
   EXPECT_FALSE(r.configured);
-  // poll() calls /dev/null always ready, yet nothing is ever counted to read: the wait must use
+  // poll() calls a file always ready, yet nothing is ever counted to read: the wait must use
   // its whole time (at least, never less) rather than hand back at once to a loop that polls again.
   const std::int64_t t0 = monotonic_ms();
   serial::wait_input(r.fd, 40);
