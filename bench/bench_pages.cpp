@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "core/dp_util/defaults.h"
-#include "core/dp_util/encodings.h"
-#include "core/dp_util/shared.h"
+#include "core/image/defaults.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 #include "core/vkd_messages/lang_main.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <utility>
 
-#include "core/dp_util/defaults.h"
-#include "core/dp_util/shared.h"
+#include "core/image/defaults.h"
+#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 #include "platform/forms/forms.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/brontf_online/brontf_online.h"
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "core/vkd_messages/lang_live.h"
 #include "core/vkd_messages/messages.h"
 #include "app/vkd_online3/vkd_online3.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/main_form/main_form.h"
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
 #include "tools/shots.h"

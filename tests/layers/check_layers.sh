@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One layer's include view: a header of every layer it may use compiles, a header of any other
 # layer (or of Qt) does not. Usage: check_layers.sh <c++> <include dirs, ;-separated> <may> <may not>
-# with <may> and <may not> blank-separated out of: platform core app qt Qt.
+# with <may> and <may not> blank-separated out of: platform image texts files link app qt Qt.
 # check_layers.sh parents <src>: no include in src/ names a parent folder, which would reach past
 # the views from the including file's own folder.
 set -euo pipefail
@@ -20,7 +20,10 @@ for d in "${dirs[@]}"; do flags+=("-I$d"); done
 header() {
   case $1 in
     platform) echo '"platform/forms/forms.h"' ;;
-    core) echo '"core/dp_util/report.h"' ;;
+    image) echo '"core/image/shared.h"' ;;
+    texts) echo '"core/vkd_messages/messages.h"' ;;
+    files) echo '"core/dp_util/report.h"' ;;
+    link) echo '"core/serial_if/transfers.h"' ;;
     app) echo '"app/main_form/main_form.h"' ;;
     qt) echo '"qt/qt_backend.h"' ;;
     Qt) echo '<QtGlobal>' ;;

@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "app/granix_cfg/program.h"
 #include "app/brontf_online/brontf_online.h"
 #include "app/calib_full/calib_full.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/dp_util/defaults.h"
+#include "core/image/defaults.h"
 #include "core/dp_util/report.h"
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "app/granix_cfg/program.h"
 #include "app/main_form/main_form.h"
 #include "app/main_form/report_rows.h"

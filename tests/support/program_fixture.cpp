@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "core/dp_util/container.h"
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "app/granix_cfg/program.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"

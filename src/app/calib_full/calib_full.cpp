@@ -2,8 +2,8 @@
 
 #include "app/window_design/window_design.h"
 #include "core/dp_util/boxes.h"
-#include "core/dp_util/encodings.h"
-#include "core/dp_util/shared.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 #include "core/serial_if/modbus.h"
 #include "core/vkd_messages/lang_calib_tables.h"
 #include "core/vkd_messages/messages.h"

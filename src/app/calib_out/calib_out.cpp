@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/window_design/window_design.h"
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "core/serial_if/transfers.h"
 #include "core/vkd_messages/lang_calib_tables.h"
 

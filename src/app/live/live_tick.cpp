@@ -5,9 +5,9 @@
 #include "app/live/live_window.h"
 #include "app/main_form/main_form.h"
 #include "core/dp_util/datalog.h"
-#include "core/dp_util/encodings.h"
-#include "core/dp_util/registers.h"
-#include "core/dp_util/shared.h"
+#include "core/image/encodings.h"
+#include "core/image/registers.h"
+#include "core/image/shared.h"
 #include "core/serial_if/transfers.h"
 #include "core/vkd_messages/messages.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
 
 namespace main_form {

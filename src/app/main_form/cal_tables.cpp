@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/dp_util/encodings.h"
-#include "core/dp_util/shared.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 #include "app/main_form/bindings.h"
 #include "app/main_form/main_form.h"
 

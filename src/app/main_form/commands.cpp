@@ -2,7 +2,7 @@
 
 #include "core/dp_util/boxes.h"
 #include "core/dp_util/entry.h"
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
 #include "core/serial_if/transfers.h"
 #include "core/vkd_messages/messages.h"

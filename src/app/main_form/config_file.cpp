@@ -9,7 +9,7 @@
 #include "core/dp_util/entry.h"
 #include "core/dp_util/export.h"
 #include "core/dp_util/report.h"
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "core/dp_util/textfile.h"
 #include "app/main_form/main_form.h"
 #include "app/main_form/report_rows.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <variant>
 
-#include "core/dp_util/encodings.h"
+#include "core/image/encodings.h"
 #include "core/dp_util/entry.h"
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "app/main_form/bindings.h"
 #include "app/main_form/main_form.h"
 

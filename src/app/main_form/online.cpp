@@ -5,8 +5,8 @@
 
 #include "app/brontf_online/brontf_online.h"
 #include "core/dp_util/entry.h"
-#include "core/dp_util/registers.h"
-#include "core/dp_util/shared.h"
+#include "core/image/registers.h"
+#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 #include "core/serial_if/transfers.h"

@@ -1,8 +1,8 @@
 // Copies the selections and the three text edits into the register image. Numeric edits store
 // themselves when they are left; a few selections store themselves in their change handlers.
 
-#include "core/dp_util/encodings.h"
-#include "core/dp_util/shared.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
 
 namespace main_form {

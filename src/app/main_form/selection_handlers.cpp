@@ -2,8 +2,8 @@
 #include <string>
 
 #include "core/dp_util/entry.h"
-#include "core/dp_util/registers.h"
-#include "core/dp_util/shared.h"
+#include "core/image/registers.h"
+#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
 
 namespace main_form {

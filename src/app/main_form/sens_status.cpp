@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/dp_util/datalog.h"
-#include "core/dp_util/encodings.h"
-#include "core/dp_util/shared.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
 #include "platform/rtl/text.h"
 

@@ -5,8 +5,8 @@
 
 #include "core/dp_util/boxes.h"
 #include "core/dp_util/container.h"
-#include "core/dp_util/encodings.h"
-#include "core/dp_util/shared.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 #include "core/dp_util/textfile.h"
 #include "app/main_form/main_form.h"
 #include "core/serial_if/modbus.h"

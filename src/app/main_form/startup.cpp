@@ -4,8 +4,8 @@
 
 #include "app/calib_full/calib_full.h"
 #include "core/dp_util/container.h"
-#include "core/dp_util/defaults.h"
-#include "core/dp_util/shared.h"
+#include "core/image/defaults.h"
+#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 #include "core/serial_if/port.h"

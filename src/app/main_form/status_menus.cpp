@@ -1,4 +1,4 @@
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 

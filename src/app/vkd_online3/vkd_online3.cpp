@@ -7,9 +7,9 @@
 
 #include "app/live/live_tick.h"
 #include "app/window_design/window_design.h"
-#include "core/dp_util/encodings.h"
-#include "core/dp_util/registers.h"
-#include "core/dp_util/shared.h"
+#include "core/image/encodings.h"
+#include "core/image/registers.h"
+#include "core/image/shared.h"
 #include "core/serial_if/modbus.h"
 #include "core/vkd_messages/lang_live.h"
 #include "core/vkd_messages/lang_live_tables.h"

@@ -1,7 +1,7 @@
 #include "core/dp_util/container.h"
 
 #include "core/dp_util/boxes.h"
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "platform/forms/forms.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/numbers.h"

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "core/dp_util/boxes.h"
-#include "core/dp_util/encodings.h"
-#include "core/dp_util/shared.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/forms/forms.h"
 #include "platform/rtl/text.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/dp_util/report.h"
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 
 namespace dp_util {
 

@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "core/dp_util/boxes.h"
-#include "core/dp_util/encodings.h"
+#include "core/image/encodings.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/rtl/locale.h"
 #include "platform/rtl/text.h"

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/dp_util/boxes.h"
-#include "core/dp_util/encodings.h"
-#include "core/dp_util/shared.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 #include "core/serial_if/modbus.h"
 #include "core/vkd_messages/messages.h"
 
@@ -79,11 +79,6 @@ sensor_id_check expected_sensor_id() {
     case 8: case 9: case 10: return {1006 + c, 18};
     default: return {1006, 50};
   }
-}
-
-std::string firmware_text() {
-  if (dp_util::fw_version() < 1) return "";
-  return msg_table.msg_fw_version + dp_util::format_scaled_dot(dp_util::fw_version(), 2);
 }
 
 void set_firmware_display(const void* owner, std::function<void(const std::string&)> show) {

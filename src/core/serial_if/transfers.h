@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "core/vkd_messages/messages.h"
+
 namespace serial_if {
 
 // Largest register count of one write request; reads use the same chunks for the blocks.
@@ -27,7 +29,8 @@ struct sensor_id_check {
 };
 sensor_id_check expected_sensor_id();
 
-std::string firmware_text();
+// The firmware text is one of the texts; the identification shows it.
+using vkd_messages::firmware_text;
 // Where a unit that has identified itself gets its firmware_text() shown: set by the window that
 // shows it (owner), taken back by the same owner. Without one the text is shown nowhere.
 void set_firmware_display(const void* owner, std::function<void(const std::string&)> show);

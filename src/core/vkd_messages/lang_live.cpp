@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/dp_util/registers.h"
-#include "core/dp_util/shared.h"
+#include "core/image/registers.h"
+#include "core/image/shared.h"
 #include "core/vkd_messages/lang_live_tables.h"
 #include "platform/forms/forms.h"
 

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dp_util/shared.h"
-#include "core/serial_if/transfers.h"
+#include "core/image/shared.h"
 #include "core/vkd_messages/lang_main_tables.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/forms/forms.h"
@@ -424,7 +423,7 @@ void set_lang_main(forms::TForm& w, std::int32_t language) {
     control<forms::TEdit>(w, "txt_dens_conv").set_text(dens_conv_text[lang]);
     status.set_panel_text(2, language_panel[lang]);
   }
-  status.set_panel_text(1, serial_if::firmware_text());
+  status.set_panel_text(1, firmware_text());
 }
 
 }  // namespace vkd_messages

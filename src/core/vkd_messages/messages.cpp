@@ -1,7 +1,8 @@
 #include "core/vkd_messages/messages.h"
 
-#include "core/dp_util/log_columns.h"
-#include "core/dp_util/shared.h"
+#include "core/vkd_messages/log_columns.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 
 namespace vkd_messages {
 
@@ -173,6 +174,11 @@ void fill_msg_table(int language) {
     case 2: fill_french(msg_table); break;
     default: break;
   }
+}
+
+std::string firmware_text() {
+  if (dp_util::fw_version() < 1) return "";
+  return msg_table.msg_fw_version + dp_util::format_scaled_dot(dp_util::fw_version(), 2);
 }
 
 }  // namespace vkd_messages

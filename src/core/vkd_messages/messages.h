@@ -60,4 +60,8 @@ std::string sensor_suffix_for(std::int32_t sensor_type);
 // outside 0..2 leaves the slots as they are.
 void fill_msg_table(int language);
 
+// msg_fw_version and the firmware version 1001 with two decimals and "." (630: "6.30"); empty
+// before a unit has told its version.
+std::string firmware_text();
+
 }  // namespace vkd_messages

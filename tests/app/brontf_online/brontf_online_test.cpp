@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "support/headless.h"
 #include "fixtures/live_image.h"
 

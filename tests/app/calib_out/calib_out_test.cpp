@@ -6,8 +6,8 @@
 
 #include "fixtures/calib_fixture.h"
 #include "app/calib_out/calib_out.h"
-#include "core/dp_util/encodings.h"
-#include "core/dp_util/shared.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 #include "core/vkd_messages/messages.h"

@@ -4,7 +4,7 @@
 #include "app/calib_full/calib_full.h"
 #include "app/calib_out/calib_out.h"
 #include "app/calib_tandr/calib_tandr.h"
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "app/granix_cfg/program.h"
 #include "app/main_form/main_form.h"
 #include "app/vkd_online3/vkd_online3.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
 #include "pages_fixture.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/dp_util/encodings.h"
-#include "core/dp_util/shared.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
 #include "pages_fixture.h"
 

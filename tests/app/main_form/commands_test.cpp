@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
 #include "core/vkd_messages/messages.h"
 #include "support/program_fixture.h"

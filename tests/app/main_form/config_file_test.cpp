@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/dp_util/container.h"
-#include "core/dp_util/encodings.h"
-#include "core/dp_util/shared.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/rtl/files.h"

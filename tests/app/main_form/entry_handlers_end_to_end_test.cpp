@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 #include "core/vkd_messages/messages.h"

@@ -7,7 +7,7 @@
 #include <concepts>
 #include <memory>
 
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 #include "support/headless.h"

@@ -8,8 +8,8 @@
 
 #include "app/brontf_online/brontf_online.h"
 #include "core/dp_util/datalog.h"
-#include "core/dp_util/encodings.h"
-#include "core/dp_util/shared.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/live/live_tick.h"
 #include "app/main_form/main_form.h"

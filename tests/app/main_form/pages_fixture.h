@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 #include "support/headless.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "core/dp_util/encodings.h"
-#include "core/dp_util/shared.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 #include "app/main_form/entry_handlers_fixture.h"
 #include "app/main_form/main_form.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
 #include "core/serial_if/port.h"
 #include "core/vkd_messages/messages.h"

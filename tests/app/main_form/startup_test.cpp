@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "core/dp_util/container.h"
-#include "core/dp_util/defaults.h"
-#include "core/dp_util/shared.h"
+#include "core/image/defaults.h"
+#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 #include "support/child.h"

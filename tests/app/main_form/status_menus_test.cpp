@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/entry_handlers_fixture.h"
 #include "app/main_form/main_form.h"

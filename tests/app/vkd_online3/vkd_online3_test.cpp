@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "core/vkd_messages/lang_live.h"
 #include "support/headless.h"
 #include "fixtures/live_image.h"

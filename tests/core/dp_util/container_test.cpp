@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "support/headless.h"
 #include "support/scratch.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <optional>
 
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "core/vkd_messages/messages.h"
 #include "support/child.h"
 #include "support/headless.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <random>
 
-#include "core/dp_util/encodings.h"
-#include "core/dp_util/shared.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 #include "core/vkd_messages/messages.h"
 #include "support/headless.h"
 

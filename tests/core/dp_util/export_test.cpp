@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <initializer_list>
 
-#include "core/dp_util/encodings.h"
+#include "core/image/encodings.h"
 #include "core/dp_util/export.h"
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
 #include "app/main_form/report_rows.h"
 #include "core/vkd_messages/messages.h"

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "core/dp_util/defaults.h"
-#include "core/dp_util/shared.h"
+#include "core/image/defaults.h"
+#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
 #include "core/serial_if/modbus.h"
 #include "core/serial_if/transfers.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "core/dp_util/defaults.h"
-#include "core/dp_util/shared.h"
+#include "core/image/defaults.h"
+#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
 #include "core/serial_if/modbus.h"
 #include "core/vkd_messages/messages.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/brontf_online/brontf_online.h"
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "core/vkd_messages/lang_live_tables.h"
 #include "app/vkd_online3/vkd_online3.h"
 #include "support/headless.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 
 namespace vkd_messages {
 namespace {

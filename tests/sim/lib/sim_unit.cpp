@@ -1,6 +1,6 @@
 #include "sim_unit.h"
 
-#include "core/dp_util/defaults.h"
+#include "core/image/defaults.h"
 #include "raw_pty.h"
 
 #include <poll.h>

@@ -1,10 +1,10 @@
-#include "core/dp_util/defaults.h"
+#include "core/image/defaults.h"
 
 #include <gtest/gtest.h>
 
-#include "core/dp_util/encodings.h"
-#include "core/dp_util/registers.h"
-#include "core/dp_util/shared.h"
+#include "core/image/encodings.h"
+#include "core/image/registers.h"
+#include "core/image/shared.h"
 
 namespace dp_util {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/dp_util/encodings.h"
+#include "core/image/encodings.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 #include "support/headless.h"
 
 namespace dp_util {

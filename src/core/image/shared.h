@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/dp_util/registers.h"
+#include "core/image/registers.h"
 #include "platform/forms/forms.h"
 
 namespace dp_util {

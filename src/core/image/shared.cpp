@@ -1,4 +1,4 @@
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 
 namespace dp_util {
 

@@ -1,4 +1,4 @@
-#include "core/dp_util/defaults.h"
+#include "core/image/defaults.h"
 
 namespace dp_util {
 

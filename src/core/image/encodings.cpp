@@ -1,11 +1,11 @@
-#include "core/dp_util/encodings.h"
+#include "core/image/encodings.h"
 
 #include <array>
 #include <bit>
 #include <cmath>
 
-#include "core/dp_util/registers.h"
-#include "core/dp_util/shared.h"
+#include "core/image/registers.h"
+#include "core/image/shared.h"
 #include "platform/forms/forms.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/text.h"

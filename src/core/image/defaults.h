@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/dp_util/shared.h"
+#include "core/image/shared.h"
 
 namespace dp_util {
 
