@@ -3,6 +3,7 @@
 
 #include "app/granix_cfg/program.h"
 #include "platform/forms/backend.h"
+#include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
 
 int main(int argc, char** argv) {

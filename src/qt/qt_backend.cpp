@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <cmath>
 
+#include "platform/forms/forms.h"
+
 namespace qtui {
 
 using namespace forms;

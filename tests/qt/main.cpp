@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/forms/backend.h"
+#include "platform/forms/forms.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -3,15 +3,16 @@
 
 #include <string>
 
-#include "platform/forms/forms.h"
+#include "platform/forms/types.h"
 
 namespace forms {
 
-struct PrintText {
-  int x, y;
-  std::string text;
-  TFont font;
-};
+class TControl;
+class TForm;
+class TOpenDialog;
+class TPopupMenu;
+class TPrinter;
+class TTimer;
 
 class Backend {
  public:
