@@ -4,6 +4,7 @@
 
 #include "core/dp_util/boxes.h"
 #include "core/dp_util/encodings.h"
+#include "core/dp_util/registers.h"
 #include "core/dp_util/shared.h"
 #include "app/main_form/main_form.h"
 #include "core/serial_if/modbus.h"
@@ -83,7 +84,7 @@ std::string firmware_text() {
 
 bool identify_for_read(std::int32_t slave) {
   if (!modbus_read_regs(slave, dp_util::live_base, 125, &live_regs[0])) return false;
-  if (live_regs[0] != signature) {
+  if (live_regs[dp_util::live_signature] != dp_util::unit_signature) {
     dp_util::show_error_box(msg_table.msg_incompatible);
     return false;
   }
@@ -99,7 +100,7 @@ bool identify_for_read(std::int32_t slave) {
 bool identify_for_write(std::int32_t slave) {
   // Registers 1000..1008: signature, firmware and the sensors' firmware types.
   if (!modbus_read_regs(slave, dp_util::live_base, 9, &live_regs[0])) return false;
-  if (live_regs[0] != signature) {
+  if (live_regs[dp_util::live_signature] != dp_util::unit_signature) {
     dp_util::show_error_box(msg_table.msg_incompatible);
     return false;
   }

@@ -2,6 +2,9 @@
 // only an accepted frame reaches the register image.
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -135,6 +138,61 @@ TEST(ReplyCollectorFuzz, AcceptsExactlyTheFramesWhoseCrcMatchesWithinTheLimits) 
   EXPECT_GT(timeouts, 1000);
 }
 
+// The other end of the pty, on a thread of its own for the whole test: it answers each request
+// with the stream it was given for it, as one piece.
+class FarEnd {
+ public:
+  explicit FarEnd(sim::RawPty& pty) : pty_(pty), thread_([this] { run(); }) {}
+  ~FarEnd() {
+    {
+      std::lock_guard l(mu_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+  void answer_next(std::vector<std::uint8_t> s) {
+    std::lock_guard l(mu_);
+    stream_ = std::move(s);
+    armed_ = true;
+    answered_ = false;
+    cv_.notify_all();
+  }
+  bool answered() const { return answered_; }
+  void wait_answered() {
+    std::unique_lock l(mu_);
+    cv_.wait(l, [this] { return answered_.load(); });
+  }
+
+ private:
+  void run() {
+    for (;;) {
+      std::vector<std::uint8_t> s;
+      {
+        std::unique_lock l(mu_);
+        cv_.wait(l, [this] { return armed_ || stop_; });
+        if (stop_) return;
+        armed_ = false;
+        s = stream_;
+      }
+      pty_.read_all(1000);
+      pty_.write(s);
+      {
+        std::lock_guard l(mu_);
+        answered_ = true;
+      }
+      cv_.notify_all();
+    }
+  }
+  sim::RawPty& pty_;
+  std::mutex mu_;
+  std::condition_variable cv_;
+  std::vector<std::uint8_t> stream_;
+  bool armed_ = false, stop_ = false;
+  std::atomic<bool> answered_{false};
+  std::thread thread_;
+};
+
 TEST_F(PtyLink, RandomStreamsReachTheImageOnlyAsAMatchingFrame) {
   Gen g(99);
   const std::uint8_t slave = 7;
@@ -146,6 +204,8 @@ TEST_F(PtyLink, RandomStreamsReachTheImageOnlyAsAMatchingFrame) {
   link_test::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 0};
   serial_baud = 115200;
   ASSERT_TRUE(open_port());
+  FarEnd far_end(pty);
+  far_end_quiet = [&] { return far_end.answered(); };
   for (int round = 0; round < 400; ++round) {
     std::vector<std::uint8_t> s = g.stream(slave, count);
     // Pad so that every stream completes at once; incomplete ones are covered on the virtual clock.
@@ -153,14 +213,10 @@ TEST_F(PtyLink, RandomStreamsReachTheImageOnlyAsAMatchingFrame) {
     for (int k = 0; k < length + 2; ++k) s.push_back(g.byte());
     std::vector<std::int64_t> at(s.size(), 0);
     link_result want = expected_for(s, at, slave, length);
-    // The far end answers the request with the stream as one piece.
-    std::thread far_end([&] {
-      pty.read_all(1000);
-      pty.write(s);
-    });
+    far_end.answer_next(s);
     std::int32_t image[count] = {-7, -7, -7};
     link_result got = modbus_read_once(slave, 2000, count, image);
-    far_end.join();
+    far_end.wait_answered();
     ASSERT_EQ(got, want) << "round " << round;
     std::size_t i = header_at(s, slave, length);
     for (int k = 0; k < count; ++k) {
