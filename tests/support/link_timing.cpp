@@ -54,6 +54,10 @@ void SkippingClock::pause_us(std::int64_t us) {
   else serial::pause_us(us);
 }
 
+bool unit_quiet(const sim::Unit& unit) {
+  return unit.quiet() && unit.bytes_in() >= serial_if::link_ctx.bytes_sent;
+}
+
 ScopedLimits::ScopedLimits(std::int64_t gap_ms, std::int64_t whole_ms, std::int64_t quiet_ms)
     : saved_(serial_if::link_ctx.limits) {
   serial_if::link_ctx.limits = {gap_ms, whole_ms, quiet_ms};

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "core/serial_if/context.h"
+#include "sim_unit.h"
 
 namespace support {
 
 // Real time, except that a wait for the line or a pause ends at once, as if its time had passed,
 // when the far end says it is quiet (nothing to answer) and has stayed so, with no input on the
-// port, for settle_ms of real time: so long, bytes already written may still be on their way
+// port, for settle_ms of real time: so long, a reply already written may still be on its way
 // through the driver. Installed as the link's clock with a fresh resynchronisation state for the
 // life of the object.
 class SkippingClock final : public serial_if::link_clock {
@@ -39,6 +40,9 @@ class SkippingClock final : public serial_if::link_clock {
   std::int64_t skipped_us_ = 0;
   std::vector<std::int64_t> pauses_us_;
 };
+
+// The unit has taken every request byte the link handed to the driver and has nothing to answer.
+bool unit_quiet(const sim::Unit& unit);
 
 // Limits of the exchange and of the resynchronisation for the life of the object.
 class ScopedLimits {

@@ -49,7 +49,7 @@ class ProgramTest : public ::testing::Test {
   std::filesystem::path ports;
   std::unique_ptr<sim::Unit> unit;
   // The link's time-outs pass at once while the unit (or no unit) has nothing to answer.
-  SkippingClock line_clock{[this] { return !unit || unit->quiet(); }};
+  SkippingClock line_clock{[this] { return !unit || unit_quiet(*unit); }};
 };
 
 }  // namespace support

@@ -43,6 +43,7 @@ struct link_context {
   bool resync_due = false;
   std::int64_t failed_at = 0;
   std::int64_t request_sent_at = 0;  // the end of the last request on the wire
+  std::uint64_t bytes_sent = 0;      // request bytes handed to the driver, all told
 };
 extern link_context link_ctx;
 

@@ -89,6 +89,7 @@ link_result exchange(std::int32_t slave, std::int32_t request_length, std::int32
     rx_pending.clear();
     return link_timeout;
   }
+  l.bytes_sent += static_cast<std::uint64_t>(request_length);
   l.request_sent_at = l.clock->now_ms() + wire_ms(request_length);
   link_result r = await_reply(slave, reply_length);
   // Whatever came after the reply answers nothing that was asked.

@@ -59,7 +59,7 @@ class SimLink : public ::testing::Test {
   sim::PortMapDir ports;
   sim::Unit unit;
   // The time-outs pass at once once the unit is quiet.
-  support::SkippingClock line_clock{[this] { return unit.quiet(); }};
+  support::SkippingClock line_clock{[this] { return support::unit_quiet(unit); }};
 };
 
 class PtyLink : public ::testing::Test {

@@ -413,6 +413,7 @@ void Unit::serve() {
       busy_ = true;
       ssize_t n = read(master_, chunk, sizeof chunk);
       if (n > 0) {
+        bytes_in_ += static_cast<std::uint64_t>(n);
         if (buf.empty()) first_seen = now_ns();
         buf.insert(buf.end(), chunk, chunk + n);
       }

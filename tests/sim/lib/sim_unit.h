@@ -78,6 +78,8 @@ class Unit {
   // Nothing to answer now: no request bytes unread or half taken, no reply going out or held
   // back by a stall. A request just written may take a moment to reach the unit.
   bool quiet() const;
+  // Bytes taken from the line, all told.
+  std::uint64_t bytes_in() const { return bytes_in_; }
   // Makes COM n of the port map in dir a link to this unit's pty.
   bool link_as_com(const std::string& dir, int com_number);
 
@@ -134,6 +136,7 @@ class Unit {
   std::thread thread_;
   std::atomic<bool> running_{false};
   std::atomic<bool> busy_{false};
+  std::atomic<std::uint64_t> bytes_in_{0};
 };
 
 }  // namespace sim
