@@ -8,14 +8,13 @@
 
 namespace support {
 
-SkippingClock::SkippingClock(std::function<bool()> far_end_quiet)
-    : quiet_(std::move(far_end_quiet)), saved_(serial_if::link_ctx) {
+InstalledClock::InstalledClock() : saved_(serial_if::link_ctx) {
   serial_if::link_ctx = serial_if::link_context{saved_.limits, this};
 }
 
-SkippingClock::~SkippingClock() {
-  serial_if::link_ctx = serial_if::link_context{saved_.limits, saved_.clock};
-}
+InstalledClock::~InstalledClock() { serial_if::link_ctx = serial_if::link_context{saved_.limits, saved_.clock}; }
+
+SkippingClock::SkippingClock(std::function<bool()> far_end_quiet) : quiet_(std::move(far_end_quiet)) {}
 
 std::int64_t SkippingClock::now_us() const {
   timespec ts{};
@@ -37,11 +36,12 @@ int SkippingClock::wait_input(int fd, int timeout_ms) {
     if (end - now <= settle_ms * 1000) return serial::wait_input(fd, static_cast<int>((end - now + 999) / 1000));
     if (!quiet_()) {
       quiet_since = -1;
-    } else if (quiet_since < 0) {
-      quiet_since = now;
-    } else if (now - quiet_since >= settle_ms * 1000) {
-      skipped_us_ += end - now;
-      return 0;
+    } else {
+      if (quiet_since < 0) quiet_since = now;
+      if (now - quiet_since >= settle_ms * 1000) {
+        skipped_us_ += end - now;
+        return 0;
+      }
     }
     r = serial::wait_input(fd, 1);
     if (r != 0) return r;

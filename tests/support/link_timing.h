@@ -11,19 +11,30 @@
 
 namespace support {
 
+// A clock put in as the link's clock, with a fresh resynchronisation state, for the life of the
+// object; the clock and the limits before it come back afterwards.
+class InstalledClock : public serial_if::link_clock {
+ public:
+  InstalledClock(const InstalledClock&) = delete;
+  InstalledClock& operator=(const InstalledClock&) = delete;
+
+ protected:
+  InstalledClock();
+  ~InstalledClock() override;
+
+ private:
+  serial_if::link_context saved_;
+};
+
 // Real time, except that a wait for the line or a pause ends at once, as if its time had passed,
 // when the far end says it is quiet (nothing to answer) and has stayed so, with no input on the
 // port, for settle_ms of real time: so long, a reply already written may still be on its way
-// through the driver. Installed as the link's clock with a fresh resynchronisation state for the
-// life of the object.
-class SkippingClock final : public serial_if::link_clock {
+// through the driver.
+class SkippingClock final : public InstalledClock {
  public:
   static constexpr std::int64_t settle_ms = 5;
 
   explicit SkippingClock(std::function<bool()> far_end_quiet);
-  ~SkippingClock() override;
-  SkippingClock(const SkippingClock&) = delete;
-  SkippingClock& operator=(const SkippingClock&) = delete;
 
   std::int64_t now_ms() override;
   int wait_input(int fd, int timeout_ms) override;
@@ -36,7 +47,6 @@ class SkippingClock final : public serial_if::link_clock {
   std::int64_t now_us() const;
 
   std::function<bool()> quiet_;
-  serial_if::link_context saved_;
   std::int64_t skipped_us_ = 0;
   std::vector<std::int64_t> pauses_us_;
 };

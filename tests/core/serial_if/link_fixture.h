@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -73,9 +72,8 @@ class PtyLink : public ::testing::Test {
 
   sim::PortMapDir ports;
   sim::RawPty pty;
-  // The test is the far end: quiet unless it says otherwise.
-  std::function<bool()> far_end_quiet = [] { return true; };
-  support::SkippingClock line_clock{[this] { return far_end_quiet(); }};
+  // The test is the far end: what it did not write before a wait does not come.
+  support::SkippingClock line_clock{[] { return true; }};
 };
 
 }  // namespace link_test

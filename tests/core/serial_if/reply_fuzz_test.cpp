@@ -2,14 +2,13 @@
 // only an accepted frame reaches the register image.
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <chrono>
 #include <random>
-#include <thread>
 
 #include "core/serial_if/modbus.h"
+#include "platform/serial/serial.h"
 #include "link_fixture.h"
+#include "support/link_timing.h"
 
 namespace {
 
@@ -138,59 +137,39 @@ TEST(ReplyCollectorFuzz, AcceptsExactlyTheFramesWhoseCrcMatchesWithinTheLimits) 
   EXPECT_GT(timeouts, 1000);
 }
 
-// The other end of the pty, on a thread of its own for the whole test: it answers each request
-// with the stream it was given for it, as one piece.
-class FarEnd {
+// The other end of the pty, played inside the link's waits: the first wait after the round's
+// request takes the request, writes the round's stream in one piece and waits until it is in the
+// driver. Every other wait passes at once, as if its time had passed: nothing more comes.
+class FarEnd final : public support::InstalledClock {
  public:
-  explicit FarEnd(sim::RawPty& pty) : pty_(pty), thread_([this] { run(); }) {}
-  ~FarEnd() {
-    {
-      std::lock_guard l(mu_);
-      stop_ = true;
-    }
-    cv_.notify_all();
-    thread_.join();
-  }
+  explicit FarEnd(sim::RawPty& pty) : pty_(pty) {}
   void answer_next(std::vector<std::uint8_t> s) {
-    std::lock_guard l(mu_);
     stream_ = std::move(s);
-    armed_ = true;
-    answered_ = false;
-    cv_.notify_all();
+    sent_before_ = serial_if::link_ctx.bytes_sent;
+    due_ = true;
   }
-  bool answered() const { return answered_; }
-  void wait_answered() {
-    std::unique_lock l(mu_);
-    cv_.wait(l, [this] { return answered_.load(); });
+  std::int64_t now_ms() override { return real_ms() + skipped_ms_; }
+  int wait_input(int fd, int timeout_ms) override {
+    if (due_ && serial_if::link_ctx.bytes_sent > sent_before_) {
+      due_ = false;
+      pty_.read_all(1000);
+      pty_.write(stream_);
+      return serial::wait_input(fd, 1000);
+    }
+    skipped_ms_ += timeout_ms;
+    return serial::wait_input(fd, 0);
   }
+  void pause_us(std::int64_t us) override { skipped_ms_ += us / 1000; }
 
  private:
-  void run() {
-    for (;;) {
-      std::vector<std::uint8_t> s;
-      {
-        std::unique_lock l(mu_);
-        cv_.wait(l, [this] { return armed_ || stop_; });
-        if (stop_) return;
-        armed_ = false;
-        s = stream_;
-      }
-      pty_.read_all(1000);
-      pty_.write(s);
-      {
-        std::lock_guard l(mu_);
-        answered_ = true;
-      }
-      cv_.notify_all();
-    }
+  static std::int64_t real_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
   }
   sim::RawPty& pty_;
-  std::mutex mu_;
-  std::condition_variable cv_;
   std::vector<std::uint8_t> stream_;
-  bool armed_ = false, stop_ = false;
-  std::atomic<bool> answered_{false};
-  std::thread thread_;
+  std::uint64_t sent_before_ = 0;
+  bool due_ = false;
+  std::int64_t skipped_ms_ = 0;
 };
 
 TEST_F(PtyLink, RandomStreamsReachTheImageOnlyAsAMatchingFrame) {
@@ -205,7 +184,6 @@ TEST_F(PtyLink, RandomStreamsReachTheImageOnlyAsAMatchingFrame) {
   serial_baud = 115200;
   ASSERT_TRUE(open_port());
   FarEnd far_end(pty);
-  far_end_quiet = [&] { return far_end.answered(); };
   for (int round = 0; round < 400; ++round) {
     std::vector<std::uint8_t> s = g.stream(slave, count);
     // Pad so that every stream completes at once; incomplete ones are covered on the virtual clock.
@@ -216,7 +194,6 @@ TEST_F(PtyLink, RandomStreamsReachTheImageOnlyAsAMatchingFrame) {
     far_end.answer_next(s);
     std::int32_t image[count] = {-7, -7, -7};
     link_result got = modbus_read_once(slave, 2000, count, image);
-    far_end.wait_answered();
     ASSERT_EQ(got, want) << "round " << round;
     std::size_t i = header_at(s, slave, length);
     for (int k = 0; k < count; ++k) {
