@@ -22,6 +22,7 @@
 #include "core/vkd_messages/messages.h"
 #include "raw_pty.h"
 #include "support/headless.h"
+#include "support/link_timing.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ class Peer {
     if (map_) modbus_mapping_free(map_);
   }
   bool ok() const { return running_; }
+  int replies() const { return replies_; }
   std::uint16_t reg(int r) {
     std::lock_guard l(mu_);
     return map_->tab_registers[r];
@@ -120,11 +122,13 @@ class Peer {
       std::lock_guard l(mu_);
       if (query[1] == 16) written_.push_back(query[2] << 8 | query[3]);
       modbus_reply(ctx_, query, n, map_);
+      ++replies_;
     }
   }
   modbus_t* ctx_ = nullptr;
   modbus_mapping_t* map_ = nullptr;
   std::atomic<bool> running_{false};
+  std::atomic<int> replies_{0};
   std::thread thread_;
   std::mutex mu_;
   std::vector<int> written_;
@@ -187,7 +191,9 @@ TEST_F(LibmodbusPeer, WriteDeviceProgramsParametersAndCalibration) {
 }
 
 TEST_F(LibmodbusPeer, ExceptionReplyEndsAsTimeout) {
-  // Beyond the peer's mapping: libmodbus answers with an illegal-data-address exception.
+  // Beyond the peer's mapping: libmodbus answers with an illegal-data-address exception. Once it
+  // has, nothing more comes: the time-out passes at once.
+  support::SkippingClock clock{[this] { return peer->replies() >= 1; }};
   std::int32_t v[4] = {1, 2, 3, 4};
   EXPECT_EQ(modbus_read_once(slave_id, 3398, 4, v), link_timeout);
   EXPECT_EQ(v[0], 1);

@@ -10,6 +10,7 @@
 
 #include "sim_unit.h"
 #include "support/headless.h"
+#include "support/link_timing.h"
 #include "support/scratch.h"
 
 namespace support {
@@ -47,6 +48,8 @@ class ProgramTest : public ::testing::Test {
   TempDir dir;
   std::filesystem::path ports;
   std::unique_ptr<sim::Unit> unit;
+  // The link's time-outs pass at once while the unit (or no unit) has nothing to answer.
+  SkippingClock line_clock{[this] { return !unit || unit_quiet(*unit); }};
 };
 
 }  // namespace support

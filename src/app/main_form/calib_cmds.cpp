@@ -2,11 +2,9 @@
 // calibration points and multi-point flow points, the sensor-adjust commands, the current-input
 // points and the 100 % density point; and the binding of every calibration button.
 
-#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
-#include <thread>
 
 #include "app/calib_full/calib_full.h"
 #include "app/calib_out/calib_out.h"
@@ -186,7 +184,8 @@ void TMain_Form::capture_td_point(int a) {
   L(1072) = 0;
   bool ok = serial_if::modbus_write_regs(addr, 1072, 1, &L(1072));
   if (ok) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // 100 ms between the 0 and the 1, on the link's clock.
+    serial_if::link_ctx.clock->pause_us(100'000);
     L(1072) = 1;
     ok = serial_if::modbus_write_regs(addr, 1072, 1, &L(1072));
   }

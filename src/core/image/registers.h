@@ -37,6 +37,9 @@ inline std::int32_t& sensor_mask() { return C(3005); }
 // Register 2014 bits 0-1: decimals of every flow value.
 inline int flow_decimals() { return P(2014) & 3; }
 
+// Register 1000 of a compatible unit.
+inline constexpr std::int32_t unit_signature = 555;
+
 // The 16-bit value the live windows' "R" button writes to register 1087 to reset the unit's
 // totalizer.
 inline constexpr std::int32_t totalizer_reset_command = 1;

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "core/serial_if/port.h"
-#include "platform/rtl/tick.h"
-#include "platform/serial/serial.h"
 
 namespace serial_if {
 
@@ -45,11 +43,6 @@ void put_crc(std::int32_t length) {
   tx_buffer[length + 1] = c.second;
 }
 
-// Resynchronisation after a failed exchange, before the next request.
-bool resync_due = false;
-std::int64_t failed_at = 0;
-std::int64_t request_sent_at = 0;  // the end of the last request on the wire
-
 // Milliseconds that n characters of 11 bits take on the line, rounded up.
 std::int64_t wire_ms(double chars) {
   std::int32_t baud = serial_baud > 0 ? serial_baud : 9600;
@@ -61,21 +54,22 @@ std::int64_t wire_ms(double chars) {
 // of the failed request on the wire. A line that never falls quiet is given up on after the guard
 // and twice the whole-reply limit; the header test still keeps its bytes out of a reply.
 void resync() {
-  resync_due = false;
+  link_context& l = link_ctx;
+  l.resync_due = false;
   rx_pending.clear();
   if (port_handle == -1) return;
-  const std::int64_t guard = limits.quiet_ms + wire_ms(3.5);
-  std::int64_t quiet_from = std::max(failed_at, request_sent_at);
-  const std::int64_t give_up = rtl::get_tick_count() + guard + 2 * limits.whole_ms;
+  const std::int64_t guard = l.limits.quiet_ms + wire_ms(3.5);
+  std::int64_t quiet_from = std::max(l.failed_at, l.request_sent_at);
+  const std::int64_t give_up = l.clock->now_ms() + guard + 2 * l.limits.whole_ms;
   purge_port();
   for (;;) {
-    std::int64_t now = rtl::get_tick_count();
+    std::int64_t now = l.clock->now_ms();
     std::int64_t left = std::max<std::int64_t>(quiet_from + guard - now, 0);
     int r = wait_line(static_cast<int>(left));
     if (r < 0) return;
     if (r > 0) {
       purge_port();
-      quiet_from = rtl::get_tick_count();
+      quiet_from = l.clock->now_ms();
       if (quiet_from > give_up) return;
       continue;
     }
@@ -88,26 +82,27 @@ void resync() {
 link_result exchange(std::int32_t slave, std::int32_t request_length, std::int32_t reply_length) {
   reopen_if_lost();
   if (port_handle == -1) return link_timeout;
-  if (resync_due) resync();
+  link_context& l = link_ctx;
+  if (l.resync_due) resync();
   purge_or_reopen();
   if (!write_port(tx_buffer.data(), request_length)) {
     rx_pending.clear();
     return link_timeout;
   }
-  request_sent_at = rtl::get_tick_count() + wire_ms(request_length);
+  l.bytes_sent += static_cast<std::uint64_t>(request_length);
+  l.request_sent_at = l.clock->now_ms() + wire_ms(request_length);
   link_result r = await_reply(slave, reply_length);
   // Whatever came after the reply answers nothing that was asked.
   rx_pending.clear();
   if (r != link_ok) {
-    resync_due = true;
-    failed_at = rtl::get_tick_count();
+    l.resync_due = true;
+    l.failed_at = l.clock->now_ms();
   }
   return r;
 }
 
 }  // namespace
 
-link_limits limits;
 std::array<std::uint8_t, 1028> rx_frame{};
 // Named as in the serial-line description of the protocol: the "hi" table feeds the byte that is
 // sent first.
@@ -126,12 +121,12 @@ crc_bytes modbus_crc(const std::uint8_t* data, std::int32_t length) {
 }
 
 void reply_collector::expect_read(std::int32_t count) {
-  head = {3, static_cast<std::uint8_t>(2 * count)};
+  head = {fn_read_holding, static_cast<std::uint8_t>(2 * count)};
   head_length = 2;
 }
 
 void reply_collector::expect_write(std::int32_t start, std::int32_t count) {
-  head = {16, static_cast<std::uint8_t>(start >> 8), static_cast<std::uint8_t>(start),
+  head = {fn_write_multiple, static_cast<std::uint8_t>(start >> 8), static_cast<std::uint8_t>(start),
           static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)};
   head_length = 5;
 }
@@ -169,21 +164,22 @@ link_result await_reply(std::int32_t slave, std::int32_t length) {
   c.frame = rx_frame.data();
   // The reply answers the request just sent from tx_buffer.
   const std::int32_t count = tx_buffer[4] << 8 | tx_buffer[5];
-  if (tx_buffer[1] == 16) c.expect_write(tx_buffer[2] << 8 | tx_buffer[3], count);
+  if (tx_buffer[1] == fn_write_multiple) c.expect_write(tx_buffer[2] << 8 | tx_buffer[3], count);
   else c.expect_read(count);
   // Once a frame has begun, its rest cannot be in before its wire time: sleep through that,
   // then take what the driver holds. Otherwise, or when that sleep brought nothing, wait in the
   // driver until bytes come or the nearest limit has passed.
   const std::int64_t char_us = 11000000 / std::max<std::int32_t>(serial_baud, 1);
   bool may_sleep = true;
-  c.start(rtl::get_tick_count());
+  link_clock& clock = *link_ctx.clock;
+  c.start(clock.now_ms());
   for (;;) {
-    std::int64_t now = rtl::get_tick_count();
+    std::int64_t now = clock.now_ms();
     if (c.expired(now)) return link_timeout;
     if (rx_pending.empty()) {
       std::int64_t rest_us = std::min<std::int64_t>((c.length + 2 - c.received) * char_us, (c.deadline() - now - 1) * 1000);
       if (c.received > 0 && may_sleep && rest_us > 0) {
-        serial::pause_us(rest_us);
+        clock.pause_us(rest_us);
         if (fill_rx() < 0) return link_timeout;  // the port is gone
         may_sleep = !rx_pending.empty();
         continue;
@@ -205,7 +201,7 @@ link_result modbus_read_once(std::int32_t slave, std::int32_t start, std::int32_
                              std::int32_t* values) {
   if (!port_in_use() || start < 0) return link_timeout;
   if (count < 0 || count > max_read_count) return link_timeout;
-  put_header(slave, 3, start, count);
+  put_header(slave, fn_read_holding, start, count);
   put_crc(6);
   link_result r = exchange(slave, 8, 3 + 2 * count);
   if (r == link_ok)
@@ -217,7 +213,7 @@ link_result modbus_write_once(std::int32_t slave, std::int32_t start, std::int32
                               const std::int32_t* values) {
   if (!port_in_use() || start < 0) return link_timeout;
   if (count < 0 || count > max_write_count) return link_timeout;
-  put_header(slave, 16, start, count);
+  put_header(slave, fn_write_multiple, start, count);
   tx_buffer[6] = static_cast<std::uint8_t>(2 * count);
   for (std::int32_t k = 0; k < count; ++k) {
     tx_buffer[7 + 2 * k] = static_cast<std::uint8_t>(values[k] >> 8);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/serial_if/context.h"
+
 namespace serial_if {
 
 // 0: a complete reply with a matching CRC; 2: no port, bad start, request refused or no
@@ -13,21 +15,9 @@ inline constexpr link_result link_ok = 0;
 inline constexpr link_result link_timeout = 2;
 inline constexpr link_result link_crc_error = 3;
 
-// Time limits of a reply, counted from the moment the request was handed to the driver.
-inline constexpr std::int64_t reply_gap_ms = 1000;    // first byte, and between two bytes
-inline constexpr std::int64_t reply_whole_ms = 1200;  // the whole reply
-// After a failed exchange the line must have been quiet this long, plus the 3.5 characters that
-// end a frame, from the end of the failed request on the wire before the next request goes out:
-// a unit answers well within it, so a late answer to the failed request shows up as activity.
-inline constexpr std::int64_t resync_quiet_ms = 500;
-
-// The limits in force; tests shorten them.
-struct link_limits {
-  std::int64_t gap_ms = reply_gap_ms;
-  std::int64_t whole_ms = reply_whole_ms;
-  std::int64_t quiet_ms = resync_quiet_ms;
-};
-extern link_limits limits;
+// Function codes of the requests.
+inline constexpr std::uint8_t fn_read_holding = 3;     // read holding registers
+inline constexpr std::uint8_t fn_write_multiple = 16;  // write multiple registers
 
 extern std::array<std::uint8_t, 1028> rx_frame;  // the last reply, from the slave address on
 
@@ -64,8 +54,8 @@ struct reply_collector {
   // Header bytes after the address that the reply must carry.
   std::array<std::uint8_t, 5> head{};
   std::int32_t head_length = 0;
-  std::int64_t gap_ms = limits.gap_ms;
-  std::int64_t whole_ms = limits.whole_ms;
+  std::int64_t gap_ms = link_ctx.limits.gap_ms;
+  std::int64_t whole_ms = link_ctx.limits.whole_ms;
   std::int64_t t0 = 0;
   std::int64_t last = 0;
   std::int32_t received = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/serial_if/context.h"
 #include "platform/serial/serial.h"
 
 namespace serial_if {
@@ -110,7 +111,7 @@ void close_port() {
 
 int wait_line(int timeout_ms) {
   if (port_handle == -1) return -1;
-  int r = serial::wait_input(port_handle, timeout_ms);
+  int r = link_ctx.clock->wait_input(port_handle, timeout_ms);
   if (r < 0) port_lost = true;
   return r;
 }

@@ -5,6 +5,7 @@
 
 #include "core/dp_util/boxes.h"
 #include "core/image/encodings.h"
+#include "core/image/registers.h"
 #include "core/image/shared.h"
 #include "core/serial_if/modbus.h"
 #include "core/vkd_messages/messages.h"
@@ -91,7 +92,7 @@ void clear_firmware_display(const void* owner) {
 
 bool identify_for_read(std::int32_t slave) {
   if (!modbus_read_regs(slave, dp_util::live_base, 125, &live_regs[0])) return false;
-  if (live_regs[0] != signature) {
+  if (dp_util::L(1000) != dp_util::unit_signature) {
     dp_util::show_error_box(msg_table.msg_incompatible);
     return false;
   }
@@ -107,7 +108,7 @@ bool identify_for_read(std::int32_t slave) {
 bool identify_for_write(std::int32_t slave) {
   // Registers 1000..1008: signature, firmware and the sensors' firmware types.
   if (!modbus_read_regs(slave, dp_util::live_base, 9, &live_regs[0])) return false;
-  if (live_regs[0] != signature) {
+  if (dp_util::L(1000) != dp_util::unit_signature) {
     dp_util::show_error_box(msg_table.msg_incompatible);
     return false;
   }

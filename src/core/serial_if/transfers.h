@@ -12,7 +12,6 @@ namespace serial_if {
 
 // Largest register count of one write request; reads use the same chunks for the blocks.
 inline constexpr std::int32_t block_chunk = 123;
-inline constexpr std::int32_t signature = 555;          // register 1000 of a compatible unit
 inline constexpr std::int32_t fw_min_read = 600;        // register 1001, times 100
 inline constexpr std::int32_t fw_min_write = 610;
 inline constexpr std::int32_t calib_block_length = 341;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,6 +54,14 @@ class MultiPoint : public calib_test::CalibTest {
     user.click(b);
   }
 };
+
+TEST_F(MultiPoint, NewPointPausesATenthOfASecondBetweenTheZeroAndTheOne) {
+  open(*Main_Form->cmd_td_1, [&](TCalib_Tandr&) {
+    EXPECT_EQ(writes(), (std::vector<Write>{{1072, 0}, {1072, 1}}));
+    const auto& p = line_clock.pauses_us();
+    EXPECT_EQ(std::count(p.begin(), p.end(), 100'000), 1);
+  });
+}
 
 TEST_F(MultiPoint, SaveCopiesThePointIntoItsRegistersAndTheTableShowsIt) {
   const auto typed = calib_regs[210];  // 3210: the flow value of point 3, typed by the user

@@ -12,6 +12,7 @@
 #include "core/serial_if/port.h"
 #include "raw_pty.h"
 #include "sim_unit.h"
+#include "support/link_timing.h"
 
 namespace link_test {
 
@@ -33,20 +34,9 @@ inline std::vector<Req> requests_of(const sim::Unit& unit) {
   return out;
 }
 
-// Limits of the exchange and of the resynchronisation for the life of the object, so that tests of
-// the timing do not wait out the real ones.
-class ScopedLimits {
- public:
-  ScopedLimits(std::int64_t gap_ms, std::int64_t whole_ms, std::int64_t quiet_ms) : saved_(serial_if::limits) {
-    serial_if::limits = {gap_ms, whole_ms, quiet_ms};
-  }
-  ~ScopedLimits() { serial_if::limits = saved_; }
-  ScopedLimits(const ScopedLimits&) = delete;
-  ScopedLimits& operator=(const ScopedLimits&) = delete;
-
- private:
-  serial_if::link_limits saved_;
-};
+// Limits shortened for the life of the object, so that tests of the timing do not wait out the
+// real ones.
+using ScopedLimits = support::ScopedLimits;
 
 // Opens COM com_number at 9600 baud on a fresh link layer.
 inline void open_link() {
@@ -67,6 +57,8 @@ class SimLink : public ::testing::Test {
 
   sim::PortMapDir ports;
   sim::Unit unit;
+  // The time-outs pass at once once the unit is quiet.
+  support::SkippingClock line_clock{[this] { return support::unit_quiet(unit); }};
 };
 
 class PtyLink : public ::testing::Test {
@@ -80,6 +72,8 @@ class PtyLink : public ::testing::Test {
 
   sim::PortMapDir ports;
   sim::RawPty pty;
+  // The test is the far end: what it did not write before a wait does not come.
+  support::SkippingClock line_clock{[] { return true; }};
 };
 
 }  // namespace link_test

@@ -135,11 +135,17 @@ struct FaultCase {
   link_result expected;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << sim::fault_name(c.fault); }
+
 class FaultTable : public SimLink, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(FaultTable, EachFaultEndsInItsCodeAndValuesStayUnlessGood) {
   const FaultCase& c = GetParam();
-  unit.add_fault({c.fault, 1, 0, -1});
+  // A twentieth of the real limits, the trickle's gaps a twentieth of 300 ms: each gap short, the
+  // whole reply too late, as with the real ones.
+  link_test::ScopedLimits twentieth{reply_gap_ms / 20, reply_whole_ms / 20, resync_quiet_ms / 20};
+  const int trickle_gap_ms = 15;
+  unit.add_fault({c.fault, 1, 0, -1, trickle_gap_ms});
   std::int32_t v[2] = {123, 456};
   EXPECT_EQ(modbus_read_once(1, 1000, 2, v), c.expected);
   if (c.expected == link_ok) {
@@ -152,7 +158,7 @@ TEST_P(FaultTable, EachFaultEndsInItsCodeAndValuesStayUnlessGood) {
   EXPECT_EQ(modbus_read_once(1, 1000, 2, v), link_ok);
   EXPECT_EQ(v[0], 555);
   const std::int32_t w = 7;
-  unit.add_fault({c.fault, 1, 16, -1});
+  unit.add_fault({c.fault, 1, 16, -1, trickle_gap_ms});
   EXPECT_EQ(modbus_write_once(1, 2011, 1, &w), c.expected);
 }
 
@@ -166,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{sim::Fault::noise_address, link_ok},
                       FaultCase{sim::Fault::exception_reply, link_timeout},
                       FaultCase{sim::Fault::trickle, link_timeout},
-                      FaultCase{sim::Fault::wrong_address, link_timeout}));
+                      FaultCase{sim::Fault::wrong_address, link_timeout}),
+    ::testing::PrintToStringParamName());
 
 }  // namespace

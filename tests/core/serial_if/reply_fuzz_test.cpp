@@ -2,11 +2,13 @@
 // only an accepted frame reaches the register image.
 
 #include <algorithm>
+#include <chrono>
 #include <random>
-#include <thread>
 
 #include "core/serial_if/modbus.h"
+#include "platform/serial/serial.h"
 #include "link_fixture.h"
+#include "support/link_timing.h"
 
 namespace {
 
@@ -135,6 +137,41 @@ TEST(ReplyCollectorFuzz, AcceptsExactlyTheFramesWhoseCrcMatchesWithinTheLimits) 
   EXPECT_GT(timeouts, 1000);
 }
 
+// The other end of the pty, played inside the link's waits: the first wait after the round's
+// request takes the request, writes the round's stream in one piece and waits until it is in the
+// driver. Every other wait passes at once, as if its time had passed: nothing more comes.
+class FarEnd final : public support::InstalledClock {
+ public:
+  explicit FarEnd(sim::RawPty& pty) : pty_(pty) {}
+  void answer_next(std::vector<std::uint8_t> s) {
+    stream_ = std::move(s);
+    sent_before_ = serial_if::link_ctx.bytes_sent;
+    due_ = true;
+  }
+  std::int64_t now_ms() override { return real_ms() + skipped_ms_; }
+  int wait_input(int fd, int timeout_ms) override {
+    if (due_ && serial_if::link_ctx.bytes_sent > sent_before_) {
+      due_ = false;
+      pty_.read_all(1000);
+      pty_.write(stream_);
+      return serial::wait_input(fd, 1000);
+    }
+    skipped_ms_ += timeout_ms;
+    return serial::wait_input(fd, 0);
+  }
+  void pause_us(std::int64_t us) override { skipped_ms_ += us / 1000; }
+
+ private:
+  static std::int64_t real_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
+  sim::RawPty& pty_;
+  std::vector<std::uint8_t> stream_;
+  std::uint64_t sent_before_ = 0;
+  bool due_ = false;
+  std::int64_t skipped_ms_ = 0;
+};
+
 TEST_F(PtyLink, RandomStreamsReachTheImageOnlyAsAMatchingFrame) {
   Gen g(99);
   const std::uint8_t slave = 7;
@@ -146,6 +183,7 @@ TEST_F(PtyLink, RandomStreamsReachTheImageOnlyAsAMatchingFrame) {
   link_test::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 0};
   serial_baud = 115200;
   ASSERT_TRUE(open_port());
+  FarEnd far_end(pty);
   for (int round = 0; round < 400; ++round) {
     std::vector<std::uint8_t> s = g.stream(slave, count);
     // Pad so that every stream completes at once; incomplete ones are covered on the virtual clock.
@@ -153,14 +191,9 @@ TEST_F(PtyLink, RandomStreamsReachTheImageOnlyAsAMatchingFrame) {
     for (int k = 0; k < length + 2; ++k) s.push_back(g.byte());
     std::vector<std::int64_t> at(s.size(), 0);
     link_result want = expected_for(s, at, slave, length);
-    // The far end answers the request with the stream as one piece.
-    std::thread far_end([&] {
-      pty.read_all(1000);
-      pty.write(s);
-    });
+    far_end.answer_next(s);
     std::int32_t image[count] = {-7, -7, -7};
     link_result got = modbus_read_once(slave, 2000, count, image);
-    far_end.join();
     ASSERT_EQ(got, want) << "round " << round;
     std::size_t i = header_at(s, slave, length);
     for (int k = 0; k < count; ++k) {

@@ -60,18 +60,18 @@ class Resync : public link_test::SimLink {
 };
 
 TEST_F(Resync, StallWithTheAddressInTheLiveDataIsOvercomeAtTheNextPolls) {
-  // Limits a tenth of the real ones; the live poll every 95 ms.
-  link_test::ScopedLimits tenth{100, 120, 10};
+  // Limits a fortieth of the real ones; the live poll every 24 ms.
+  link_test::ScopedLimits fortieth{25, 30, 3};
   unit.set_reg(3005, 1);  // live register 1005 := 1, the unit's address, in every live reply
-  // The second poll finds the unit stalled for 500 ms; then it answers the five requests it held
+  // The second poll finds the unit stalled for 125 ms; then it answers the five requests it held
   // in one piece, more than one read of the driver takes.
-  unit.add_fault({Fault::stall, 1, 3, 1000, 500, 1});
+  unit.add_fault({Fault::stall, 1, 3, 1000, 125, 1});
   std::vector<std::int32_t> live(125, 0);
   std::vector<link_result> polls;
   std::int64_t tick = now_ms();
   for (int k = 0; k < 12; ++k) {
     polls.push_back(modbus_read_once(1, 1000, 125, live.data()));
-    tick += 95;
+    tick += 24;
     sleep_until_ms(std::max(tick, now_ms()));
   }
   EXPECT_EQ(polls[0], link_ok);
@@ -84,12 +84,12 @@ TEST_F(Resync, StallWithTheAddressInTheLiveDataIsOvercomeAtTheNextPolls) {
 }
 
 TEST_F(Resync, LateReplyIsNotTakenForTheNextRequestOfTheSameLength) {
-  // The reply to 3000x123 comes 220 ms after the request, past the 200 ms no-reply limit.
-  link_test::ScopedLimits fifth{200, 240, 50};
-  unit.set_pacing(38400);
-  serial_baud = 38400;
+  // The reply to 3000x123 comes 55 ms after the request, past the 50 ms no-reply limit.
+  link_test::ScopedLimits twentieth{50, 60, 13};
+  unit.set_pacing(115200);
+  serial_baud = 115200;
   ASSERT_TRUE(open_port());
-  unit.add_fault({Fault::late, 1, 3, 3000, 220});
+  unit.add_fault({Fault::late, 1, 3, 3000, 55});
   ASSERT_TRUE(read_device(1));
   EXPECT_TRUE(app.backend.boxes.empty());
   EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 125}, {3, 2000, 87}, {3, 3000, 123}, {3, 3000, 123},
@@ -98,11 +98,13 @@ TEST_F(Resync, LateReplyIsNotTakenForTheNextRequestOfTheSameLength) {
 }
 
 TEST_F(Resync, WireSlowerThanTheLimitsFailsOnceWithoutTakingLateReplies) {
-  // At 9600 baud with limits of 120 and 144 ms the 105-byte request of 48 registers alone takes
+  // At 19200 baud with limits of 60 and 72 ms the 105-byte request of 48 registers alone takes
   // the whole first-byte limit, as 1200 baud does with the real ones: every attempt times out,
   // and its reply comes after it.
-  link_test::ScopedLimits slow{120, 144, 30};
-  unit.set_pacing(9600);
+  link_test::ScopedLimits slow{60, 72, 15};
+  unit.set_pacing(19200);
+  serial_baud = 19200;
+  ASSERT_TRUE(open_port());
   for (int k = 0; k < 87; ++k) dp_util::param_regs[static_cast<std::size_t>(k)] = 9000 + k;
   EXPECT_FALSE(write_device(1, true, false));
   ASSERT_EQ(app.backend.boxes.size(), 1u);

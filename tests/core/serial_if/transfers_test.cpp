@@ -104,6 +104,10 @@ struct IdCase {
   std::string vkd_messages::msg_table_t::*msg;
 };
 
+void PrintTo(const IdCase& c, std::ostream* os) {
+  *os << (c.for_write ? "Write" : "Read") << "_Fw" << c.fw << "_Signature" << c.signature;
+}
+
 class Identification : public Transfers, public ::testing::WithParamInterface<IdCase> {};
 
 TEST_P(Identification, SignatureAndFirmwareLimits) {
@@ -134,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Above 32767 on the wire: negative, so too old.
                       IdCase{40000, 555, false, false, &M::msg_fw_unsupported},
                       IdCase{630, 554, false, false, &M::msg_incompatible},
-                      IdCase{630, 554, true, false, &M::msg_incompatible}));
+                      IdCase{630, 554, true, false, &M::msg_incompatible}),
+    ::testing::PrintToStringParamName());
 
 TEST(ExpectedSensorId, RegisterAndValueByTypeAndFirstSensorInUse) {
   struct Case {
@@ -237,13 +242,18 @@ struct AttemptsCase {
   std::string vkd_messages::msg_table_t::*msg;
 };
 
+void PrintTo(const AttemptsCase& c, std::ostream* os) {
+  *os << (c.function == fn_read_holding ? "Read" : "Write");
+  for (sim::Fault f : c.faults) *os << "_" << sim::fault_name(f);
+}
+
 class ThreeAttempts : public Transfers, public ::testing::WithParamInterface<AttemptsCase> {};
 
 TEST_P(ThreeAttempts, OneMessageChosenByTheLastAttemptsCode) {
   const AttemptsCase& c = GetParam();
   for (sim::Fault f : c.faults) unit.add_fault({f, 1, 0, -1});
   std::int32_t v[2] = {5, 5};
-  bool ok = c.function == 3 ? modbus_read_regs(1, 2000, 2, v) : modbus_write_regs(1, 2000, 2, v);
+  bool ok = c.function == fn_read_holding ? modbus_read_regs(1, 2000, 2, v) : modbus_write_regs(1, 2000, 2, v);
   EXPECT_FALSE(ok);
   EXPECT_EQ(only_box_text(), msg_table.*c.msg);
   EXPECT_EQ(app.backend.boxes.back().kind, MsgKind::Error);
@@ -259,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AttemptsCase{3, {F::bad_crc_first, F::no_reply, F::no_reply}, &M::msg_timeout},
                       AttemptsCase{3, {F::bad_crc_second, F::bad_crc_first, F::bad_crc_second}, &M::msg_crc_error},
                       AttemptsCase{16, {F::no_reply, F::no_reply, F::bad_crc_first}, &M::msg_crc_error},
-                      AttemptsCase{16, {F::bad_crc_first, F::bad_crc_second, F::no_reply}, &M::msg_timeout}));
+                      AttemptsCase{16, {F::bad_crc_first, F::bad_crc_second, F::no_reply}, &M::msg_timeout}),
+    ::testing::PrintToStringParamName());
 
 TEST_F(Transfers, OneFailedAttemptFollowedByAGoodOneShowsNothing) {
   unit.add_fault({sim::Fault::bad_crc_first, 1, 3, 2000});

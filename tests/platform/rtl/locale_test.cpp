@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <locale.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,23 +35,14 @@ class LocaleEnv : public ::testing::Test {
     }
   }
 
-  // Compiles a German locale into a private folder, as the system would have it installed.
-  std::string make_german_locale() {
-    if (!std::filesystem::exists("/usr/share/i18n/locales/de_DE")) return {};
-    char tmpl[] = "/tmp/rtl_locale_XXXXXX";
-    if (!::mkdtemp(tmpl)) return {};
-    dir_ = tmpl;
-    const std::string cmd =
-        "localedef -i de_DE -f UTF-8 " + dir_ + "/de_DE.UTF-8 >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) return {};
-    return dir_;
-  }
-  ~LocaleEnv() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  // The folder of the German locale the build compiled, as the system would have it installed;
+  // empty when there was no locale source to compile.
+  static std::string german_locale_dir() {
+    const std::string dir = GRANIX_TEST_LOCALES;
+    return std::filesystem::exists(dir + "/de_DE.UTF-8/LC_NUMERIC") ? dir : std::string();
   }
 
   std::map<std::string, std::optional<std::string>> saved_;
-  std::string dir_;
 };
 
 TEST_F(LocaleEnv, UnknownOrMissingLocaleGivesPoint) {
@@ -65,7 +55,7 @@ TEST_F(LocaleEnv, UnknownOrMissingLocaleGivesPoint) {
 
 TEST_F(LocaleEnv, GermanLocaleFromTheEnvironmentWithoutTouchingTheCLocale) {
   clear_all();
-  const std::string dir = make_german_locale();
+  const std::string dir = german_locale_dir();
   if (dir.empty()) GTEST_SKIP() << "no German locale source to compile";
   set("LOCPATH", dir.c_str());
   const std::string before = ::setlocale(LC_ALL, nullptr);

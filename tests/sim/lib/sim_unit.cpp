@@ -5,6 +5,7 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -41,7 +42,7 @@ void put_float(std::vector<std::uint16_t>& regs, int r, float v) {
 // Silent interval before a frame, in characters.
 constexpr double silence_chars = 3.5;
 constexpr int bits_per_char = 11;
-constexpr std::int64_t trickle_gap_ns = 300'000'000;
+constexpr int trickle_gap_ms = 300;  // unless the rule gives its own
 
 }  // namespace
 
@@ -55,26 +56,37 @@ int firmware_type_of(int sensor_type) {
   }
 }
 
+namespace {
+
+const std::pair<const char*, Fault> fault_names[] = {
+    {"none", Fault::none},
+    {"no_reply", Fault::no_reply},
+    {"bad_crc_first", Fault::bad_crc_first},
+    {"bad_crc_second", Fault::bad_crc_second},
+    {"noise_before", Fault::noise_before},
+    {"noise_address", Fault::noise_address},
+    {"exception_reply", Fault::exception_reply},
+    {"trickle", Fault::trickle},
+    {"wrong_address", Fault::wrong_address},
+    {"late", Fault::late},
+    {"stall", Fault::stall},
+};
+
+}  // namespace
+
 bool fault_from_name(const std::string& n, Fault& f) {
-  static const std::pair<const char*, Fault> names[] = {
-      {"none", Fault::none},
-      {"no_reply", Fault::no_reply},
-      {"bad_crc_first", Fault::bad_crc_first},
-      {"bad_crc_second", Fault::bad_crc_second},
-      {"noise_before", Fault::noise_before},
-      {"noise_address", Fault::noise_address},
-      {"exception_reply", Fault::exception_reply},
-      {"trickle", Fault::trickle},
-      {"wrong_address", Fault::wrong_address},
-      {"late", Fault::late},
-      {"stall", Fault::stall},
-  };
-  for (const auto& [name, fault] : names)
+  for (const auto& [name, fault] : fault_names)
     if (n == name) {
       f = fault;
       return true;
     }
   return false;
+}
+
+std::string fault_name(Fault f) {
+  for (const auto& [name, fault] : fault_names)
+    if (fault == f) return name;
+  return "?";
 }
 
 Unit::Unit() : Unit(Options{}) {}
@@ -86,7 +98,7 @@ Unit::Unit(const Options& o) : regs_(65536, 0), address_(o.address), baud_(o.bau
 Unit::~Unit() { stop(); }
 
 void Unit::seed(const Options& o) {
-  regs_[1000] = 555;
+  regs_[1000] = dp_util::unit_signature;
   regs_[1001] = static_cast<std::uint16_t>(o.fw_version);
   regs_[1005] = 1;
   for (int s = 0; s < 3; ++s) {
@@ -116,6 +128,12 @@ bool Unit::start() {
   running_ = true;
   thread_ = std::thread([this] { serve(); });
   return true;
+}
+
+bool Unit::quiet() const {
+  if (!running_) return true;
+  int unread = 0;
+  return !busy_ && ioctl(master_, FIONREAD, &unread) == 0 && unread == 0;
 }
 
 void Unit::stop() {
@@ -338,7 +356,7 @@ void Unit::send(std::vector<std::uint8_t> reply, Fault f, std::int64_t request_s
     for (std::size_t k = 0; k < reply.size(); ++k) {
       if (k > 0) {
         pollfd p[2] = {{master_, POLLIN, 0}, {stop_fd_, POLLIN, 0}};
-        if (poll(p, 2, static_cast<int>(trickle_gap_ns / 1000000)) != 0) return;
+        if (poll(p, 2, delay_ms > 0 ? delay_ms : trickle_gap_ms) != 0) return;
       }
       if (write(master_, &reply[k], 1) < 0) return;
     }
@@ -376,6 +394,7 @@ void Unit::serve() {
       }
       held_.clear();
     }
+    busy_ = !buf.empty() || !held_.empty();
     pollfd p[2] = {{master_, POLLIN, 0}, {stop_fd_, POLLIN, 0}};
     // A half request that stays alone for 50 ms is dropped.
     int timeout = buf.empty() ? -1 : 50;
@@ -391,8 +410,10 @@ void Unit::serve() {
       continue;
     }
     if (p[0].revents & POLLIN) {
+      busy_ = true;
       ssize_t n = read(master_, chunk, sizeof chunk);
       if (n > 0) {
+        bytes_in_ += static_cast<std::uint64_t>(n);
         if (buf.empty()) first_seen = now_ns();
         buf.insert(buf.end(), chunk, chunk + n);
       }

@@ -22,7 +22,7 @@ enum class Fault {
   noise_before,       // stray bytes (never the slave address) before the reply
   noise_address,      // a stray byte equal to the slave address before the reply
   exception_reply,    // address, function + 128, code 4
-  trickle,            // bytes 300 ms apart: each gap is short, the whole reply too late
+  trickle,            // bytes delay_ms (300 when 0) apart: each gap short, the whole reply too late
   wrong_address,      // the reply comes from address + 1
   late,               // the reply comes delay_ms after the request
   stall,              // for delay_ms the unit answers nothing; then all replies held meanwhile at once
@@ -35,7 +35,7 @@ struct FaultRule {
   int count = -1;
   int function = 0;
   int start = -1;
-  int delay_ms = 0;  // late, stall
+  int delay_ms = 0;  // late, stall, trickle
   int after = 0;
 };
 
@@ -50,6 +50,7 @@ struct Request {
 int firmware_type_of(int sensor_type);
 // Texts of the fault names, as the program's --fault option takes them.
 bool fault_from_name(const std::string& name, Fault& f);
+std::string fault_name(Fault f);
 
 class Unit {
  public:
@@ -74,6 +75,11 @@ class Unit {
   void vanish() { stop(); }
   bool come_back();
   const std::string& slave_path() const { return slave_path_; }
+  // Nothing to answer now: no request bytes unread or half taken, no reply going out or held
+  // back by a stall. A request just written may take a moment to reach the unit.
+  bool quiet() const;
+  // Bytes taken from the line, all told.
+  std::uint64_t bytes_in() const { return bytes_in_; }
   // Makes COM n of the port map in dir a link to this unit's pty.
   bool link_as_com(const std::string& dir, int com_number);
 
@@ -129,6 +135,8 @@ class Unit {
   std::string slave_path_;
   std::thread thread_;
   std::atomic<bool> running_{false};
+  std::atomic<bool> busy_{false};
+  std::atomic<std::uint64_t> bytes_in_{0};
 };
 
 }  // namespace sim
