@@ -49,6 +49,7 @@ const TControl* control_of(const TMain_Form& m, const Control& c) {
 class builder {
  public:
   explicit builder(const TMain_Form& m) : m_(m) {
+    rows_.reserve(bindings().size());
     for (const Binding& b : bindings())
       if (const TControl* c = control_of(m, b.control)) rows_.emplace(c, &b);
   }
