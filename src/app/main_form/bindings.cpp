@@ -72,6 +72,9 @@ Binding combo(Combo c, int reg, Label label, std::int32_t mask = -1, int offset 
   return b;
 }
 
+// A control shown by code beside the table: no register, only its caption.
+Binding caption(Control c, Label label) { return shown(c, 0, Show::none, 0, label); }
+
 Binding text(Edit e, int reg, int words, Label label) {
   Binding b = shown(e, reg, Show::text, 0, label);
   b.limit = words;
@@ -306,6 +309,11 @@ std::vector<Binding> build() {
 
   // ---- show_cal_params: factors and filter of the standard types ----
   add(v, Group::cal_params, {
+      // The three sensor selectors show bits 0-2 of register 3005, set by show_cal_params' own
+      // code; their rows hold only their captions.
+      caption(&F::cmb_sens_avg_1, &F::lbl_7_2_1),
+      caption(&F::cmb_sens_avg_2, &F::lbl_7_2_2),
+      caption(&F::cmb_sens_avg_3, &F::lbl_7_2_3),
       // Register 3002: number of points, 2 to 5.
       combo(&F::cmb_cal_pts3, 3002, &F::m3_lbl_4_3, -1, -2),
       entry(&F::txt_cal_faktor_3n, 3004, fix,    2,  scaled,      1, 999,        dp,       "txt_cal_faktor_3nExit",

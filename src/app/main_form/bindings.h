@@ -49,7 +49,7 @@ using Label = forms::TLabel* TMain_Form::*;
 struct Binding {
   Group group = Group::params;
   Control control;
-  int reg = 0;  // the register; the lower one of a pair
+  int reg = 0;  // the register; the lower one of a pair; 0 with Show::none (shown by code)
   Show show = Show::none;
   int dec = 0;  // implied decimals of the shown and entered value, or flow_dec
   std::int32_t mask = -1;  // index, check: the bits of the register that count
@@ -66,7 +66,9 @@ struct Binding {
   // Tag, one register a member, two for pairs and floats.
   int family_reg = 0;
 
-  Label label = nullptr;            // the caption of the control's row
+  // The caption of the control's row on its page, and its unit: the report prints these beside
+  // the control's value.
+  Label label = nullptr;
   Label unit = nullptr;             // its unit label
   const char* unit_text = nullptr;  // or a fixed unit text
 };

@@ -1,9 +1,14 @@
 #include "app/main_form/report_rows.h"
 
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "app/main_form/bindings.h"
 #include "app/main_form/main_form.h"
 #include "platform/forms/forms.h"
 
@@ -28,57 +33,84 @@ bool tab_shown(const TControl* c) {
   return t && t->tab_visible();
 }
 
+// The window's control of a binding row, or null for a step.
+const TControl* control_of(const TMain_Form& m, const Control& c) {
+  return std::visit(
+      [&m](auto p) -> const TControl* {
+        if constexpr (std::is_same_v<decltype(p), std::monostate>)
+          return nullptr;
+        else
+          return m.*p;
+      },
+      c);
+}
+
+// Items name their value control; its binding row gives the caption label and the unit.
 class builder {
  public:
-  explicit builder(const forms::TForm& form) : form_(form) {}
+  explicit builder(const TMain_Form& m) : m_(m) {
+    rows_.reserve(bindings().size());
+    for (const Binding& b : bindings())
+      if (const TControl* c = control_of(m, b.control)) rows_.emplace(c, &b);
+  }
   std::vector<report_item> out;
 
-  const TControl* ctl(const std::string& name) const { return form_.find_as<TControl>(name); }
+  const TControl* ctl(const std::string& name) const { return m_.find_as<TControl>(name); }
 
   void heading(const TControl* c, bool indent = false) {
     report_item it{kind_t::heading, {text_of(c)}};
     it.indent = indent;
     out.push_back(std::move(it));
   }
-  // An item without unit.
-  void item(const TControl* label, const TControl* value) { add_item(label, value, "", false); }
-  // The unit control's caption directly after the value.
-  void item(const TControl* label, const TControl* value, const TControl* unit) {
-    add_item(label, value, text_of(unit), false);
+  // The unit directly after the value.
+  void item(const TControl* value) { add_item(value, false); }
+  // One blank, then the unit.
+  void item_b(const TControl* value) { add_item(value, true); }
+  // The item only while its value control is visible.
+  void item_if_shown(const TControl* value) {
+    if (value->visible()) item(value);
   }
-  // One blank, then the unit control's caption.
-  void item_b(const TControl* label, const TControl* value, const TControl* unit) {
-    add_item(label, value, text_of(unit), true);
+  void tag(const TControl* value) {
+    out.push_back({kind_t::tag, {text_of(label_of(value)), text_of(value)}});
   }
-  void item(const TControl* label, const TControl* value, const char* literal) {
-    add_item(label, value, literal, false);
+  void factor(const TControl* f, const TControl* kc, const TControl* kd) {
+    out.push_back(
+        {kind_t::factor, {text_of(label_of(f)), text_of(f), text_of(kc), text_of(kd)}});
   }
-  void tag(const TControl* label, const TControl* value) {
-    out.push_back({kind_t::tag, {text_of(label), text_of(value)}});
-  }
-  void factor(const TControl* label, const TControl* f, const TControl* kc, const TControl* kd) {
-    out.push_back({kind_t::factor, {text_of(label), text_of(f), text_of(kc), text_of(kd)}});
-  }
-  // Points of a table; the controls of point k end in k. first_tested: from which k on the point
-  // label must be visible too.
-  void points(kind_t kind, const std::string& label, const std::string& value,
-              const std::string& unit, const std::string& raw_label, const std::string& raw,
-              int first_tested) {
+  // Points of a table; the value and raw edits of point k end in k. first_tested: from which k
+  // on the point's label must be visible too.
+  void points(kind_t kind, const std::string& value, const std::string& raw, int first_tested) {
     for (int k = 1; k <= 5; ++k) {
       const std::string n = std::to_string(k);
-      const TControl* lbl = ctl(label + n);
+      const TControl* v = ctl(value + n);
+      const TControl* lbl = label_of(v);
       if (k >= first_tested && !lbl->visible()) continue;
-      out.push_back({kind, {text_of(lbl), text_of(ctl(value + n)), text_of(ctl(unit + n)),
-                            text_of(ctl(raw_label + n)), text_of(ctl(raw + n))}});
+      const TControl* r = ctl(raw + n);
+      out.push_back(
+          {kind, {text_of(lbl), text_of(v), unit_of(v), text_of(label_of(r)), text_of(r)}});
     }
   }
   report_item& last() { return out.back(); }
 
  private:
-  const forms::TForm& form_;
+  const TMain_Form& m_;
+  std::unordered_map<const TControl*, const Binding*> rows_;
 
-  void add_item(const TControl* label, const TControl* value, std::string unit, bool blank) {
-    report_item it{kind_t::item, {text_of(label), text_of(value), std::move(unit)}};
+  const Binding& row_of(const TControl* value) const {
+    const auto it = rows_.find(value);
+    if (it == rows_.end() || !it->second->label)
+      throw std::logic_error(value->name() + ": no caption in the binding table");
+    return *it->second;
+  }
+  const TControl* label_of(const TControl* value) const { return m_.*row_of(value).label; }
+  // The unit label's caption, the fixed unit text, or empty.
+  std::string unit_of(const TControl* value) const {
+    const Binding& b = row_of(value);
+    if (b.unit) return text_of(m_.*b.unit);
+    return b.unit_text ? b.unit_text : "";
+  }
+  void add_item(const TControl* value, bool blank) {
+    report_item it{kind_t::item, {text_of(label_of(value)), text_of(value), unit_of(value)}};
     it.unit_blank = blank;
     out.push_back(std::move(it));
   }
@@ -91,65 +123,60 @@ std::vector<report_item> config_report_items(const TMain_Form& m) {
 
   // Measuring range.
   b.heading(m.TabSheet1);
-  b.tag(m.lbl_1_1, m.txt_tag);
-  if (m.txt_unit_l->visible()) b.item(m.lbl_1_2, m.txt_unit_l);
-  if (m.cmb_unit_sp->visible()) b.item(m.lbl_1_2, m.cmb_unit_sp);
-  if (m.txt_unit_p->visible()) b.item(m.lbl_1_2, m.txt_unit_p);
-  if (m.cmb_imp_p->visible()) b.item(m.lbl_1_3, m.cmb_imp_p);
-  if (m.cmb_unit_temp->visible()) b.item(m.lbl_1_3, m.cmb_unit_temp);
-  b.item(m.lbl_1_4, m.cmb_decp);
-  b.item(m.lbl_1_5, m.txt_mes_anf, m.lbl_unit_ma);
-  b.item(m.lbl_1_6, m.txt_mes_end, m.lbl_unit_ma);
-  b.item(m.lbl_1_7, m.txt_filter, "[s]");
-  if (m.lbl_1_8->visible()) b.item(m.lbl_1_8, m.txt_lo_flow, "[%]");
+  b.tag(m.txt_tag);
+  b.item_if_shown(m.txt_unit_l);
+  b.item_if_shown(m.cmb_unit_sp);
+  b.item_if_shown(m.txt_unit_p);
+  b.item_if_shown(m.cmb_imp_p);
+  b.item_if_shown(m.cmb_unit_temp);
+  b.item(m.cmb_decp);
+  b.item(m.txt_mes_anf);
+  b.item(m.txt_mes_end);
+  b.item(m.txt_filter);
+  if (m.lbl_1_8->visible()) b.item(m.txt_lo_flow);
   if (m.lbl_quorin_buf->visible()) {
-    b.item(m.lbl_quorin_buf, m.txt_quorin_buff, "[Samples]");
-    b.item(m.lbl_quorin_flim, m.txt_quorin_flim, "[%]");
+    b.item(m.txt_quorin_buff);
+    b.item(m.txt_quorin_flim);
   }
 
   // Calibration of the separate sensors.
   if (tab_shown(m.tab_calib_sep)) {
     b.heading(m.tab_calib_sep);
-    b.item(m.m3_lbl_4_1, m.txt_cal_faktor_3n);
-    if (m.txt_cal_filt3->visible()) b.item(m.m3_lbl_4_2, m.txt_cal_filt3);
-    if (m.cmb_cal_pts3->visible()) b.item(m.m3_lbl_4_3, m.cmb_cal_pts3);
+    b.item(m.txt_cal_faktor_3n);
+    b.item_if_shown(m.txt_cal_filt3);
+    b.item_if_shown(m.cmb_cal_pts3);
     // Averaged calibration: points 1 and 2 always, 3 to 5 as far as the table shows them.
-    if (tab_shown(m.TabSheet6))
-      b.points(kind_t::point, "lbl_cal_", "txt_cal_", "lbl_calun_", "lbl_roh_", "txt_raw_", 3);
+    if (tab_shown(m.TabSheet6)) b.points(kind_t::point, "txt_cal_", "txt_raw_", 3);
     // The sheets of sensors 2 and 3 follow the one of sensor 1.
     if (tab_shown(m.TabSheet8)) {
       b.heading(m.TabSheet8);
-      b.item(m.lbl_4_4_2, m.txt_faktor_s1n);
-      b.points(kind_t::point, "lbl_cal_1_", "txt_cal_1_", "lbl_calun_1_", "lbl_roh_1_",
-               "txt_raw_1_", 3);
+      b.item(m.txt_faktor_s1n);
+      b.points(kind_t::point, "txt_cal_1_", "txt_raw_1_", 3);
       b.heading(m.TabSheet9);
-      b.item(m.lbl_4_5_2, m.txt_Faktor_s2n);
-      b.points(kind_t::point, "lbl_cal_2_", "txt_cal_2_", "lbl_calun_2_", "lbl_roh_2_",
-               "txt_raw_2_", 3);
+      b.item(m.txt_Faktor_s2n);
+      b.points(kind_t::point, "txt_cal_2_", "txt_raw_2_", 3);
       b.heading(m.TabSheet10);
-      b.item(m.lbl_4_6_2, m.txt_faktor_s3n);
-      b.points(kind_t::point, "lbl_cal_3_", "txt_cal_3_", "lbl_calun_3_", "lbl_roh_3_",
-               "txt_raw_3_", 3);
+      b.item(m.txt_faktor_s3n);
+      b.points(kind_t::point, "txt_cal_3_", "txt_raw_3_", 3);
     }
     if (m.grp_rop_comp->visible()) {
       b.heading(m.grp_rop_comp);
-      b.item(m.lbl_4_7_1, m.cmb_rop_comp);
-      b.item_b(m.lbl_4_7_2, m.txt_rop_intens, m.Label27);
-      b.item(m.lbl_rop_ka, m.txt_rop_ka);
+      b.item(m.cmb_rop_comp);
+      b.item_b(m.txt_rop_intens);
+      b.item(m.txt_rop_ka);
     }
   }
 
   // Calibration of sensor types 5 and 6.
   if (tab_shown(m.tab_calib_Brontf)) {
     b.heading(m.tab_calib_Brontf);
-    b.item(m.lbl_bront_conv, m.cmb_bront_conv);
-    if (m.lbl_bront_pts->visible()) b.item(m.lbl_bront_pts, m.cmb_bront_pts);
-    b.factor(m.lbl_bront_td_cal_fact, m.txt_td_factor, m.txt_brontf_kc, m.txt_brontf_kd);
-    if (m.lbl_exp_d100->visible()) b.item(m.lbl_exp_d100, m.txt_exp_d100, m.lbl_exp_d100_unit);
-    if (m.lbl_unit_factor->visible())
-      b.item(m.lbl_unit_factor, m.txt_unit_factor, m.lbl_unit_fact_unit);
-    if (m.lbl_bront_fall->visible()) b.item(m.lbl_bront_fall, m.txt_bront_fall, m.lbl_bront_fall_u);
-    if (m.txt_q_limit->visible()) b.item(m.lbl_q_limit, m.txt_q_limit, m.lbl_q_lim_u);
+    b.item(m.cmb_bront_conv);
+    if (m.lbl_bront_pts->visible()) b.item(m.cmb_bront_pts);
+    b.factor(m.txt_td_factor, m.txt_brontf_kc, m.txt_brontf_kd);
+    if (m.lbl_exp_d100->visible()) b.item(m.txt_exp_d100);
+    if (m.lbl_unit_factor->visible()) b.item(m.txt_unit_factor);
+    if (m.lbl_bront_fall->visible()) b.item(m.txt_bront_fall);
+    b.item_if_shown(m.txt_q_limit);
     if (tab_shown(m.tab_Tandor)) {
       std::vector<std::string> caps;
       for (const TControl* c :
@@ -170,83 +197,81 @@ std::vector<report_item> config_report_items(const TMain_Form& m) {
         b.out.push_back({kind_t::table_row, std::move(row)});
       }
     }
-    if (tab_shown(m.tab_cal_tdfull)) b.item(m.lbl_d100_raw, m.txt_d100_raw);
+    if (tab_shown(m.tab_cal_tdfull)) b.item(m.txt_d100_raw);
     if (tab_shown(m.tab_expert)) {
       b.heading(m.tab_exp_dens, true);
-      b.points(kind_t::expert, "lbl_cal_exp_d_", "txt_cal_exp_d_", "lbl_unit_exp_d_",
-               "lbl_raw_exp_d_", "txt_raw_exp_d_", 2);
+      b.points(kind_t::expert, "txt_cal_exp_d_", "txt_raw_exp_d_", 2);
       b.heading(m.tab_exp_speed, true);
-      b.points(kind_t::expert, "lbl_cal_exp_v_", "txt_cal_exp_v_", "lbl_unit_exp_v_",
-               "lbl_raw_exp_v_", "txt_raw_exp_v_", 2);
+      b.points(kind_t::expert, "txt_cal_exp_v_", "txt_raw_exp_v_", 2);
     }
   }
 
   // Alarm: one of the three alarm value edits.
   b.heading(m.TabSheet2);
-  b.item(m.lbl_2_1_1, m.cmb_al1typ);
+  b.item(m.cmb_al1typ);
   if (m.txt_al1val->visible()) {
-    b.item_b(m.lbl_2_1_2, m.txt_al1val, m.lbl_unit_al1);
+    b.item_b(m.txt_al1val);
   } else if (m.txt_alflow_val->visible()) {
-    b.item(m.lbl_2_1_2, m.txt_alflow_val);
+    b.item(m.txt_alflow_val);
   } else {
-    b.item_b(m.lbl_2_1_2, m.txt_altemp_val, m.lbl_unit_altemp);
+    // The export leaves the temperature unit out.
+    b.item_b(m.txt_altemp_val);
     b.last().unit_exported = false;
   }
-  b.item_b(m.lbl_2_1_3, m.txt_al1del, m.Label15);
-  b.item_b(m.lbl_2_1_4, m.txt_al1hyst, m.Label16);
-  b.item(m.lbl_2_1_5, m.cmb_al1mode);
-  b.item(m.lbl_2_1_6, m.cmb_al1sens_1);
-  if (m.cmb_al_messw->visible()) b.item(m.lbl_2_1_7, m.cmb_al_messw);
+  b.item_b(m.txt_al1del);
+  b.item_b(m.txt_al1hyst);
+  b.item(m.cmb_al1mode);
+  b.item(m.cmb_al1sens_1);
+  b.item_if_shown(m.cmb_al_messw);
 
   // Analog outputs.
   b.heading(m.TabSheet3);
-  b.item_b(m.lbl_3_1, m.txt_aout_min, m.Label35);
-  b.item_b(m.lbl_3_2, m.txt_aout_max, m.Label37);
-  b.item_b(m.lbl_3_3, m.txt_aout_alarm, m.Label39);
-  b.item(m.lbl_aout_al_mode, m.cmb_aout_al_mode);
-  if (m.lbl_3_4->visible()) b.item_b(m.lbl_3_4, m.txt_vel_r0, m.Label4);
-  if (m.lbl_3_5->visible()) b.item_b(m.lbl_3_5, m.txt_vel_r100, m.Label6);
+  b.item_b(m.txt_aout_min);
+  b.item_b(m.txt_aout_max);
+  b.item_b(m.txt_aout_alarm);
+  b.item(m.cmb_aout_al_mode);
+  if (m.lbl_3_4->visible()) b.item_b(m.txt_vel_r0);
+  if (m.lbl_3_5->visible()) b.item_b(m.txt_vel_r100);
   for (int k = 1; k <= 3; ++k) {
     const std::string n = std::to_string(k);
-    const TControl* lbl = b.ctl("lbl_aout_fun_" + n);
-    if (lbl->visible()) b.item(lbl, b.ctl("cmb_aout_fun" + n));
+    if (b.ctl("lbl_aout_fun_" + n)->visible()) b.item(b.ctl("cmb_aout_fun" + n));
   }
 
   // Pulse output: one of the two function lists.
   b.heading(m.tab_imp_out);
   if (m.cmb_imp_fun_1->visible())
-    b.item(m.lbl_5_1, m.cmb_imp_fun_1);
+    b.item(m.cmb_imp_fun_1);
   else
-    b.item(m.lbl_5_1, m.cmb_imp_fun_2);
-  b.item_b(m.lbl_5_2, m.txt_imp_cycle, m.Label24);
-  b.item_b(m.lbl_5_3, m.txt_imp_len, m.Label25);
-  if (m.lbl_5_4->visible()) b.item(m.lbl_5_4, m.txt_imp);
+    b.item(m.cmb_imp_fun_2);
+  b.item_b(m.txt_imp_cycle);
+  b.item_b(m.txt_imp_len);
+  if (m.lbl_5_4->visible()) b.item(m.txt_imp);
 
   // Digital inputs.
   if (tab_shown(m.tab_din)) {
     b.heading(m.tab_din);
-    b.item(m.lbl_6_1_1, m.cmb_inp1_fun);
-    b.item(m.lbl_6_1_2, m.cmb_inp1_dir);
-    b.item_b(m.lbl_6_1_3, m.txt_inp1_filt, m.Label19);
-    b.item(m.lbl_6_2_1, m.cmb_inp2_fun);
-    b.item(m.lbl_6_2_2, m.cmb_inp2_dir);
-    b.item_b(m.lbl_6_2_3, m.txt_inp2_filt, m.Label31);
+    b.item(m.cmb_inp1_fun);
+    b.item(m.cmb_inp1_dir);
+    b.item_b(m.txt_inp1_filt);
+    b.item(m.cmb_inp2_fun);
+    b.item(m.cmb_inp2_dir);
+    b.item_b(m.txt_inp2_filt);
   }
 
   // System.
   b.heading(m.TabSheet12);
-  b.item(m.lbl_7_1, m.cmb_lang);
-  if (m.cmb_sens_avg_1->visible()) b.item(m.lbl_7_2_1, m.cmb_sens_avg_1);
-  if (m.cmb_sens_avg_2->visible()) b.item(m.lbl_7_2_2, m.cmb_sens_avg_2);
-  if (m.cmb_sens_avg_3->visible()) b.item(m.lbl_7_2_3, m.cmb_sens_avg_3);
-  if (m.cmb_brontf_calib->visible()) b.item(m.lbl_7_2_3, m.cmb_brontf_calib);
-  if (m.cmb_cal_mode->visible()) b.item(m.lbl_7_2_4, m.cmb_cal_mode);
-  b.item(m.lbl_7_3_1, m.cmb_dsp_info);
-  if (m.lbl_dsp_warning->visible()) b.item(m.lbl_dsp_warning, m.cmb_dsp_warn);
-  if (m.cmb_dsp_total->visible()) b.item(m.lbl_7_3_2, m.cmb_dsp_total);
-  b.item_b(m.lbl_7_3_3, m.txt_backlight, m.Label32);
-  b.item(m.lbl_7_4, m.cmb_dev_adr);
-  b.item(m.lbl_7_5, m.cmb_baudrate);
+  b.item(m.cmb_lang);
+  b.item_if_shown(m.cmb_sens_avg_1);
+  b.item_if_shown(m.cmb_sens_avg_2);
+  b.item_if_shown(m.cmb_sens_avg_3);
+  b.item_if_shown(m.cmb_brontf_calib);
+  b.item_if_shown(m.cmb_cal_mode);
+  b.item(m.cmb_dsp_info);
+  if (m.lbl_dsp_warning->visible()) b.item(m.cmb_dsp_warn);
+  b.item_if_shown(m.cmb_dsp_total);
+  b.item_b(m.txt_backlight);
+  b.item(m.cmb_dev_adr);
+  b.item(m.cmb_baudrate);
   return std::move(b.out);
 }
 

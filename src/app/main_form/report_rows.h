@@ -1,5 +1,6 @@
 #pragma once
-// The rows of the configuration report and its export, read from the main window's controls.
+// The rows of the configuration report and its export, read from the main window's controls. An
+// item names its value control; the control's binding row gives its caption and unit.
 
 #include <vector>
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <type_traits>
 #include <variant>
 
 #include "pages_fixture.h"
@@ -26,6 +28,24 @@ TEST_F(BindingsTest, FamilyMembersShowTheRegisterTheirTagEnters) {
     ++members;
   }
   EXPECT_GT(members, 0);
+}
+
+// The report finds a control's caption and unit by the control, so a control has one row.
+TEST_F(BindingsTest, EachControlHasOneRow) {
+  std::set<const forms::TControl*> seen;
+  for (const Binding& b : main_form::bindings()) {
+    const forms::TControl* c = std::visit(
+        [this](auto p) -> const forms::TControl* {
+          if constexpr (std::is_same_v<decltype(p), std::monostate>)
+            return nullptr;
+          else
+            return f->*p;
+        },
+        b.control);
+    if (!c) continue;
+    EXPECT_TRUE(seen.insert(c).second) << c->name();
+  }
+  EXPECT_GT(seen.size(), 100u);
 }
 
 }  // namespace
