@@ -381,8 +381,9 @@ struct TMain_Form::row_stack {
           // A group box ends as far below its last row as it was designed to.
           const int next = e.inner->close_up().first;
           h = e.design_h - (e.inner->design_end() - next);
-          advance = e.advance - (e.design_h - h);
         }
+        // A page control keeps the height it was fitted to; what follows moves with its end.
+        advance = e.advance - (e.design_h - h);
         e.block->set_bounds(e.block->left(), e.design_y + delta, e.block->width(), h);
         if (on) bottom = std::max(bottom, e.design_y + delta + h);
       } else {
@@ -470,7 +471,30 @@ void TMain_Form::collect_rows() {
   }
 }
 
+namespace {
+
+// A page control ends a margin below the lowest shown control of its shown pages (a page control
+// on a page fitted first), so a table of few points leaves no empty frame.
+void fit_to_pages(forms::TPageControl& pc) {
+  constexpr int tabs = 30, margin = 12;
+  int bottom = 0;
+  for (forms::TTabSheet* sheet : pc.pages()) {
+    if (!sheet->tab_visible()) continue;
+    for (TControl* c : sheet->children()) {
+      if (!c->visible()) continue;
+      if (auto* inner = dynamic_cast<forms::TPageControl*>(c)) fit_to_pages(*inner);
+      bottom = std::max(bottom, c->top() + c->height());
+    }
+  }
+  if (bottom == 0) return;
+  pc.set_height(tabs + bottom + margin);
+  for (forms::TTabSheet* sheet : pc.pages()) sheet->set_height(bottom + margin);
+}
+
+}  // namespace
+
 void TMain_Form::close_up_rows() {
+  for (forms::TPageControl* pc : {PageControl2, pgctrl_brontf_cal}) fit_to_pages(*pc);
   for (const auto& s : row_stacks_) {
     const int bottom = s->close_up().second;
     if (s->follower) {
@@ -541,7 +565,8 @@ void TMain_Form::layout_calib_sep() {
   tab(TabSheet6, {});
 
   // Columns of a point table: point, value, unit, raw-value caption, raw value, capture button.
-  constexpr int cx = 10, vx = 222, ux = 308, rx = 400, wx = 490, bx = 606;
+  // The value column lines up with the page's, inside the frame's 2-pixel border.
+  constexpr int cx = 10, vx = kValueX - 8 - 2, ux = vx + 86, rx = ux + 92, wx = rx + 90, bx = wx + 116;
   auto table = [&](const std::string& suffix_of_sensor, const std::string& item_prefix, int first_item,
                    int top) {
     for (int k = 1; k <= 5; ++k) {
