@@ -857,8 +857,9 @@ void TMain_Form::layout_system() {
            {lbl_7_2_1, "8.2.1. Sensor 1", cmb_sens_avg_1},
            {lbl_7_2_2, "8.2.2. Sensor 2", cmb_sens_avg_2},
            {lbl_7_2_3, "8.2.3. Sensor 3", cmb_sens_avg_3, kEditW, nullptr, {}, {cmb_brontf_calib}},
-           {lbl_7_2_4, "8.2.4. Kalibrierung", cmb_cal_mode},
-           {lbl_7_2_5, "8.2.5. Sensor", cmb_sens_mode},
+           // Wide enough for "indépendante" beside the arrow; the sensor list below matches it.
+           {lbl_7_2_4, "8.2.4. Kalibrierung", cmb_cal_mode, kComboW + 20},
+           {lbl_7_2_5, "8.2.5. Sensor", cmb_sens_mode, kComboW + 20},
        },
        d);
   y += gh + 8;
