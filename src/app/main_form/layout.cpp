@@ -44,6 +44,9 @@ constexpr int kUnitW = 90;
 
 // Inside a group box the columns stay in line with those of its page.
 constexpr int kGroupX = 8;
+// A page control on a page stands 8 pixels in, and its pages 2 more inside its border: rows on
+// them move left by as much to stay in the page's columns.
+constexpr int kInPages = 8 + 2;
 constexpr int kGroupTop = 24;  // first row below the group's caption
 
 // The main window's description while layout_window gathers it: kind, name and parent as
@@ -565,8 +568,7 @@ void TMain_Form::layout_calib_sep() {
   tab(TabSheet6, {});
 
   // Columns of a point table: point, value, unit, raw-value caption, raw value, capture button.
-  // The value column lines up with the page's, inside the frame's 2-pixel border.
-  constexpr int cx = 10, vx = kValueX - 8 - 2, ux = vx + 86, rx = ux + 92, wx = rx + 90, bx = wx + 116;
+  constexpr int cx = 10, vx = kValueX - kInPages, ux = vx + 86, rx = ux + 92, wx = rx + 90, bx = wx + 116;
   auto table = [&](const std::string& suffix_of_sensor, const std::string& item_prefix, int first_item,
                    int top) {
     for (int k = 1; k <= 5; ++k) {
@@ -890,17 +892,19 @@ void TMain_Form::layout_service() {
   tab(tab_sens_stat_std, {});
   tab(tab_sens_stat_brontf, {});
 
-  // Auto-calibration; each caption beside the value it names.
+  // Auto-calibration; each caption beside the value it names, in the page's columns.
+  constexpr int d = -kInPages;
   const int y =
       rows(16, {
                    {lbl_8_1_1, "9.1.1. Messbereich", txt_9_1_1, kEditW, lbl_unit_ac, "[m3/h]"},
                    {lbl_8_1_2, "9.1.2. Korrektur-Filter", txt_9_1_3, kEditW, lbl_unit_ac_filt, "[%]"},
                    {lbl_8_1_3, "9.1.3. Integrationszeit", txt_9_1_2, kEditW, lbl_unit_ac_time, "[min]"},
                    {lbl_8_1_4, "9.1.4. Mindest-Beladung", txt_9_1_4, kEditW, lbl_unit_ac_load, "[%]"},
-               });
-  label(lbl_8_1_5, "9.1.5. Kalibrier-Faktor", kLabelX, y, kLabelW);
-  display(pnl_ac_factor, kValueX, y, kEditW);
-  button(cmd_reset_ac, "Reset", kUnitX, y, 80);
+               },
+               d);
+  label(lbl_8_1_5, "9.1.5. Kalibrier-Faktor", kLabelX + d, y, kLabelW);
+  display(pnl_ac_factor, kValueX + d, y, kEditW);
+  button(cmd_reset_ac, "Reset", kUnitX + d, y, 80);
 
   layout_sensor_status_std();
   layout_sensor_status_brontf();

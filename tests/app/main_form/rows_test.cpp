@@ -152,16 +152,22 @@ TEST_F(RowsTest, PointTableFramesEndBelowTheirRows) {
   }
 }
 
-// A point table's values stand in the page's value column (the page control's border of 2
-// pixels aside, which only the renderer draws).
-TEST_F(RowsTest, PointTableValuesStandInThePageColumn) {
+// Values on the pages of a page control stand in the page's value column (the page control's
+// border of 2 pixels aside, which only the renderer draws).
+TEST_F(RowsTest, ValuesInPageControlsStandInThePageColumn) {
   dp_util::sensor_type() = 0;
   f->adapt_form();
   const int page_column = f->txt_cal_faktor_3n->left();
-  for (const char* name : {"txt_faktor_s1n", "txt_cal_1_1", "txt_cal_2_5", "txt_cal_3_3", "txt_cal_1"}) {
-    const TControl* c = ctl(name);
-    const int x = f->PageControl2->left() + c->parent()->left() + c->left();
-    EXPECT_LE(std::abs(x - page_column), 2) << name << " at " << x << ", page column " << page_column;
+  const struct {
+    const char* value;
+    const char* pages;
+  } values[] = {{"txt_faktor_s1n", "PageControl2"}, {"txt_cal_1_1", "PageControl2"}, {"txt_cal_2_5", "PageControl2"},
+                {"txt_cal_3_3", "PageControl2"},    {"txt_cal_1", "PageControl2"},   {"txt_9_1_1", "pg_service"},
+                {"pnl_ac_factor", "pg_service"}};
+  for (const auto& v : values) {
+    const TControl* c = ctl(v.value);
+    const int x = ctl(v.pages)->left() + c->parent()->left() + c->left();
+    EXPECT_LE(std::abs(x - page_column), 2) << v.value << " at " << x << ", page column " << page_column;
   }
 }
 
