@@ -810,14 +810,15 @@ void TMain_Form::layout_current_input() {
   y += kRow + 8;
 
   group(grp_cin_cortab, {}, 8, y, 560, kGroupTop + 22 + 5 * kRow + 6);
-  constexpr int ix = 230, fx = 370;
+  // The inputs in the page's value column.
+  constexpr int px = kLabelX - kGroupX, ix = kValueX - kGroupX, fx = ix + 140;
   label(lbl_cin_input, {}, ix, kGroupTop - 4, 100);
   label(lbl_cin_factor, {}, fx, kGroupTop - 4, 100);
   const char* points[] = {"6.4. Pt. #1", "6.6. Pt. #2", "6.8. Pt. #3", "6.10. Pt. #4", "6.12. Pt. #5"};
   for (int k = 1; k <= 5; ++k) {
     const std::string n = std::to_string(k);
     const int ry = kGroupTop + 22 + (k - 1) * kRow;
-    label(named<TLabel>(*this, "lbl_cin_pt_" + n), points[k - 1], 12, ry, ix - 20);
+    label(named<TLabel>(*this, "lbl_cin_pt_" + n), points[k - 1], px, ry, ix - px - 8);
     edit(named<TEdit>(*this, "txt_cin_inp_" + n), ix, ry, 80, k - 1);
     label(named<TLabel>(*this, "lbl_cin_unit_" + n), "[mA]", ix + 86, ry, 44);
     edit(named<TEdit>(*this, "txt_cin_fact_" + n), fx, ry, 80, k - 1);

@@ -152,21 +152,25 @@ TEST_F(RowsTest, PointTableFramesEndBelowTheirRows) {
   }
 }
 
-// Values on the pages of a page control stand in the page's value column (the page control's
-// border of 2 pixels aside, which only the renderer draws).
-TEST_F(RowsTest, ValuesInPageControlsStandInThePageColumn) {
+// Values in a group box or on the pages of a page control stand in the value column of the page
+// they are on (a page control's border of 2 pixels aside, which only the renderer draws).
+TEST_F(RowsTest, NestedValuesStandInThePageColumn) {
   dp_util::sensor_type() = 0;
   f->adapt_form();
   const int page_column = f->txt_cal_faktor_3n->left();
   const struct {
     const char* value;
-    const char* pages;
-  } values[] = {{"txt_faktor_s1n", "PageControl2"}, {"txt_cal_1_1", "PageControl2"}, {"txt_cal_2_5", "PageControl2"},
-                {"txt_cal_3_3", "PageControl2"},    {"txt_cal_1", "PageControl2"},   {"txt_9_1_1", "pg_service"},
-                {"pnl_ac_factor", "pg_service"}};
+    const char* page;
+  } values[] = {{"txt_faktor_s1n", "tab_calib_sep"}, {"txt_cal_1_1", "tab_calib_sep"},
+                {"txt_cal_2_5", "tab_calib_sep"},    {"txt_cal_3_3", "tab_calib_sep"},
+                {"txt_cal_1", "tab_calib_sep"},      {"txt_9_1_1", "tab_service"},
+                {"pnl_ac_factor", "tab_service"},    {"txt_cin_inp_1", "tab_current_in"},
+                {"txt_cin_inp_5", "tab_current_in"}};
   for (const auto& v : values) {
     const TControl* c = ctl(v.value);
-    const int x = ctl(v.pages)->left() + c->parent()->left() + c->left();
+    const TControl* page = ctl(v.page);
+    int x = c->left();
+    for (const TControl* p = c->parent(); p && p != page; p = p->parent()) x += p->left();
     EXPECT_LE(std::abs(x - page_column), 2) << v.value << " at " << x << ", page column " << page_column;
   }
 }
