@@ -115,19 +115,10 @@ int main(int argc, char** argv) {
   b.show_constants();
   b.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_disconnected);
   b.stb_status->set_color(clRed);
-  // The separate methods: the flow-rate row, no calibrated column.
-  auto single_method = [&b](bool single) {
-    for (TControl* c : {static_cast<TControl*>(b.lbl_volume), static_cast<TControl*>(b.pnl_raw_2),
-                        static_cast<TControl*>(b.pnl_q_2), static_cast<TControl*>(b.Label10)})
-      c->set_visible(!single);
-    for (TControl* c : {static_cast<TControl*>(b.lbl_calib), static_cast<TControl*>(b.pnl_calib_1),
-                        static_cast<TControl*>(b.pnl_calib_3)})
-      c->set_visible(single);
-  };
-  single_method(false);
+  b.show_method(false);
   b.show();
   ok = grab(b, in_folder(dir, "/live-brontf_online.png")) && ok;
-  single_method(true);
+  b.show_method(true);
   vkd_messages::set_lang_brontf_online(b, 1);
   vkd_messages::fill_msg_table(1);
   b.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_disconnected);

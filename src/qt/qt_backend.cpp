@@ -459,7 +459,12 @@ void QtBackend::changed(TControl& c, Prop p) {
       } else if (c.kind() == Kind::Edit || c.kind() == Kind::Memo || c.kind() == Kind::Panel) {
         QPalette pal = w->palette();
         QColor col = qcolor(c.color(), QApplication::palette());
-        pal.setColor(c.kind() == Kind::Panel ? QPalette::Window : QPalette::Base, col);
+        if (c.kind() == Kind::Panel) {
+          pal.setColor(QPalette::Window, col);
+        } else {
+          // The fill is for the enabled look; a disabled edit keeps the style's disabled fill.
+          for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) pal.setColor(g, QPalette::Base, col);
+        }
         w->setPalette(pal);
         w->setAutoFillBackground(c.kind() == Kind::Panel && !(c.color() & kSystemColor));
       }

@@ -209,6 +209,24 @@ TEST_F(QtBackendTest, DisabledLabelIsGreyedAsTheStyleDrawsIt) {
   EXPECT_EQ(l->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::black));
 }
 
+// A disabled edit is filled as the style fills disabled edits, whatever colour it has when enabled;
+// the enabled fill stays the control's own.
+TEST_F(QtBackendTest, DisabledEditIsFilledAsTheStyleFillsIt) {
+  for (TColor colour : {clWindow, clBtnFace, TColor{0x00FFFF}}) {
+    win->edit->set_color(colour);
+    win->edit->set_enabled(false);
+    const QPalette pal = widget<QLineEdit>(*win->edit)->palette();
+    EXPECT_EQ(pal.color(QPalette::Disabled, QPalette::Base),
+              QApplication::palette().color(QPalette::Disabled, QPalette::Base))
+        << std::hex << colour;
+    const QColor own = colour == clWindow    ? QApplication::palette().color(QPalette::Base)
+                       : colour == clBtnFace ? QApplication::palette().color(QPalette::Window)
+                                             : QColor(0x00, 0xFF, 0xFF);
+    EXPECT_EQ(pal.color(QPalette::Active, QPalette::Base), own) << std::hex << colour;
+    win->edit->set_enabled(true);
+  }
+}
+
 // A disabled group takes no input, while what it holds is drawn as its own state says, so the
 // values of a display-only group stay readable.
 TEST_F(QtBackendTest, ADisabledGroupTakesNoInputButItsValuesStayReadable) {

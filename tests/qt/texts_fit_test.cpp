@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -58,11 +59,15 @@ int lacking(QWidget* w) {
   if (auto* g = qobject_cast<QGroupBox*>(w)) return std::max(0, fm.horizontalAdvance(g->title()) + 16 - g->width());
   if (auto* e = qobject_cast<QLineEdit*>(w)) return std::max(0, fm.horizontalAdvance(e->text()) + 8 - e->width());
   if (auto* c = qobject_cast<QComboBox*>(w)) {
-    // Every item fits beside the arrow.
-    const int arrow = st->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, c) + 8;
+    // Every item fits the style's text field with a few pixels to spare before the arrow.
+    constexpr int spare = 4;
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.rect = QRect(0, 0, c->width(), c->height());
+    const int field = st->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
     int worst = 0;
     for (int i = 0; i < c->count(); ++i)
-      worst = std::max(worst, fm.horizontalAdvance(c->itemText(i)) + arrow - c->width());
+      worst = std::max(worst, fm.horizontalAdvance(c->itemText(i)) + spare - field);
     return worst;
   }
   return 0;

@@ -1,6 +1,7 @@
 #include "app/brontf_online/brontf_online.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ constexpr int kQualW = 60;
 constexpr int kCalX = 490;
 constexpr int kCalW = 146;
 
+// Rows of the table: heads, density, flow rate, velocity, temperature, noise; the logger box below.
+constexpr int kHeadY = 108, kDensY = 130, kVolY = 158, kSpeedY = 186, kTempY = 214, kNoiseY = 242;
+constexpr int kBottomY = 276;
+
 // Firmware 6.20 and above: module error codes and the live ke, kd.
 constexpr std::int32_t fw_module_codes = 620;
 
@@ -66,7 +71,6 @@ std::vector<window_design::control> design() {
   }
 
   // The table of the three measurements.
-  constexpr int kHeadY = 108, kDensY = 130, kVolY = 158, kSpeedY = 186, kTempY = 214, kNoiseY = 242;
   constexpr int kRelUnitX = kRelX + kRelW + 6, kQualUnitX = kQualX + kQualW + 6;
   d.insert(d.end(), {
                         label("Label1", top, kRawX, kHeadY - 3, kRawW, {}, window_design::bold),
@@ -108,7 +112,7 @@ TBrontf_Online::TBrontf_Online()
     : live_window("Brontf_Online", vkd_messages::lang_live::brontf_online_captions(), kClientW, kClientH) {
   const auto texts = vkd_messages::lang_live::brontf_online_captions();
   window_design::build(*this, design(), texts);
-  window_design::build(*this, bottom_design(276), texts);
+  window_design::build(*this, bottom_design(kBottomY), texts);
   window_design::bind<TLabel>(*this, {{&label4, "label4"},           {&lbl_unit, "lbl_unit"},
                                       {&lbl_total, "lbl_total"},     {&lbl_unit_total, "lbl_unit_total"},
                                       {&lbl_kx, "lbl_kx"},           {&lbl_kd, "lbl_kd"},
@@ -138,6 +142,15 @@ TBrontf_Online::TBrontf_Online()
                                       {&pnl_noise, "pnl_noise"}});
 
   finish_frame();
+  for (TControl* c : children())
+    if (c->top() >= kSpeedY && c->top() < kBottomY) below_flow_row_.emplace_back(c, c->top());
+}
+
+void TBrontf_Online::show_method(bool single) {
+  for (TControl* c : std::initializer_list<TControl*>{lbl_volume, pnl_raw_2, pnl_q_2, Label10})
+    c->set_visible(!single);
+  for (TControl* c : std::initializer_list<TControl*>{lbl_calib, pnl_calib_1, pnl_calib_3}) c->set_visible(single);
+  for (const auto& [c, top] : below_flow_row_) c->set_top(single ? top - (kSpeedY - kVolY) : top);
 }
 
 void TBrontf_Online::Timer1Timer(TObject*) {

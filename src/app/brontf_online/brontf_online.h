@@ -4,6 +4,8 @@
 // velocity, temperature, noise, relative density, error codes and the constants kx, ke, kd.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/live/live_window.h"
 #include "platform/forms/forms.h"
@@ -60,6 +62,10 @@ class TBrontf_Online : public vkd_online3::live_window {
   // ---- handlers ----
   void Timer1Timer(forms::TObject* sender) override;
 
+  // The single-point method has no flow-rate row but a calibrated column; the rows below the
+  // flow-rate row close up over it.
+  void show_method(bool single);
+
   // ---- what a poll shows and logs ----
   void show_live_data();
   void show_error_codes();
@@ -67,6 +73,9 @@ class TBrontf_Online : public vkd_online3::live_window {
   // The fields of a data row after the time.
   std::string log_data_fields();
   std::string log_error_field();
+
+ private:
+  std::vector<std::pair<forms::TControl*, int>> below_flow_row_;  // with their design tops
 };
 
 extern TBrontf_Online* Brontf_Online;

@@ -104,6 +104,7 @@ void TMain_Form::show_cal_rows() {
   const int n = cmb_cal_pts3->item_index();
   for (const CalTable& t : cal_tables(*this))
     for (int row = 3; row <= 5; ++row) show_row(t[row - 1], n >= row - 2);
+  close_up_rows();
 }
 
 void TMain_Form::show_brontf_cal() { show_bindings(*this, Group::brontf_cal); }
@@ -123,6 +124,7 @@ void TMain_Form::show_bront_rows() {
     show_row(dens[k - 1], on);
     show_row(vel[k - 1], on);
   }
+  close_up_rows();
 }
 
 void TMain_Form::mark_q_limit() {

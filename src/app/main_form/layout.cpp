@@ -44,6 +44,9 @@ constexpr int kUnitW = 90;
 
 // Inside a group box the columns stay in line with those of its page.
 constexpr int kGroupX = 8;
+// A page control on a page stands 8 pixels in, and its pages 2 more inside its border: rows on
+// them move left by as much to stay in the page's columns.
+constexpr int kInPages = 8 + 2;
 constexpr int kGroupTop = 24;  // first row below the group's caption
 
 // The main window's description while layout_window gathers it: kind, name and parent as
@@ -381,8 +384,9 @@ struct TMain_Form::row_stack {
           // A group box ends as far below its last row as it was designed to.
           const int next = e.inner->close_up().first;
           h = e.design_h - (e.inner->design_end() - next);
-          advance = e.advance - (e.design_h - h);
         }
+        // A page control keeps the height it was fitted to; what follows moves with its end.
+        advance = e.advance - (e.design_h - h);
         e.block->set_bounds(e.block->left(), e.design_y + delta, e.block->width(), h);
         if (on) bottom = std::max(bottom, e.design_y + delta + h);
       } else {
@@ -470,7 +474,30 @@ void TMain_Form::collect_rows() {
   }
 }
 
+namespace {
+
+// A page control ends a margin below the lowest shown control of its shown pages (a page control
+// on a page fitted first), so a table of few points leaves no empty frame.
+void fit_to_pages(forms::TPageControl& pc) {
+  constexpr int tabs = 30, margin = 12;
+  int bottom = 0;
+  for (forms::TTabSheet* sheet : pc.pages()) {
+    if (!sheet->tab_visible()) continue;
+    for (TControl* c : sheet->children()) {
+      if (!c->visible()) continue;
+      if (auto* inner = dynamic_cast<forms::TPageControl*>(c)) fit_to_pages(*inner);
+      bottom = std::max(bottom, c->top() + c->height());
+    }
+  }
+  if (bottom == 0) return;
+  pc.set_height(tabs + bottom + margin);
+  for (forms::TTabSheet* sheet : pc.pages()) sheet->set_height(bottom + margin);
+}
+
+}  // namespace
+
 void TMain_Form::close_up_rows() {
+  for (forms::TPageControl* pc : {PageControl2, pgctrl_brontf_cal}) fit_to_pages(*pc);
   for (const auto& s : row_stacks_) {
     const int bottom = s->close_up().second;
     if (s->follower) {
@@ -541,7 +568,7 @@ void TMain_Form::layout_calib_sep() {
   tab(TabSheet6, {});
 
   // Columns of a point table: point, value, unit, raw-value caption, raw value, capture button.
-  constexpr int cx = 10, vx = 222, ux = 308, rx = 400, wx = 490, bx = 606;
+  constexpr int cx = 10, vx = kValueX - kInPages, ux = vx + 86, rx = ux + 92, wx = rx + 90, bx = wx + 116;
   auto table = [&](const std::string& suffix_of_sensor, const std::string& item_prefix, int first_item,
                    int top) {
     for (int k = 1; k <= 5; ++k) {
@@ -783,14 +810,15 @@ void TMain_Form::layout_current_input() {
   y += kRow + 8;
 
   group(grp_cin_cortab, {}, 8, y, 560, kGroupTop + 22 + 5 * kRow + 6);
-  constexpr int ix = 230, fx = 370;
+  // The inputs in the page's value column.
+  constexpr int px = kLabelX - kGroupX, ix = kValueX - kGroupX, fx = ix + 140;
   label(lbl_cin_input, {}, ix, kGroupTop - 4, 100);
   label(lbl_cin_factor, {}, fx, kGroupTop - 4, 100);
   const char* points[] = {"6.4. Pt. #1", "6.6. Pt. #2", "6.8. Pt. #3", "6.10. Pt. #4", "6.12. Pt. #5"};
   for (int k = 1; k <= 5; ++k) {
     const std::string n = std::to_string(k);
     const int ry = kGroupTop + 22 + (k - 1) * kRow;
-    label(named<TLabel>(*this, "lbl_cin_pt_" + n), points[k - 1], 12, ry, ix - 20);
+    label(named<TLabel>(*this, "lbl_cin_pt_" + n), points[k - 1], px, ry, ix - px - 8);
     edit(named<TEdit>(*this, "txt_cin_inp_" + n), ix, ry, 80, k - 1);
     label(named<TLabel>(*this, "lbl_cin_unit_" + n), "[mA]", ix + 86, ry, 44);
     edit(named<TEdit>(*this, "txt_cin_fact_" + n), fx, ry, 80, k - 1);
@@ -832,8 +860,9 @@ void TMain_Form::layout_system() {
            {lbl_7_2_1, "8.2.1. Sensor 1", cmb_sens_avg_1},
            {lbl_7_2_2, "8.2.2. Sensor 2", cmb_sens_avg_2},
            {lbl_7_2_3, "8.2.3. Sensor 3", cmb_sens_avg_3, kEditW, nullptr, {}, {cmb_brontf_calib}},
-           {lbl_7_2_4, "8.2.4. Kalibrierung", cmb_cal_mode},
-           {lbl_7_2_5, "8.2.5. Sensor", cmb_sens_mode},
+           // Wide enough for "indépendante" beside the arrow; the sensor list below matches it.
+           {lbl_7_2_4, "8.2.4. Kalibrierung", cmb_cal_mode, kComboW + 20},
+           {lbl_7_2_5, "8.2.5. Sensor", cmb_sens_mode, kComboW + 20},
        },
        d);
   y += gh + 8;
@@ -864,17 +893,19 @@ void TMain_Form::layout_service() {
   tab(tab_sens_stat_std, {});
   tab(tab_sens_stat_brontf, {});
 
-  // Auto-calibration; each caption beside the value it names.
+  // Auto-calibration; each caption beside the value it names, in the page's columns.
+  constexpr int d = -kInPages;
   const int y =
       rows(16, {
                    {lbl_8_1_1, "9.1.1. Messbereich", txt_9_1_1, kEditW, lbl_unit_ac, "[m3/h]"},
                    {lbl_8_1_2, "9.1.2. Korrektur-Filter", txt_9_1_3, kEditW, lbl_unit_ac_filt, "[%]"},
                    {lbl_8_1_3, "9.1.3. Integrationszeit", txt_9_1_2, kEditW, lbl_unit_ac_time, "[min]"},
                    {lbl_8_1_4, "9.1.4. Mindest-Beladung", txt_9_1_4, kEditW, lbl_unit_ac_load, "[%]"},
-               });
-  label(lbl_8_1_5, "9.1.5. Kalibrier-Faktor", kLabelX, y, kLabelW);
-  display(pnl_ac_factor, kValueX, y, kEditW);
-  button(cmd_reset_ac, "Reset", kUnitX, y, 80);
+               },
+               d);
+  label(lbl_8_1_5, "9.1.5. Kalibrier-Faktor", kLabelX + d, y, kLabelW);
+  display(pnl_ac_factor, kValueX + d, y, kEditW);
+  button(cmd_reset_ac, "Reset", kUnitX + d, y, 80);
 
   layout_sensor_status_std();
   layout_sensor_status_brontf();

@@ -51,7 +51,7 @@ class TMain_Form : public forms::TForm {
                         bool method);
   void show_imp_fields(bool full);
   // Item rows of a page or group box move up over rows whose controls are all hidden; group boxes
-  // shrink with their rows.
+  // and the point tables' page controls shrink with their rows.
   void close_up_rows();
 
   // ---- selections back into the image ----

@@ -40,9 +40,7 @@ void show_brontf_online() {
   w.lbl_noise->set_visible(no_flow_alarm);
   w.pnl_noise->set_visible(no_flow_alarm);
   // Method 2 (single) has no flow-rate row but a calibrated column.
-  const bool single = C(3193) == 2;
-  set_shown({w.lbl_volume, w.pnl_raw_2, w.pnl_q_2, w.Label10}, !single);
-  set_shown({w.lbl_calib, w.pnl_calib_1, w.pnl_calib_3}, single);
+  w.show_method(C(3193) == 2);
   w.Timer1->set_enabled(true);
   w.show_modal();
   w.Timer1->set_enabled(false);

@@ -248,6 +248,13 @@ TEST_P(BrontfMethod, SingleMethodShowsTheCalibratedColumnInsteadOfTheFlowRateRow
       EXPECT_EQ(x->visible(), !single) << x->name();
     for (forms::TControl* x : controls{w.lbl_calib, w.pnl_calib_1, w.pnl_calib_3})
       EXPECT_EQ(x->visible(), single) << x->name();
+    // The rows below the flow-rate row close up over it and stand one pitch apart.
+    const int pitch = w.pnl_raw_2->top() - w.pnl_raw_1->top();
+    const int speed_row = single ? w.pnl_raw_2->top() : w.pnl_raw_2->top() + pitch;
+    for (forms::TControl* x : controls{w.pnl_raw_3, w.pnl_q_3, w.pnl_calib_3}) EXPECT_EQ(x->top(), speed_row) << x->name();
+    EXPECT_EQ(w.lbl_speed->top() - w.pnl_raw_3->top(), w.lbl_dens->top() - w.pnl_raw_1->top());
+    EXPECT_EQ(w.pnl_temp->top(), speed_row + pitch);
+    EXPECT_EQ(w.pnl_noise->top(), speed_row + 2 * pitch);
     EXPECT_EQ(w.lbl_err_p->top(), w.lbl_err_1->top());
     EXPECT_EQ(w.lbl_err_s->caption(), "");
     EXPECT_EQ(w.lbl_unit->caption(), Main_Form->lbl_unit_ma->caption());

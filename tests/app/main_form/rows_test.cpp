@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,77 @@ TEST_F(RowsTest, NoPageOrGroupHasAnEmptyRow) {
         ADD_FAILURE() << "type " << l.type << " method " << l.method << " fw " << l.fw << " ref "
                       << l.ref_sensor << ", " << a.name << ": " << gap;
     }
+  }
+}
+
+// The lowest edge of a shown control on the shown pages of a page control, below its tabs.
+int lowest_shown(const TPageControl& pc) {
+  int bottom = 0;
+  for (const TTabSheet* sheet : pc.pages())
+    if (sheet->tab_visible())
+      for (const TControl* c : sheet->children())
+        if (c->visible()) bottom = std::max(bottom, c->top() + c->height());
+  return bottom;
+}
+
+// A point table's frame ends below its shown rows, for each count of points the user picks, and
+// what stands below the frame follows it up.
+TEST_F(RowsTest, PointTableFramesEndBelowTheirRows) {
+  constexpr int kTabs = 30;
+  struct Case {
+    int type, method;
+    const char* frame;
+    const char* points;
+    void (main_form::TMain_Form::*change)(TObject*);  // the point count's change handler
+    const char* below;  // placed below the frame; null: nothing
+  };
+  using F = main_form::TMain_Form;
+  const Case cases[] = {{0, 0, "PageControl2", "cmb_cal_pts3", &F::cmb_cal_pts3Change, "grp_rop_comp"},
+                        {5, 0, "pgctrl_brontf_cal", "cmb_bront_pts", &F::cmb_bront_ptsChange, nullptr},
+                        {5, 2, "pgctrl_brontf_cal", "cmb_bront_pts", &F::cmb_bront_ptsChange, nullptr},
+                        {5, 2, "pgctrl_expert", "cmb_bront_pts", &F::cmb_bront_ptsChange, nullptr}};
+  for (const Case& c : cases) {
+    dp_util::sensor_type() = c.type;
+    R(3193) = c.method;
+    f->adapt_form();
+    auto* frame = f->find_as<TPageControl>(c.frame);
+    auto* points = f->find_as<TComboBox>(c.points);
+    ASSERT_NE(frame, nullptr) << c.frame;
+    ASSERT_NE(points, nullptr) << c.points;
+    for (int i = 0; i < static_cast<int>(points->items().size()); ++i) {
+      points->set_item_index(i);
+      (f->*c.change)(points);
+      const int empty = frame->height() - kTabs - lowest_shown(*frame);
+      EXPECT_GE(empty, 0) << c.frame << " selection " << i;
+      EXPECT_LE(empty, kEmptyRow) << c.frame << " selection " << i;
+      if (c.below) {
+        const TControl* below = ctl(c.below);
+        EXPECT_LE(below->top() - (frame->top() + frame->height()), kEmptyRow) << c.below << " selection " << i;
+      }
+    }
+  }
+}
+
+// Values in a group box or on the pages of a page control stand in the value column of the page
+// they are on (a page control's border of 2 pixels aside, which only the renderer draws).
+TEST_F(RowsTest, NestedValuesStandInThePageColumn) {
+  dp_util::sensor_type() = 0;
+  f->adapt_form();
+  const int page_column = f->txt_cal_faktor_3n->left();
+  const struct {
+    const char* value;
+    const char* page;
+  } values[] = {{"txt_faktor_s1n", "tab_calib_sep"}, {"txt_cal_1_1", "tab_calib_sep"},
+                {"txt_cal_2_5", "tab_calib_sep"},    {"txt_cal_3_3", "tab_calib_sep"},
+                {"txt_cal_1", "tab_calib_sep"},      {"txt_9_1_1", "tab_service"},
+                {"pnl_ac_factor", "tab_service"},    {"txt_cin_inp_1", "tab_current_in"},
+                {"txt_cin_inp_5", "tab_current_in"}};
+  for (const auto& v : values) {
+    const TControl* c = ctl(v.value);
+    const TControl* page = ctl(v.page);
+    int x = c->left();
+    for (const TControl* p = c->parent(); p && p != page; p = p->parent()) x += p->left();
+    EXPECT_LE(std::abs(x - page_column), 2) << v.value << " at " << x << ", page column " << page_column;
   }
 }
 
