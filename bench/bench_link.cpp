@@ -22,9 +22,9 @@
 #include <tuple>
 #include <vector>
 
+#include "app/main_form/main_form.h"
 #include "core/image/defaults.h"
 #include "core/image/shared.h"
-#include "app/main_form/main_form.h"
 #include "core/serial_if/modbus.h"
 #include "core/serial_if/port.h"
 #include "core/serial_if/transfers.h"
@@ -103,21 +103,26 @@ struct Libmodbus {
   }
   bool read_all() {
     std::uint16_t v[125];
-    return modbus_read_registers(ctx, 1000, 125, v) == 125 && modbus_read_registers(ctx, 2000, 87, v) == 87 &&
-           modbus_read_registers(ctx, 3000, 123, v) == 123 && modbus_read_registers(ctx, 3123, 123, v) == 123 &&
+    return modbus_read_registers(ctx, 1000, 125, v) == 125 &&
+           modbus_read_registers(ctx, 2000, 87, v) == 87 &&
+           modbus_read_registers(ctx, 3000, 123, v) == 123 &&
+           modbus_read_registers(ctx, 3123, 123, v) == 123 &&
            modbus_read_registers(ctx, 3246, 95, v) == 95;
   }
   bool program_all() {
     std::uint16_t v[125];
     if (modbus_read_registers(ctx, 1000, 9, v) != 9) return false;
-    for (int k = 0; k < 87; ++k) v[k] = static_cast<std::uint16_t>(dp_util::param_regs[static_cast<std::size_t>(k)]);
-    if (modbus_write_registers(ctx, 2000, 48, v) != 48 || modbus_write_registers(ctx, 2050, 37, v + 50) != 37)
+    for (int k = 0; k < 87; ++k)
+      v[k] = static_cast<std::uint16_t>(dp_util::param_regs[static_cast<std::size_t>(k)]);
+    if (modbus_write_registers(ctx, 2000, 48, v) != 48 ||
+        modbus_write_registers(ctx, 2050, 37, v + 50) != 37)
       return false;
     std::uint16_t one = 1;
     if (modbus_write_registers(ctx, 1003, 1, &one) != 1) return false;
     for (int base = 0; base < 341; base += 123) {
       int n = std::min(123, 341 - base);
-      for (int k = 0; k < n; ++k) v[k] = static_cast<std::uint16_t>(dp_util::calib_regs[static_cast<std::size_t>(base + k)]);
+      for (int k = 0; k < n; ++k)
+        v[k] = static_cast<std::uint16_t>(dp_util::calib_regs[static_cast<std::size_t>(base + k)]);
       if (modbus_write_registers(ctx, 3000 + base, n, v) != n) return false;
     }
     return modbus_write_registers(ctx, 1004, 1, &one) == 1;
@@ -165,8 +170,10 @@ int main(int argc, char** argv) {
   headless::HeadlessApp app;
   sim::PortMapDir ports;
   dp_util::reset_shared_data();
-  std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(), dp_util::param_regs.begin());
-  std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(), dp_util::calib_regs.begin());
+  std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
+            dp_util::param_regs.begin());
+  std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
+            dp_util::calib_regs.begin());
   vkd_messages::fill_msg_table(1);
   forms::Application().create_form(main_form::Main_Form, false);
 
@@ -184,8 +191,8 @@ int main(int argc, char** argv) {
   bool all_ok = true;
 
   // Side by side: the project and libmodbus, turn about, on the same paced unit.
-  std::printf("%-8s %6s %11s %11s %7s %11s %11s %7s\n", "per op", "baud", "wall proj", "wall lmb", "ratio",
-              "CPU proj", "CPU lmb", "ratio");
+  std::printf("%-8s %6s %11s %11s %7s %11s %11s %7s\n", "per op", "baud", "wall proj", "wall lmb",
+              "ratio", "CPU proj", "CPU lmb", "ratio");
   for (int baud : {9600, 38400}) {
     unit.set_pacing(baud);
     int rounds = baud == 9600 ? 3 : 8;
@@ -203,7 +210,8 @@ int main(int argc, char** argv) {
         serial_if::close_port();
       } else {
         Libmodbus lm(unit.slave_path(), baud);
-        ok = lm.ctx && timed(lr, [&] { return lm.read_all(); }) && timed(lw, [&] { return lm.program_all(); });
+        ok = lm.ctx && timed(lr, [&] { return lm.read_all(); }) &&
+             timed(lw, [&] { return lm.program_all(); });
       }
       if (!ok) {
         std::fprintf(stderr, "side by side: an operation failed at %d baud\n", baud);
@@ -212,8 +220,8 @@ int main(int argc, char** argv) {
     }
     for (auto [name, p, l] : {std::tuple{"read", pr, lr}, std::tuple{"program", pw, lw}}) {
       double wr = p.wall / l.wall, cr = p.cpu / l.cpu;
-      std::printf("%-8s %6d %10.4fs %10.4fs %7.4f %10.5fs %10.5fs %7.3f\n", name, baud, p.wall / p.n, l.wall / l.n,
-                  wr, p.cpu / p.n, l.cpu / l.n, cr);
+      std::printf("%-8s %6d %10.4fs %10.4fs %7.4f %10.5fs %10.5fs %7.3f\n", name, baud,
+                  p.wall / p.n, l.wall / l.n, wr, p.cpu / p.n, l.cpu / l.n, cr);
       all_ok = all_ok && wr <= 1.01 && cr <= 1.0;
     }
   }
@@ -239,9 +247,11 @@ int main(int argc, char** argv) {
     int rounds = baud == 9600 ? 3 : 8;
     Figure rd = run(unit, baud, rounds, [] { return serial_if::read_device(1); });
     Figure wr = run(unit, baud, rounds, [] { return serial_if::write_device(1, true, false); });
-    for (auto [name, f] : {std::pair{"read_device", rd}, std::pair{"write_device (calibration)", wr}}) {
+    for (auto [name, f] :
+         {std::pair{"read_device", rd}, std::pair{"write_device (calibration)", wr}}) {
       double ratio = f.wire > 0 ? f.measured / f.wire : 0;
-      std::printf("%-28s %6d %9.3fs %9.3fs %7.4f\n", name, baud, f.measured / rounds, f.wire / rounds, ratio);
+      std::printf("%-28s %6d %9.3fs %9.3fs %7.4f\n", name, baud, f.measured / rounds,
+                  f.wire / rounds, ratio);
       all_ok = all_ok && ratio > 0 && ratio <= 1.05;
     }
   }
@@ -249,7 +259,8 @@ int main(int argc, char** argv) {
   unit.set_pacing(0);
   std::int32_t v[2];
   // What a failure costs: the line must be quiet for the guard before each further attempt.
-  for (auto [name, fault] : {std::pair{"no reply", sim::Fault::no_reply}, std::pair{"CRC error", sim::Fault::bad_crc_first}}) {
+  for (auto [name, fault] : {std::pair{"no reply", sim::Fault::no_reply},
+                             std::pair{"CRC error", sim::Fault::bad_crc_first}}) {
     unit.add_fault({fault, 3, 0, -1});
     double f0 = seconds(CLOCK_MONOTONIC);
     bool failed = !serial_if::modbus_read_regs(1, 1000, 2, v);
@@ -259,7 +270,8 @@ int main(int argc, char** argv) {
     f0 = seconds(CLOCK_MONOTONIC);
     bool retried = serial_if::modbus_read_regs(1, 1000, 2, v);
     double one = seconds(CLOCK_MONOTONIC) - f0;
-    std::printf("%-9s: three failed attempts %.3fs, one failed attempt and a good one %.3fs\n", name, all3, one);
+    std::printf("%-9s: three failed attempts %.3fs, one failed attempt and a good one %.3fs\n",
+                name, all3, one);
     all_ok = all_ok && failed && retried;
   }
 
@@ -275,12 +287,12 @@ int main(int argc, char** argv) {
   double w1 = seconds(CLOCK_MONOTONIC), c1 = seconds(CLOCK_PROCESS_CPUTIME_ID);
   serial_if::link_result r2 = serial_if::modbus_read_once(1, 1000, 2, v);
   double wait2 = seconds(CLOCK_MONOTONIC) - w1, cpu2 = seconds(CLOCK_PROCESS_CPUTIME_ID) - c1;
-  std::printf("no reply:  result %d after %.3fs, process CPU %.4fs = %.3f %% of the wait\n", r, wait, cpu,
-              100 * cpu / wait);
-  std::printf("trickling: result %d after %.3fs, process CPU %.4fs = %.3f %% of the wait\n", r2, wait2, cpu2,
-              100 * cpu2 / wait2);
-  all_ok = all_ok && r == serial_if::link_timeout && r2 == serial_if::link_timeout && cpu <= 0.02 * wait &&
-           cpu2 <= 0.02 * wait2;
+  std::printf("no reply:  result %d after %.3fs, process CPU %.4fs = %.3f %% of the wait\n", r,
+              wait, cpu, 100 * cpu / wait);
+  std::printf("trickling: result %d after %.3fs, process CPU %.4fs = %.3f %% of the wait\n", r2,
+              wait2, cpu2, 100 * cpu2 / wait2);
+  all_ok = all_ok && r == serial_if::link_timeout && r2 == serial_if::link_timeout &&
+           cpu <= 0.02 * wait && cpu2 <= 0.02 * wait2;
 
   serial_if::close_port();
   main_form::Main_Form = nullptr;

@@ -9,24 +9,24 @@
 #include <QWidget>
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/main_form/language.h"
+#include "app/main_form/main_form.h"
 #include "core/image/defaults.h"
 #include "core/image/encodings.h"
 #include "core/image/shared.h"
-#include "app/main_form/language.h"
-#include "app/main_form/main_form.h"
 #include "core/vkd_messages/lang_main.h"
 #include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
-#include "tools/shots.h"
 #include "support/headless.h"
+#include "tools/shots.h"
 
 using namespace forms;
 using main_form::Main_Form;
@@ -44,13 +44,16 @@ void set_float(dp_util::reg_image& regs, int index, float x) {
 void fill_image(int seed, int type) {
   dp_util::reset_shared_data();
   dp_util::decimal_sep = ",";
-  std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(), dp_util::param_regs.begin());
-  std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(), dp_util::calib_regs.begin());
+  std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
+            dp_util::param_regs.begin());
+  std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
+            dp_util::calib_regs.begin());
   for (int i = 0; i < 125; ++i) dp_util::live_regs[i] = (i * 37 + seed * 11) % 1000;
   dp_util::fw_version() = 630;
-  for (int i = 58; i <= 60; ++i) dp_util::live_regs[i] = ('A' << 8) | ('0' + i - 57);  // revisions A1..A3
-  for (int reg : {2015, 2016, 2017, 2022, 2026, 2027, 2030, 2031, 2032, 2036, 2037, 2039, 2040, 2051,
-                  2052, 2053, 2054, 2055, 2056, 2058, 2059, 2063, 2065, 2068, 2069})
+  for (int i = 58; i <= 60; ++i)
+    dp_util::live_regs[i] = ('A' << 8) | ('0' + i - 57);  // revisions A1..A3
+  for (int reg : {2015, 2016, 2017, 2022, 2026, 2027, 2030, 2031, 2032, 2036, 2037, 2039, 2040,
+                  2051, 2052, 2053, 2054, 2055, 2056, 2058, 2059, 2063, 2065, 2068, 2069})
     dp_util::P(reg) = (reg * 7 + seed * 13) % 2000;
   for (int reg = 3006; reg <= 3340; ++reg)
     if (reg < 3189 || reg > 3202) dp_util::C(reg) = (reg * 5 + seed * 17) % 3000;
@@ -174,8 +177,8 @@ int main(int argc, char** argv) {
   const double texts = measure_texts(rounds);
 
   std::printf("adapt_form + show_params, full image, %d rounds, median:\n", rounds);
-  std::printf("  Qt backend (offscreen): %.3f ms, then %.3f ms of Qt event processing\n", qt.median_ms,
-              qt.events_ms);
+  std::printf("  Qt backend (offscreen): %.3f ms, then %.3f ms of Qt event processing\n",
+              qt.median_ms, qt.events_ms);
   std::printf("  headless model alone:   %.3f ms (%.0f %% of the Qt figure)\n", model.median_ms,
               100.0 * model.median_ms / qt.median_ms);
   std::printf("    of which the texts of the language (set_lang_main): %.3f ms\n", texts);

@@ -1,8 +1,8 @@
 // Shows the three calibration dialogs offscreen with values as a run shows them and writes a
 // picture of each, for looking over their layout.
 //   QT_QPA_PLATFORM=offscreen ./screenshot_calib [folder]   (default docs/screenshots)
-// Writes calib-out.png, calib-full.png (with the sensor error shown), calib-full-fr.png (before the first poll) and
-// calib-tandr.png.
+// Writes calib-out.png, calib-full.png (with the sensor error shown), calib-full-fr.png (before the
+// first poll) and calib-tandr.png.
 
 #include <QApplication>
 #include <QPixmap>

@@ -15,10 +15,10 @@
 #include <string>
 #include <utility>
 
-#include "core/image/defaults.h"
-#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
+#include "core/image/defaults.h"
+#include "core/image/shared.h"
 #include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
 #include "tools/shots.h"
@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
     for (int lang = 0; lang < 3; ++lang) {
       show(l, lang);
       const std::string stem = dir + "/lang-" + codes[lang] + "-" + l.name + "-";
-      TTabSheet* calib =
-          Main_Form->tab_calib_sep->tab_visible() ? Main_Form->tab_calib_sep : Main_Form->tab_calib_Brontf;
+      TTabSheet* calib = Main_Form->tab_calib_sep->tab_visible() ? Main_Form->tab_calib_sep
+                                                                 : Main_Form->tab_calib_Brontf;
       const std::pair<TTabSheet*, const char*> pages[] = {{Main_Form->TabSheet1, "measuring"},
                                                           {calib, "calib"},
                                                           {Main_Form->TabSheet3, "outputs"},

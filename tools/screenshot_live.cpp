@@ -12,10 +12,10 @@
 #include <string>
 
 #include "app/brontf_online/brontf_online.h"
+#include "app/vkd_online3/vkd_online3.h"
 #include "core/image/shared.h"
 #include "core/vkd_messages/lang_live.h"
 #include "core/vkd_messages/messages.h"
-#include "app/vkd_online3/vkd_online3.h"
 #include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
 #include "tools/shots.h"

@@ -59,7 +59,8 @@ bool show(TTabSheet* page) {
   std::vector<TTabSheet*> chain;
   for (TControl* c = page; c; c = c->parent())
     if (auto* t = dynamic_cast<TTabSheet*>(c)) chain.push_back(t);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->page_control()->set_active_page(*it);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    (*it)->page_control()->set_active_page(*it);
   return true;
 }
 
@@ -105,7 +106,8 @@ int main(int argc, char** argv) {
       TTabSheet* first = pc->pages().front();
       for (TTabSheet* sub : pc->pages()) {
         if (sub == first) continue;
-        ok = show(sub) && grab(dir + "/" + prefix + page->name() + "-" + sub->name() + ".png") && ok;
+        ok =
+            show(sub) && grab(dir + "/" + prefix + page->name() + "-" + sub->name() + ".png") && ok;
       }
     }
     reset();

@@ -1,16 +1,16 @@
 #include "qt/qt_backend.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
-#include <QAbstractItemView>
 #include <QFileDialog>
-#include <QItemSelectionModel>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,9 +158,9 @@ class StatusWidget : public QWidget {
     }
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
-    TMouseButton b = e->button() == Qt::RightButton   ? TMouseButton::mbRight
+    TMouseButton b = e->button() == Qt::RightButton    ? TMouseButton::mbRight
                      : e->button() == Qt::MiddleButton ? TMouseButton::mbMiddle
-                                                        : TMouseButton::mbLeft;
+                                                       : TMouseButton::mbLeft;
     QPoint pos = e->position().toPoint();
     bar_.user_mouse_up(b, pos.x(), pos.y());
   }
@@ -357,10 +357,10 @@ QWidget* QtBackend::create_widget(TControl& c, QWidget* parent) {
 }
 
 void QtBackend::push_all(TControl& c) {
-  for (Prop p : {Prop::Caption, Prop::Bounds, Prop::Alignment, Prop::Enabled, Prop::Hint, Prop::Color, Prop::Font,
-                 Prop::ReadOnly, Prop::MaxLength, Prop::Items, Prop::ItemIndex, Prop::Checked,
-                 Prop::TabVisible, Prop::Range, Prop::Position, Prop::Panels, Prop::Lines,
-                 Prop::ActivePage})
+  for (Prop p :
+       {Prop::Caption, Prop::Bounds, Prop::Alignment, Prop::Enabled, Prop::Hint, Prop::Color,
+        Prop::Font, Prop::ReadOnly, Prop::MaxLength, Prop::Items, Prop::ItemIndex, Prop::Checked,
+        Prop::TabVisible, Prop::Range, Prop::Position, Prop::Panels, Prop::Lines, Prop::ActivePage})
     changed(c, p);
   if (c.kind() != Kind::Form && c.kind() != Kind::TabSheet) widget_of(c)->setVisible(c.visible());
 }
@@ -439,14 +439,16 @@ void QtBackend::changed(TControl& c, Prop p) {
       }
       break;
     case Prop::Bounds:
-      if (c.kind() == Kind::Form) w->resize(c.width(), c.height());
-      else if (c.kind() != Kind::TabSheet) w->setGeometry(c.left(), c.top(), c.width(), c.height());
+      if (c.kind() == Kind::Form)
+        w->resize(c.width(), c.height());
+      else if (c.kind() != Kind::TabSheet)
+        w->setGeometry(c.left(), c.top(), c.width(), c.height());
       break;
     case Prop::Align: break;
     case Prop::Alignment:
       if (c.kind() == Kind::Label) {
         auto a = static_cast<TLabel&>(c).alignment();
-        Qt::Alignment h = a == TAlignment::taCenter        ? Qt::AlignHCenter
+        Qt::Alignment h = a == TAlignment::taCenter         ? Qt::AlignHCenter
                           : a == TAlignment::taRightJustify ? Qt::AlignRight
                                                             : Qt::AlignLeft;
         static_cast<QLabel*>(w)->setAlignment(h | Qt::AlignVCenter);
@@ -463,7 +465,8 @@ void QtBackend::changed(TControl& c, Prop p) {
           pal.setColor(QPalette::Window, col);
         } else {
           // The fill is for the enabled look; a disabled edit keeps the style's disabled fill.
-          for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) pal.setColor(g, QPalette::Base, col);
+          for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+            pal.setColor(g, QPalette::Base, col);
         }
         w->setPalette(pal);
         w->setAutoFillBackground(c.kind() == Kind::Panel && !(c.color() & kSystemColor));
@@ -483,7 +486,8 @@ void QtBackend::changed(TControl& c, Prop p) {
       break;
     }
     case Prop::ReadOnly:
-      if (c.kind() == Kind::Edit) static_cast<QLineEdit*>(w)->setReadOnly(static_cast<TEdit&>(c).read_only());
+      if (c.kind() == Kind::Edit)
+        static_cast<QLineEdit*>(w)->setReadOnly(static_cast<TEdit&>(c).read_only());
       break;
     case Prop::MaxLength: break;  // applied to the user's edits (EditWidget)
     case Prop::Items:
@@ -502,7 +506,8 @@ void QtBackend::changed(TControl& c, Prop p) {
         static_cast<QComboBox*>(w)->setCurrentIndex(static_cast<TComboBox&>(c).item_index());
       break;
     case Prop::Checked:
-      if (c.kind() == Kind::CheckBox) static_cast<QCheckBox*>(w)->setChecked(static_cast<TCheckBox&>(c).checked());
+      if (c.kind() == Kind::CheckBox)
+        static_cast<QCheckBox*>(w)->setChecked(static_cast<TCheckBox&>(c).checked());
       break;
     case Prop::TabVisible:
       if (c.kind() == Kind::TabSheet) {
@@ -514,13 +519,15 @@ void QtBackend::changed(TControl& c, Prop p) {
         // model's enabled state.
         tabs->setTabEnabled(sheet.page_index(), sheet.tab_visible());
         w->setEnabled(sheet.enabled());
-        if (TTabSheet* a = sheet.page_control()->active_page()) tabs->setCurrentIndex(a->page_index());
+        if (TTabSheet* a = sheet.page_control()->active_page())
+          tabs->setCurrentIndex(a->page_index());
       }
       break;
     case Prop::ActivePage:
       if (c.kind() == Kind::PageControl) {
         auto& pc = static_cast<TPageControl&>(c);
-        if (pc.active_page()) static_cast<QTabWidget*>(w)->setCurrentIndex(pc.active_page()->page_index());
+        if (pc.active_page())
+          static_cast<QTabWidget*>(w)->setCurrentIndex(pc.active_page()->page_index());
       }
       break;
     case Prop::Range:
@@ -555,7 +562,8 @@ void QtBackend::changed(TControl& c, Prop p) {
       break;
     case Prop::ModalResult: {
       auto it = loop_of_.find(static_cast<TForm*>(&c));
-      if (it != loop_of_.end() && static_cast<TForm&>(c).modal_result() != mrNone) it->second->quit();
+      if (it != loop_of_.end() && static_cast<TForm&>(c).modal_result() != mrNone)
+        it->second->quit();
       break;
     }
   }
@@ -633,8 +641,10 @@ void QtBackend::timer_changed(TTimer& t) {
     t.peer = q;
   }
   q->setInterval(t.interval());
-  if (t.enabled() && t.interval() > 0) q->start();
-  else q->stop();
+  if (t.enabled() && t.interval() > 0)
+    q->start();
+  else
+    q->stop();
 }
 
 void QtBackend::timer_destroyed(TTimer& t) {
@@ -651,7 +661,8 @@ QWidget* QtBackend::owner_window() const {
   return w && w->isVisible() ? w : QApplication::activeWindow();
 }
 
-TModalResult QtBackend::message_box(MsgKind kind, const std::string& title, const std::string& text) {
+TModalResult QtBackend::message_box(MsgKind kind, const std::string& title,
+                                    const std::string& text) {
   QMessageBox box(owner_window());
   box.setWindowTitle(qs(title));
   box.setText(qs(text));
@@ -663,7 +674,8 @@ TModalResult QtBackend::message_box(MsgKind kind, const std::string& title, cons
   }
   QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   QPushButton* cancel = nullptr;
-  if (kind == MsgKind::Confirmation) cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+  if (kind == MsgKind::Confirmation)
+    cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(cancel ? cancel : ok);
   centre_on_owner(box);
@@ -687,7 +699,8 @@ bool QtBackend::file_dialog(TOpenDialog& d) {
       if (p == "*.*") p = "*";
     QString text = qs(desc);
     filters << (text.endsWith("(" + named + ")") ? text.left(text.size() - named.size() - 2)
-                                                 : text) + " (" + each.join(' ') + ")";
+                                                 : text) +
+                   " (" + each.join(' ') + ")";
   }
   if (!filters.isEmpty()) {
     dlg.setNameFilters(filters);
@@ -806,7 +819,9 @@ int QtBackend::print_text_width(const TFont& f, const std::string& s) {
 
 // The height of a line of the font, its leading included, rounded up with a unit to spare.
 int QtBackend::print_text_height(const TFont& f, const std::string&) {
-  return static_cast<int>(std::ceil(QFontMetricsF(qfont(f, QFont()), printer_.get()).lineSpacing())) + 1;
+  return static_cast<int>(
+             std::ceil(QFontMetricsF(qfont(f, QFont()), printer_.get()).lineSpacing())) +
+         1;
 }
 
 int QtBackend::print_page_width() { return printer_ ? printer_->width() : 0; }

@@ -13,9 +13,9 @@
 #include <mutex>
 #include <thread>
 
+#include "app/main_form/main_form.h"
 #include "core/image/defaults.h"
 #include "core/image/shared.h"
-#include "app/main_form/main_form.h"
 #include "core/serial_if/modbus.h"
 #include "core/serial_if/port.h"
 #include "core/serial_if/transfers.h"
@@ -166,8 +166,10 @@ TEST_F(LibmodbusPeer, ReadDeviceTakesEveryBlock) {
   ASSERT_TRUE(read_device(slave_id));
   EXPECT_TRUE(app.backend.boxes.empty());
   EXPECT_EQ(dp_util::live_regs[0], 555);
-  for (int i = 0; i < 87; ++i) ASSERT_EQ(param_regs[i], static_cast<std::int16_t>(40000 + 11 * i)) << i;
-  for (int i = 0; i < 341; ++i) ASSERT_EQ(calib_regs[i], static_cast<std::int16_t>(peer->reg(3000 + i))) << i;
+  for (int i = 0; i < 87; ++i)
+    ASSERT_EQ(param_regs[i], static_cast<std::int16_t>(40000 + 11 * i)) << i;
+  for (int i = 0; i < 341; ++i)
+    ASSERT_EQ(calib_regs[i], static_cast<std::int16_t>(peer->reg(3000 + i))) << i;
   EXPECT_EQ(calib_regs[340], 3 * 340 + 1);
 }
 
@@ -184,7 +186,8 @@ TEST_F(LibmodbusPeer, WriteDeviceProgramsParametersAndCalibration) {
   }
   EXPECT_EQ(peer->reg(2048), 40000 + 11 * 48) << "the unit's baud index is left alone";
   EXPECT_EQ(peer->reg(2049), 40000 + 11 * 49) << "the unit's address is left alone";
-  for (int i = 0; i < 341; ++i) ASSERT_EQ(peer->reg(3000 + i), static_cast<std::uint16_t>(calib_regs[i])) << i;
+  for (int i = 0; i < 341; ++i)
+    ASSERT_EQ(peer->reg(3000 + i), static_cast<std::uint16_t>(calib_regs[i])) << i;
   EXPECT_EQ(peer->reg(1003), 1);
   EXPECT_EQ(peer->reg(1004), 1);
   EXPECT_EQ(peer->writes_to(1004), 1);

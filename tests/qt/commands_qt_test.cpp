@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/image/shared.h"
 #include "app/granix_cfg/program.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
+#include "core/image/shared.h"
 #include "core/serial_if/port.h"
 #include "qt/qt_backend.h"
 #include "sim_unit.h"
@@ -68,7 +68,8 @@ TEST(CommandsQt, ReadAndProgramTheSimulatedUnitThroughTheWidgets) {
   QTest::mouseClick(read, Qt::LeftButton);
   ASSERT_EQ(answers.texts, std::vector<std::string>{"Parameter eingelesen."});
   EXPECT_EQ(dp_util::calib_regs[10], 4321);
-  EXPECT_FALSE(static_cast<QCheckBox*>(qtui::QtBackend::widget_of(*Main_Form->chk_init_scr))->isChecked());
+  EXPECT_FALSE(
+      static_cast<QCheckBox*>(qtui::QtBackend::widget_of(*Main_Form->chk_init_scr))->isChecked());
   auto* write = static_cast<QAbstractButton*>(qtui::QtBackend::widget_of(*Main_Form->cmd_write));
   EXPECT_TRUE(write->isEnabled());
 

@@ -9,14 +9,14 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "core/image/shared.h"
-#include "app/granix_cfg/program.h"
 #include "app/brontf_online/brontf_online.h"
 #include "app/calib_full/calib_full.h"
 #include "app/calib_out/calib_out.h"
 #include "app/calib_tandr/calib_tandr.h"
+#include "app/granix_cfg/program.h"
 #include "app/main_form/main_form.h"
 #include "app/vkd_online3/vkd_online3.h"
+#include "core/image/shared.h"
 #include "qt/qt_backend.h"
 
 using namespace forms;
@@ -116,8 +116,8 @@ TEST_F(MainWindowQt, EveryWindowComesUpCentredOnTheMainWindow) {
   QApplication::processEvents();
   const QPoint middle = main->frameGeometry().center();
   for (TForm* f : std::initializer_list<TForm*>{calib_out::Calib_Out, calib_full::Calib_Full,
-                                                 calib_tandr::Calib_Tandr, vkd_online3::VKD_Online3,
-                                                 brontf_online::Brontf_Online}) {
+                                                calib_tandr::Calib_Tandr, vkd_online3::VKD_Online3,
+                                                brontf_online::Brontf_Online}) {
     f->show();
     QApplication::processEvents();
     QPoint c = qtui::QtBackend::widget_of(*f)->frameGeometry().center();

@@ -9,15 +9,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QListView>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QTimer>
-#include <QPushButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "platform/forms/forms.h"
@@ -174,8 +174,8 @@ TEST_F(QtBackendTest, HiddenPageCannotBeReached) {
   QTabBar* bar = tabs->tabBar();
   for (int delta : {-120, 120}) {
     QPoint at = bar->tabRect(0).center();
-    QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(bar, &wheel);
     EXPECT_NE(win->pages->active_page(), win->page2);
     EXPECT_EQ(tabs->currentIndex(), win->pages->active_page()->page_index());
@@ -275,12 +275,14 @@ TEST_F(QtBackendTest, BoxesComeUpInTheMiddleOfTheirWindow) {
     Application().message_box(MsgKind::Information, "Information", "Parameter wurden übertragen.");
   });
   ASSERT_EQ(centres.size(), 2u);
-  for (const QPoint& c : centres) EXPECT_LE((c - middle).manhattanLength(), 4) << c.x() << "," << c.y();
+  for (const QPoint& c : centres)
+    EXPECT_LE((c - middle).manhattanLength(), 4) << c.x() << "," << c.y();
 }
 
 // Drives the file dialog that run() opens: what() acts on it once its folder is listed, then the
 // dialog is accepted.
-bool drive_file_dialog(const std::function<void(QFileDialog&)>& what, const std::function<bool()>& run) {
+bool drive_file_dialog(const std::function<void(QFileDialog&)>& what,
+                       const std::function<bool()>& run) {
   QTimer t;
   bool done = false;
   int ticks = 0;
@@ -307,7 +309,10 @@ bool drive_file_dialog(const std::function<void(QFileDialog&)>& what, const std:
 // "*.*" means every file, names without a dot too (programs, a log file named "notes").
 TEST_F(QtBackendTest, TheFileDialogTellsANamePickedFromTheListFromATypedOne) {
   support::ScratchDir dir;
-  { std::FILE* f = std::fopen(dir.path("notes").c_str(), "w"); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen(dir.path("notes").c_str(), "w");
+    std::fclose(f);
+  }
   auto choose = [&](const std::function<void(QFileDialog&)>& what) {
     TSaveDialog d(nullptr, "log_dialog");
     d.initial_dir = dir.dir().string();

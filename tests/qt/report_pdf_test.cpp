@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/image/defaults.h"
-#include "core/dp_util/report.h"
-#include "core/image/shared.h"
 #include "app/granix_cfg/program.h"
 #include "app/main_form/main_form.h"
 #include "app/main_form/report_rows.h"
+#include "core/dp_util/report.h"
+#include "core/image/defaults.h"
+#include "core/image/shared.h"
 #include "qt/qt_backend.h"
 #include "support/scratch.h"
 
@@ -32,9 +32,10 @@ struct PdfLine {
 };
 
 std::string unescape(std::string s) {
-  for (auto [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"},
-                          {"&amp;", "&"}}) {
-    for (std::size_t p; (p = s.find(from)) != std::string::npos;) s.replace(p, std::string(from).size(), to);
+  for (auto [from, to] :
+       {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}}) {
+    for (std::size_t p; (p = s.find(from)) != std::string::npos;)
+      s.replace(p, std::string(from).size(), to);
   }
   return s;
 }
@@ -62,8 +63,8 @@ std::vector<PdfLine> pdf_lines(const std::string& pdf) {
       pw = std::stod(m[1]);
       ph = std::stod(m[2]);
     } else if (std::regex_search(row, m, word_re)) {
-      found.push_back({page, std::stod(m[2]), std::stod(m[4]), std::stod(m[1]), std::stod(m[3]), pw, ph,
-                       unescape(m[5])});
+      found.push_back({page, std::stod(m[2]), std::stod(m[4]), std::stod(m[1]), std::stod(m[3]), pw,
+                       ph, unescape(m[5])});
     }
   }
   std::stable_sort(found.begin(), found.end(), [](const PdfLine& a, const PdfLine& b) {
@@ -73,7 +74,8 @@ std::vector<PdfLine> pdf_lines(const std::string& pdf) {
   });
   std::vector<PdfLine> lines;
   for (const PdfLine& w : found) {
-    if (!lines.empty() && lines.back().page == w.page && std::abs(lines.back().y_min - w.y_min) < 0.5) {
+    if (!lines.empty() && lines.back().page == w.page &&
+        std::abs(lines.back().y_min - w.y_min) < 0.5) {
       PdfLine& l = lines.back();
       l.text += " " + w.text;
       l.x_max = std::max(l.x_max, w.x_max);
@@ -105,8 +107,10 @@ class ReportPdf : public ::testing::TestWithParam<int> {
   void TearDown() override { Application().set_backend(nullptr); }
 
   void lay_out(std::int32_t sensor_type) {
-    std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(), dp_util::param_regs.begin());
-    std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(), dp_util::calib_regs.begin());
+    std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
+              dp_util::param_regs.begin());
+    std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
+              dp_util::calib_regs.begin());
     dp_util::sensor_type() = sensor_type;
     dp_util::fw_version() = 630;
     Main_Form->adapt_form();

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QStyleOptionComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <string>
 #include <vector>
 
@@ -17,15 +17,15 @@
 #include "app/calib_full/calib_full.h"
 #include "app/calib_out/calib_out.h"
 #include "app/calib_tandr/calib_tandr.h"
-#include "core/image/defaults.h"
-#include "core/image/shared.h"
 #include "app/granix_cfg/program.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
+#include "app/vkd_online3/vkd_online3.h"
+#include "core/image/defaults.h"
+#include "core/image/shared.h"
 #include "core/vkd_messages/lang_calib.h"
 #include "core/vkd_messages/lang_live.h"
 #include "core/vkd_messages/messages.h"
-#include "app/vkd_online3/vkd_online3.h"
 #include "qt/qt_backend.h"
 
 using namespace forms;
@@ -47,7 +47,8 @@ int lacking(QWidget* w) {
     return std::max(0, fm.horizontalAdvance(l->text()) - have);
   }
   if (auto* c = qobject_cast<QCheckBox*>(w)) {
-    const int need = fm.horizontalAdvance(c->text()) + st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, c) +
+    const int need = fm.horizontalAdvance(c->text()) +
+                     st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, c) +
                      st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, c);
     return std::max(0, need - c->width());
   }
@@ -56,15 +57,18 @@ int lacking(QWidget* w) {
                      2 * st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
     return std::max(0, need - b->width());
   }
-  if (auto* g = qobject_cast<QGroupBox*>(w)) return std::max(0, fm.horizontalAdvance(g->title()) + 16 - g->width());
-  if (auto* e = qobject_cast<QLineEdit*>(w)) return std::max(0, fm.horizontalAdvance(e->text()) + 8 - e->width());
+  if (auto* g = qobject_cast<QGroupBox*>(w))
+    return std::max(0, fm.horizontalAdvance(g->title()) + 16 - g->width());
+  if (auto* e = qobject_cast<QLineEdit*>(w))
+    return std::max(0, fm.horizontalAdvance(e->text()) + 8 - e->width());
   if (auto* c = qobject_cast<QComboBox*>(w)) {
     // Every item fits the style's text field with a few pixels to spare before the arrow.
     constexpr int spare = 4;
     QStyleOptionComboBox opt;
     opt.initFrom(c);
     opt.rect = QRect(0, 0, c->width(), c->height());
-    const int field = st->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
+    const int field =
+        st->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
     int worst = 0;
     for (int i = 0; i < c->count(); ++i)
       worst = std::max(worst, fm.horizontalAdvance(c->itemText(i)) + spare - field);
@@ -85,7 +89,8 @@ bool shown_with_its_page(const TControl* c) {
   return true;
 }
 
-// Every control of the form shown with its page whose text does not fit, as "name lacks N px (text)".
+// Every control of the form shown with its page whose text does not fit, as "name lacks N px
+// (text)".
 std::vector<std::string> cut_texts(const TForm& f) {
   QApplication::processEvents();
   std::vector<std::string> out;
@@ -94,7 +99,8 @@ std::vector<std::string> cut_texts(const TForm& f) {
     if (!c || !shown_with_its_page(c)) continue;
     QWidget* w = qtui::QtBackend::widget_of(*c);
     if (!w) continue;
-    if (int n = lacking(w); n > 0) out.push_back(c->name() + " lacks " + std::to_string(n) + " px (" + c->caption() + ")");
+    if (int n = lacking(w); n > 0)
+      out.push_back(c->name() + " lacks " + std::to_string(n) + " px (" + c->caption() + ")");
   }
   return out;
 }
@@ -129,8 +135,10 @@ TEST_P(MainWindowTextsFit, InEveryLayout) {
   const int lang = GetParam();
   {
     for (const Layout& l : layouts) {
-      std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(), dp_util::param_regs.begin());
-      std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(), dp_util::calib_regs.begin());
+      std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
+                dp_util::param_regs.begin());
+      std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
+                dp_util::calib_regs.begin());
       dp_util::sensor_type() = l.type;
       dp_util::calib_regs[193] = l.method;
       dp_util::calib_regs[196] = 1;  // a reference sensor: its controls show too
@@ -140,8 +148,9 @@ TEST_P(MainWindowTextsFit, InEveryLayout) {
       Main_Form->show_params();
       Main_Form->txt_unit_p->set_text(kFlowUnit);
       Main_Form->txt_unit_l->set_text(kQuantityUnit);
-      const std::string where = "language " + std::to_string(lang) + " type " + std::to_string(l.type) +
-                                " method " + std::to_string(l.method) + " fw " + std::to_string(l.fw);
+      const std::string where = "language " + std::to_string(lang) + " type " +
+                                std::to_string(l.type) + " method " + std::to_string(l.method) +
+                                " fw " + std::to_string(l.fw);
       expect_fit(*Main_Form, where);
     }
   }
@@ -173,7 +182,7 @@ TEST_F(TextsFit, LiveWindowsAndDialogsInEveryLanguage) {
     vkd_messages::set_lang_calib_out(*calib_out::Calib_Out, lang);
     vkd_messages::set_lang_calib_full(*calib_full::Calib_Full, lang);
     for (TForm* f : std::initializer_list<TForm*>{calib_out::Calib_Out, calib_full::Calib_Full,
-                                                   calib_tandr::Calib_Tandr}) {
+                                                  calib_tandr::Calib_Tandr}) {
       f->show();
       expect_fit(*f, where + " " + f->name());
       f->hide();

@@ -43,11 +43,16 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (i + 1 >= argc) return usage();
     std::string v = argv[++i];
-    if (a == "--com") com = std::atoi(v.c_str());
-    else if (a == "--address") o.address = std::atoi(v.c_str());
-    else if (a == "--sensor-type") o.sensor_type = std::atoi(v.c_str());
-    else if (a == "--fw") o.fw_version = std::atoi(v.c_str());
-    else if (a == "--pace") o.baud = std::atoi(v.c_str());
+    if (a == "--com")
+      com = std::atoi(v.c_str());
+    else if (a == "--address")
+      o.address = std::atoi(v.c_str());
+    else if (a == "--sensor-type")
+      o.sensor_type = std::atoi(v.c_str());
+    else if (a == "--fw")
+      o.fw_version = std::atoi(v.c_str());
+    else if (a == "--pace")
+      o.baud = std::atoi(v.c_str());
     else if (a == "--fault") {
       std::size_t colon = v.find(':');
       if (colon != std::string::npos) delay_ms = std::atoi(v.c_str() + colon + 1);
@@ -69,7 +74,8 @@ int main(int argc, char** argv) {
 
   sim::Unit unit(o);
   if (fault != sim::Fault::none)
-    unit.add_fault({fault, fault_at > 0 ? 1 : -1, 0, -1, delay_ms, fault_at > 0 ? fault_at - 1 : 0});
+    unit.add_fault(
+        {fault, fault_at > 0 ? 1 : -1, 0, -1, delay_ms, fault_at > 0 ? fault_at - 1 : 0});
   if (!unit.start()) {
     std::perror("vkd-sim: pseudo-terminal");
     return 1;
@@ -89,6 +95,7 @@ int main(int argc, char** argv) {
   unit.stop();
   // Remove the entry only while it still points to this unit.
   std::error_code ec;
-  if (std::filesystem::read_symlink(entry, ec) == unit.slave_path()) std::filesystem::remove(entry, ec);
+  if (std::filesystem::read_symlink(entry, ec) == unit.slave_path())
+    std::filesystem::remove(entry, ec);
   return 0;
 }

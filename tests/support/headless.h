@@ -1,7 +1,7 @@
 #pragma once
 // A backend without widgets, and a scriptable user that drives the form model as a person would:
-// clicks, typing through the key filter, leaving edits, picks from lists, right clicks on the status
-// bar, answers to message boxes and file dialogs, and a virtual clock that fires due timers.
+// clicks, typing through the key filter, leaving edits, picks from lists, right clicks on the
+// status bar, answers to message boxes and file dialogs, and a virtual clock that fires due timers.
 
 #include <cstdint>
 #include <deque>

@@ -12,9 +12,12 @@ InstalledClock::InstalledClock() : saved_(serial_if::link_ctx) {
   serial_if::link_ctx = serial_if::link_context{saved_.limits, this};
 }
 
-InstalledClock::~InstalledClock() { serial_if::link_ctx = serial_if::link_context{saved_.limits, saved_.clock}; }
+InstalledClock::~InstalledClock() {
+  serial_if::link_ctx = serial_if::link_context{saved_.limits, saved_.clock};
+}
 
-SkippingClock::SkippingClock(std::function<bool()> far_end_quiet) : quiet_(std::move(far_end_quiet)) {}
+SkippingClock::SkippingClock(std::function<bool()> far_end_quiet)
+    : quiet_(std::move(far_end_quiet)) {}
 
 std::int64_t SkippingClock::now_us() const {
   timespec ts{};
@@ -33,7 +36,8 @@ int SkippingClock::wait_input(int fd, int timeout_ms) {
     const std::int64_t now = now_us();
     if (now >= end) return 0;
     // A wait no longer than the settling is simply waited out.
-    if (end - now <= settle_ms * 1000) return serial::wait_input(fd, static_cast<int>((end - now + 999) / 1000));
+    if (end - now <= settle_ms * 1000)
+      return serial::wait_input(fd, static_cast<int>((end - now + 999) / 1000));
     if (!quiet_()) {
       quiet_since = -1;
     } else {
@@ -50,8 +54,10 @@ int SkippingClock::wait_input(int fd, int timeout_ms) {
 
 void SkippingClock::pause_us(std::int64_t us) {
   pauses_us_.push_back(us);
-  if (quiet_()) skipped_us_ += us;
-  else serial::pause_us(us);
+  if (quiet_())
+    skipped_us_ += us;
+  else
+    serial::pause_us(us);
 }
 
 bool unit_quiet(const sim::Unit& unit) {

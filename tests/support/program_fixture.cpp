@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
-#include "core/dp_util/container.h"
-#include "core/image/shared.h"
 #include "app/granix_cfg/program.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
+#include "core/dp_util/container.h"
+#include "core/image/shared.h"
 #include "core/serial_if/port.h"
 
 namespace support {
@@ -27,7 +27,8 @@ ProgramTest::ProgramTest() {
   fs::create_directories(ports);
   setenv("GRANIXCFG_PORTS", ports.c_str(), 1);
   // A COM port without a unit behind it: the link opens nothing.
-  for (int n = 1; n <= 4; ++n) fs::create_symlink(dir.path() / "no-such-device", ports / ("COM" + std::to_string(n)));
+  for (int n = 1; n <= 4; ++n)
+    fs::create_symlink(dir.path() / "no-such-device", ports / ("COM" + std::to_string(n)));
   dp_util::reset_shared_data();
   main_form::language = 0;
 }

@@ -46,7 +46,6 @@ constexpr int kBottomY = 276;
 // Firmware 6.20 and above: module error codes and the live ke, kd.
 constexpr std::int32_t fw_module_codes = 620;
 
-
 std::vector<window_design::control> design() {
   using window_design::display;
   using window_design::kind;
@@ -55,16 +54,17 @@ std::vector<window_design::control> design() {
   // Measured value and total at the top left, the constants at the top right.
   std::vector<window_design::control> d = value_design({"label4", 96, 110, 150, 268, 68, 340});
   d.insert(d.end(), {
-      label("lbl_kx", top, kCalX + 20, 6, 120, "kx"),
-      label("lbl_kd", top, kCalX + 20, 26, 120, "kd"),
-      label("lbl_ke", top, kCalX + 20, 46, 120, "ke"),
-       });
+                        label("lbl_kx", top, kCalX + 20, 6, 120, "kx"),
+                        label("lbl_kd", top, kCalX + 20, 26, 120, "kd"),
+                        label("lbl_ke", top, kCalX + 20, 46, 120, "ke"),
+                    });
   // The state and its error codes in one row; the process indication takes the state's place.
   constexpr int kErrY = 78;
   d.push_back(state_label("lbl_err_1", kCaptionX, kErrY, 120));
   d.push_back(state_label("lbl_err_p", kCaptionX, kErrY, 120));
   int k = 0;
-  for (const char* c : {"lbl_err_s", "lbl_err_d", "lbl_err_v", "lbl_err_q", "lbl_err_r", "lbl_err_x"}) {
+  for (const char* c :
+       {"lbl_err_s", "lbl_err_d", "lbl_err_v", "lbl_err_q", "lbl_err_r", "lbl_err_x"}) {
     d.push_back(state_label(c, kRawX + k * 84, kErrY, 80));
     d.back().look &= ~window_design::hidden;
     ++k;
@@ -109,24 +109,26 @@ std::vector<window_design::control> design() {
 }  // namespace
 
 TBrontf_Online::TBrontf_Online()
-    : live_window("Brontf_Online", vkd_messages::lang_live::brontf_online_captions(), kClientW, kClientH) {
+    : live_window("Brontf_Online", vkd_messages::lang_live::brontf_online_captions(), kClientW,
+                  kClientH) {
   const auto texts = vkd_messages::lang_live::brontf_online_captions();
   window_design::build(*this, design(), texts);
   window_design::build(*this, bottom_design(kBottomY), texts);
-  window_design::bind<TLabel>(*this, {{&label4, "label4"},           {&lbl_unit, "lbl_unit"},
-                                      {&lbl_total, "lbl_total"},     {&lbl_unit_total, "lbl_unit_total"},
-                                      {&lbl_kx, "lbl_kx"},           {&lbl_kd, "lbl_kd"},
-                                      {&lbl_ke, "lbl_ke"},           {&lbl_err_1, "lbl_err_1"},
-                                      {&lbl_err_p, "lbl_err_p"},     {&lbl_err_s, "lbl_err_s"},
-                                      {&lbl_err_d, "lbl_err_d"},     {&lbl_err_v, "lbl_err_v"},
-                                      {&lbl_err_q, "lbl_err_q"},     {&lbl_err_r, "lbl_err_r"},
-                                      {&lbl_err_x, "lbl_err_x"},     {&Label1, "Label1"},
-                                      {&lbl_quality, "lbl_quality"}, {&lbl_calib, "lbl_calib"},
-                                      {&lbl_dens, "lbl_dens"},       {&Label12, "Label12"},
-                                      {&Label7, "Label7"},           {&lbl_volume, "lbl_volume"},
-                                      {&Label10, "Label10"},         {&lbl_speed, "lbl_speed"},
-                                      {&Label11, "Label11"},         {&label3, "label3"},
-                                      {&Label9, "Label9"},           {&lbl_noise, "lbl_noise"}});
+  window_design::bind<TLabel>(*this,
+                              {{&label4, "label4"},           {&lbl_unit, "lbl_unit"},
+                               {&lbl_total, "lbl_total"},     {&lbl_unit_total, "lbl_unit_total"},
+                               {&lbl_kx, "lbl_kx"},           {&lbl_kd, "lbl_kd"},
+                               {&lbl_ke, "lbl_ke"},           {&lbl_err_1, "lbl_err_1"},
+                               {&lbl_err_p, "lbl_err_p"},     {&lbl_err_s, "lbl_err_s"},
+                               {&lbl_err_d, "lbl_err_d"},     {&lbl_err_v, "lbl_err_v"},
+                               {&lbl_err_q, "lbl_err_q"},     {&lbl_err_r, "lbl_err_r"},
+                               {&lbl_err_x, "lbl_err_x"},     {&Label1, "Label1"},
+                               {&lbl_quality, "lbl_quality"}, {&lbl_calib, "lbl_calib"},
+                               {&lbl_dens, "lbl_dens"},       {&Label12, "Label12"},
+                               {&Label7, "Label7"},           {&lbl_volume, "lbl_volume"},
+                               {&Label10, "Label10"},         {&lbl_speed, "lbl_speed"},
+                               {&Label11, "Label11"},         {&label3, "label3"},
+                               {&Label9, "Label9"},           {&lbl_noise, "lbl_noise"}});
   window_design::bind<TPanel>(*this, {{&pnl_main, "pnl_main"},
                                       {&pnl_total, "pnl_total"},
                                       {&pnl_raw_1, "pnl_raw_1"},
@@ -149,20 +151,20 @@ TBrontf_Online::TBrontf_Online()
 void TBrontf_Online::show_method(bool single) {
   for (TControl* c : std::initializer_list<TControl*>{lbl_volume, pnl_raw_2, pnl_q_2, Label10})
     c->set_visible(!single);
-  for (TControl* c : std::initializer_list<TControl*>{lbl_calib, pnl_calib_1, pnl_calib_3}) c->set_visible(single);
+  for (TControl* c : std::initializer_list<TControl*>{lbl_calib, pnl_calib_1, pnl_calib_3})
+    c->set_visible(single);
   for (const auto& [c, top] : below_flow_row_) c->set_top(single ? top - (kSpeedY - kVolY) : top);
 }
 
 void TBrontf_Online::Timer1Timer(TObject*) {
-  run_poll_tick(
-      brontf_live_busy,
-      {this, chk_datalogger, stb_status,
-       [] {
-         return serial_if::modbus_read_once(live_address(), live_base, 125, &L(1000)) ==
-                serial_if::link_ok;
-       },
-       [this] { show_live_data(); }, [this] { return log_data_fields(); }, 8,
-       [this] { show_constants(); }});
+  run_poll_tick(brontf_live_busy,
+                {this, chk_datalogger, stb_status,
+                 [] {
+                   return serial_if::modbus_read_once(live_address(), live_base, 125, &L(1000)) ==
+                          serial_if::link_ok;
+                 },
+                 [this] { show_live_data(); }, [this] { return log_data_fields(); }, 8,
+                 [this] { show_constants(); }});
 }
 
 void TBrontf_Online::show_live_data() {
@@ -240,7 +242,9 @@ std::string TBrontf_Online::log_data_fields() {
 }
 
 std::string TBrontf_Online::log_error_field() {
-  auto part = [](const TLabel* l) { return l->caption().empty() ? std::string(".") : l->caption(); };
+  auto part = [](const TLabel* l) {
+    return l->caption().empty() ? std::string(".") : l->caption();
+  };
   return ";" + part(lbl_err_s) + "/" + part(lbl_err_d) + "/" + part(lbl_err_v);
 }
 

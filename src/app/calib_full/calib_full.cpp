@@ -44,7 +44,8 @@ const window_design::control design[] = {
 TCalib_Full::TCalib_Full() : forms::TForm("Calib_Full") {
   window_design::build_dialog(*this, {}, 300, 200, 365, 120, design,
                               vkd_messages::lang_calib::calib_full_captions());
-  window_design::bind<forms::TLabel>(*this, {{&lbl_qmax, "lbl_qmax"}, {&lbl_sens_err, "lbl_sens_err"}});
+  window_design::bind<forms::TLabel>(*this,
+                                     {{&lbl_qmax, "lbl_qmax"}, {&lbl_sens_err, "lbl_sens_err"}});
   pnl_qmax = window_design::get<forms::TPanel>(*this, "pnl_qmax");
   window_design::bind<forms::TButton>(*this, {{&cmd_ok, "cmd_ok"}, {&cmd_abort, "cmd_abort"}});
 

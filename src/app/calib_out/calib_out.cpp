@@ -9,8 +9,8 @@
 
 namespace calib_out {
 
-using dp_util::link_settings;
 using dp_util::L;
+using dp_util::link_settings;
 using dp_util::live_regs;
 
 TCalib_Out* Calib_Out = nullptr;

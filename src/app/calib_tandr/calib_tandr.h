@@ -14,9 +14,9 @@ class TCalib_Tandr : public forms::TForm {
  public:
   TCalib_Tandr();
 
-  forms::TLabel *Label1, *Label2, *Label3;                          // row labels D, Q, V
-  forms::TLabel *lbl_qmax, *Label6, *Label4, *Label7, *Label5;      // column headings
-  forms::TLabel* Label8;                                            // total samples
+  forms::TLabel *Label1, *Label2, *Label3;                      // row labels D, Q, V
+  forms::TLabel *lbl_qmax, *Label6, *Label4, *Label7, *Label5;  // column headings
+  forms::TLabel* Label8;                                        // total samples
   forms::TPanel *pnl_raw_d, *pnl_raw_q, *pnl_raw_v;
   forms::TPanel *pnl_avg_d, *pnl_avg_q, *pnl_avg_v;
   forms::TPanel *pnl_q_d, *pnl_q_q, *pnl_q_v;

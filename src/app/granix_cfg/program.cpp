@@ -4,9 +4,9 @@
 #include "app/calib_full/calib_full.h"
 #include "app/calib_out/calib_out.h"
 #include "app/calib_tandr/calib_tandr.h"
-#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
 #include "app/vkd_online3/vkd_online3.h"
+#include "core/image/shared.h"
 #include "platform/forms/forms.h"
 
 namespace granix_cfg {

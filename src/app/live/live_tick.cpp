@@ -70,13 +70,13 @@ void reset_totalizer(forms::TTimer& timer) {
   timer.set_enabled(false);
   L(1087) = totalizer_reset_command;
   // A failed write has shown the link's error box; the poll goes on either way.
-  serial_if::modbus_write_regs(link_settings.device_address, 1087, 1,
-                               &L(1087));
+  serial_if::modbus_write_regs(link_settings.device_address, 1087, 1, &L(1087));
   timer.set_enabled(true);
 }
 
 window_design::control state_label(std::string name, int x, int y, int w) {
-  return window_design::label(std::move(name), "", x, y, w, {}, window_design::alert | window_design::hidden);
+  return window_design::label(std::move(name), "", x, y, w, {},
+                              window_design::alert | window_design::hidden);
 }
 
 std::vector<window_design::control> value_design(const value_rows& r) {
@@ -92,7 +92,8 @@ std::vector<window_design::control> value_design(const value_rows& r) {
           {window_design::kind::BitBtn, "BitBtn2", "", r.reset_x, total_y - 1, 26, 25, "R"}};
 }
 
-live_window::live_window(std::string name, window_design::text_table texts, int client_w, int client_h)
+live_window::live_window(std::string name, window_design::text_table texts, int client_w,
+                         int client_h)
     : TForm(std::move(name)) {
   position = forms::TPosition::poMainFormCenter;
   set_caption(window_design::design_caption(texts, this->name(), {}));
@@ -104,10 +105,10 @@ live_window::live_window(std::string name, window_design::text_table texts, int 
 
 std::vector<window_design::control> live_window::bottom_design(int top) const {
   using window_design::kind;
-  return {
-      {kind::CheckBox, "chk_datalogger", "", 12, top + 6, 240, 20},
-      {kind::BitBtn, "BitBtn1", "", client_width() - 12 - 160, top, 160, 30},
-      {kind::StatusBar, "stb_status", "", 0, client_height() - kLiveStatusH, client_width(), kLiveStatusH}};
+  return {{kind::CheckBox, "chk_datalogger", "", 12, top + 6, 240, 20},
+          {kind::BitBtn, "BitBtn1", "", client_width() - 12 - 160, top, 160, 30},
+          {kind::StatusBar, "stb_status", "", 0, client_height() - kLiveStatusH, client_width(),
+           kLiveStatusH}};
 }
 
 void live_window::finish_frame() {
@@ -134,7 +135,9 @@ void live_window::BitBtn2Click(forms::TObject*) { reset_totalizer(*Timer1); }
 
 void live_window::chk_dataloggerClick(forms::TObject*) { logger_clicked(*chk_datalogger); }
 
-void live_window::FormClose(forms::TObject*, forms::TCloseAction&) { chk_datalogger->set_checked(false); }
+void live_window::FormClose(forms::TObject*, forms::TCloseAction&) {
+  chk_datalogger->set_checked(false);
+}
 
 std::string trimmed(const std::string& s) {
   const auto b = s.find_first_not_of(' ');

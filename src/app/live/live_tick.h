@@ -51,7 +51,8 @@ void reset_totalizer(forms::TTimer& timer);
 
 inline constexpr int kLiveStatusH = 22;
 
-// A red state or error-code label in line with a panel whose top is y, hidden until a poll shows it.
+// A red state or error-code label in line with a panel whose top is y, hidden until a poll shows
+// it.
 window_design::control state_label(std::string name, int x, int y, int w);
 
 // Measured value and total at the top left, each with its unit, the total's "R" beside it.

@@ -2,16 +2,16 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
+#include "core/image/shared.h"
 
 namespace main_form {
 
 namespace {
 
 using dp_util::C;
-using dp_util::P;
 using dp_util::fw_version;
+using dp_util::P;
 using dp_util::sensor_type;
 using forms::TControl;
 
@@ -57,16 +57,11 @@ constexpr Cell flags(const char (&s)[12]) {
 
 bool holds(Cell c) {
   switch (c.op) {
-    case Op::on:
-      return true;
-    case Op::fw630:
-      return fw_version() >= 630;
-    case Op::single:
-      return C(3191) == 0;
-    case Op::averaged:
-      return C(3191) != 0;
-    default:
-      return false;
+    case Op::on: return true;
+    case Op::fw630: return fw_version() >= 630;
+    case Op::single: return C(3191) == 0;
+    case Op::averaged: return C(3191) != 0;
+    default: return false;
   }
 }
 
@@ -96,9 +91,10 @@ void sens_select(TMain_Form& f, Cell c) {
   f.show_sens_select(bit(0), bit(1), bit(2), bit(3), bit(4), bit(5));
 }
 void temp_displays(TMain_Form& f, Cell c) {
-  show_all({f.lbl_srvc_t1, f.lbl_srvc_t2, f.lbl_srvc_t3, f.pnl_s1_temp, f.pnl_s2_temp, f.pnl_s3_temp,
-        f.chk_s1_0200, f.chk_s2_0200, f.chk_s3_0200, f.chk_s1_0400, f.chk_s2_0400, f.chk_s3_0400},
-       holds(c));
+  show_all(
+      {f.lbl_srvc_t1, f.lbl_srvc_t2, f.lbl_srvc_t3, f.pnl_s1_temp, f.pnl_s2_temp, f.pnl_s3_temp,
+       f.chk_s1_0200, f.chk_s2_0200, f.chk_s3_0200, f.chk_s1_0400, f.chk_s2_0400, f.chk_s3_0400},
+      holds(c));
 }
 void status_captions(TMain_Form& f, Cell c) {
   const bool vit = c.op == Op::vital;
@@ -130,8 +126,7 @@ void adapt_brontf(TMain_Form& f) {
       f.tab_cal_tdfull->set_tab_visible(false);
       f.show_brontf_fields(false, false, true);
       break;
-    default:
-      break;
+    default: break;
   }
 
   // Type 6 conveys pneumatically: a fixed text in place of the conveying kind.
@@ -146,17 +141,20 @@ void adapt_brontf(TMain_Form& f) {
   if (fw620) {
     f.chk_ref_sens->set_visible(true);
     const bool ref = (C(3196) & 1) != 0;
-    show_all({f.grp_r7k_sens, f.grp_r8k_sens, f.lbl_ref_mode, f.cmb_ref_mode, f.cmd_ref_empty, f.cmd_ref_full}, ref);
+    show_all({f.grp_r7k_sens, f.grp_r8k_sens, f.lbl_ref_mode, f.cmb_ref_mode, f.cmd_ref_empty,
+              f.cmd_ref_full},
+             ref);
     f.cmd_man_comp->set_visible(ref && (C(3197) & 1) == 0);
   } else {
-    show_all({f.grp_r7k_sens, f.grp_r8k_sens, f.chk_ref_sens, f.lbl_ref_mode, f.cmb_ref_mode, f.cmd_ref_empty,
-          f.cmd_ref_full, f.cmd_man_comp},
-         false);
+    show_all({f.grp_r7k_sens, f.grp_r8k_sens, f.chk_ref_sens, f.lbl_ref_mode, f.cmb_ref_mode,
+              f.cmd_ref_empty, f.cmd_ref_full, f.cmd_man_comp},
+             false);
   }
 
   // Without a reference sensor, single-point calibration takes kc and kd as entered.
   const bool entered_k = fw620 && !f.chk_ref_sens->checked() && C(3193) == 2;
-  show_all({f.cmd_brontf_empty, f.cmd_brontf_full, f.cmd_brontf_min, f.cmd_brontf_flow}, !entered_k);
+  show_all({f.cmd_brontf_empty, f.cmd_brontf_full, f.cmd_brontf_min, f.cmd_brontf_flow},
+           !entered_k);
   f.txt_brontf_kc->set_enabled(entered_k);
   f.txt_brontf_kd->set_enabled(entered_k);
 
@@ -233,12 +231,15 @@ constexpr std::array<Step, 25> layout_table{{
 int layout_column(std::int32_t type) {
   switch (type) {
     case 1: return 1;
-    case 2: case 9: case 10: return 2;
+    case 2:
+    case 9:
+    case 10: return 2;
     case 8: return 3;
     case 3: return 4;
     case 4: return 5;
     case 7: return 6;
-    case 5: case 6: return 7;
+    case 5:
+    case 6: return 7;
     default: return 0;
   }
 }
@@ -288,16 +289,16 @@ void TMain_Form::adapt_form() {
 
   // Types 8 to 10 have head types and buffer fields in place of five status bits and the low-flow
   // fields; the maximum temperatures are never shown.
-  show_all({chk_s1_0002, chk_s1_0020, chk_s1_0040, chk_s1_0080, chk_s1_0100, chk_s2_0002, chk_s2_0020,
-        chk_s2_0040, chk_s2_0080, chk_s2_0100, chk_s3_0002, chk_s3_0020, chk_s3_0040, chk_s3_0080,
-        chk_s3_0100},
-       !quorin);
+  show_all({chk_s1_0002, chk_s1_0020, chk_s1_0040, chk_s1_0080, chk_s1_0100, chk_s2_0002,
+            chk_s2_0020, chk_s2_0040, chk_s2_0080, chk_s2_0100, chk_s3_0002, chk_s3_0020,
+            chk_s3_0040, chk_s3_0080, chk_s3_0100},
+           !quorin);
   show_all({lbl_htype_1, lbl_htype_2, lbl_htype_3, txt_htype_1, txt_htype_2, txt_htype_3}, quorin);
   if (!quorin)
     show_all({lbl_maxt_1, lbl_maxt_2, lbl_maxt_3, txt_maxt_1, txt_maxt_2, txt_maxt_3}, false);
   show_all({lbl_quorin_buf, txt_quorin_buff, lbl_quorin_flim, txt_quorin_flim, lbl_quorin_lim_unit,
-        lbl_quorin_smp},
-       quorin);
+            lbl_quorin_smp},
+           quorin);
   // What is shown leaves no empty rows between the items.
   close_up_rows();
 }
@@ -305,18 +306,18 @@ void TMain_Form::adapt_form() {
 void TMain_Form::show_brontf_fields(bool q_limit, bool fall_height, bool density) {
   show_all({txt_q_limit, lbl_q_lim_u, lbl_q_limit}, q_limit);
   show_all({lbl_bront_fall, txt_bront_fall, lbl_bront_fall_u, txt_fix_speed, lbl_fix_speed_u},
-       fall_height);
+           fall_height);
   show_all({lbl_bront_pts, cmb_bront_pts, cmd_brontf_full}, !fall_height);
   show_all({lbl_exp_d100, txt_exp_d100, lbl_exp_d100_unit, lbl_unit_factor, txt_unit_factor,
-        lbl_unit_fact_unit},
-       density);
+            lbl_unit_fact_unit},
+           density);
 }
 
 void TMain_Form::show_aout_range(bool velocity) {
   if (velocity) {
     show_all({lbl_3_4, txt_vel_r0, Label4, lbl_3_5, txt_vel_r100, Label6, lbl_aout_fun_1,
-          cmb_aout_fun1, lbl_aout_fun_2, cmb_aout_fun2, lbl_aout_fun_3, cmb_aout_fun3},
-         true);
+              cmb_aout_fun1, lbl_aout_fun_2, cmb_aout_fun2, lbl_aout_fun_3, cmb_aout_fun3},
+             true);
     Label4->set_caption("[m/s]");
     Label6->set_caption("[m/s]");
     show_all({txt_temp_r0, txt_temp_r100}, false);
@@ -325,15 +326,15 @@ void TMain_Form::show_aout_range(bool velocity) {
     show_all({lbl_3_4, Label4, lbl_3_5, Label6}, true);
     Label4->set_caption("[" + cmb_unit_temp->text() + "]");
     Label6->set_caption("[" + cmb_unit_temp->text() + "]");
-    show_all({txt_vel_r0, txt_vel_r100, lbl_aout_fun_1, lbl_aout_fun_2, lbl_aout_fun_3, cmb_aout_fun1,
-          cmb_aout_fun2, cmb_aout_fun3},
-         false);
+    show_all({txt_vel_r0, txt_vel_r100, lbl_aout_fun_1, lbl_aout_fun_2, lbl_aout_fun_3,
+              cmb_aout_fun1, cmb_aout_fun2, cmb_aout_fun3},
+             false);
     show_all({txt_temp_r0, txt_temp_r100}, true);
   } else {
-    show_all({lbl_3_4, txt_vel_r0, Label4, lbl_3_5, txt_vel_r100, Label6, lbl_aout_fun_1,
-          cmb_aout_fun1, lbl_aout_fun_2, cmb_aout_fun2, lbl_aout_fun_3, cmb_aout_fun3, txt_temp_r0,
-          txt_temp_r100},
-         false);
+    show_all(
+        {lbl_3_4, txt_vel_r0, Label4, lbl_3_5, txt_vel_r100, Label6, lbl_aout_fun_1, cmb_aout_fun1,
+         lbl_aout_fun_2, cmb_aout_fun2, lbl_aout_fun_3, cmb_aout_fun3, txt_temp_r0, txt_temp_r100},
+        false);
   }
 }
 

@@ -121,7 +121,7 @@ void family(std::vector<Binding>& out, Group g, std::initializer_list<Edit> edit
 }
 
 // Display panels of a table, one register a member, two for float pairs.
-void panels(std::vector<Binding>& out, Group g, std::initializer_list<forms::TPanel* F::*> members,
+void panels(std::vector<Binding>& out, Group g, std::initializer_list<forms::TPanel * F::*> members,
             int reg, Show show) {
   const int words = show == Show::float_pair ? 2 : 1;
   int k = 0;
@@ -422,10 +422,8 @@ int index_of(int reg) {
 
 std::string text_of(const Binding& b, int dec) {
   switch (b.show) {
-    case Show::fix:
-      return dp_util::format_scaled(word(b.reg), dec);
-    case Show::int_:
-      return std::to_string(word(b.reg));
+    case Show::fix: return dp_util::format_scaled(word(b.reg), dec);
+    case Show::int_: return std::to_string(word(b.reg));
     case Show::u16_fix:
       // A word the unit sends as unsigned; a read stores it sign-extended.
       return dp_util::format_scaled(word(b.reg) & 0xFFFF, dec);
@@ -434,14 +432,10 @@ std::string text_of(const Binding& b, int dec) {
                                         ? dp_util::get_calib32(index_of(b.reg))
                                         : dp_util::get_param32(index_of(b.reg)),
                                     dec);
-    case Show::float_pair:
-      return dp_util::format_float_reg(index_of(b.reg), image_of(b.reg));
-    case Show::text:
-      return dp_util::regs_to_text(index_of(b.reg), b.limit);
-    case Show::fall_speed:
-      return dp_util::fall_speed_text();
-    default:
-      return {};
+    case Show::float_pair: return dp_util::format_float_reg(index_of(b.reg), image_of(b.reg));
+    case Show::text: return dp_util::regs_to_text(index_of(b.reg), b.limit);
+    case Show::fall_speed: return dp_util::fall_speed_text();
+    default: return {};
   }
 }
 
@@ -449,36 +443,31 @@ std::string text_of(const Binding& b, int dec) {
 
 std::span<const Binding> bindings() { return table().rows; }
 
-std::span<const Binding> bindings(Group g) {
-  return table().groups[static_cast<std::size_t>(g)];
-}
+std::span<const Binding> bindings(Group g) { return table().groups[static_cast<std::size_t>(g)]; }
 
 void show_binding(TMain_Form& form, const Binding& b) {
   switch (b.show) {
-    case Show::none:
-      return;
-    case Show::step:
-      (form.*b.step)();
-      return;
+    case Show::none: return;
+    case Show::step: (form.*b.step)(); return;
     case Show::index:
       dp_util::set_combo_index(form.*std::get<Combo>(b.control),
                                std::int64_t{word(b.reg) & b.mask} + b.offset);
       return;
     case Show::check:
-      (form.*std::get<forms::TCheckBox* F::*>(b.control))->set_checked((word(b.reg) & b.mask) != 0);
+      (form.*std::get<forms::TCheckBox * F::*>(b.control))
+          ->set_checked((word(b.reg) & b.mask) != 0);
       return;
     case Show::bar:
-      (form.*std::get<forms::TProgressBar* F::*>(b.control))
+      (form.*std::get<forms::TProgressBar * F::*>(b.control))
           ->set_position(dp_util::clamp_int(std::int64_t{word(b.reg)} - b.offset, 0, b.limit));
       return;
-    default:
-      break;
+    default: break;
   }
   const std::string s = text_of(b, b.dec == flow_dec ? dp_util::flow_decimals() : b.dec);
   if (const auto* e = std::get_if<Edit>(&b.control))
     (form.**e)->set_text(s);
   else
-    (form.*std::get<forms::TPanel* F::*>(b.control))->set_caption(s);
+    (form.*std::get<forms::TPanel * F::*>(b.control))->set_caption(s);
 }
 
 }  // namespace main_form

@@ -41,9 +41,9 @@ enum class Group : std::uint8_t { params, cal_params, cal_points, brontf_cal };
 // dec of the flow values: register 2014 bits 0-1 at the moment of the refresh or entry.
 inline constexpr int flow_dec = -1;
 
-using Control = std::variant<std::monostate, forms::TEdit* TMain_Form::*,
-                             forms::TComboBox* TMain_Form::*, forms::TCheckBox* TMain_Form::*,
-                             forms::TPanel* TMain_Form::*, forms::TProgressBar* TMain_Form::*>;
+using Control = std::variant<std::monostate, forms::TEdit * TMain_Form::*,
+                             forms::TComboBox * TMain_Form::*, forms::TCheckBox * TMain_Form::*,
+                             forms::TPanel * TMain_Form::*, forms::TProgressBar * TMain_Form::*>;
 using Label = forms::TLabel* TMain_Form::*;
 
 struct Binding {
@@ -51,7 +51,7 @@ struct Binding {
   Control control;
   int reg = 0;  // the register; the lower one of a pair; 0 with Show::none (shown by code)
   Show show = Show::none;
-  int dec = 0;  // implied decimals of the shown and entered value, or flow_dec
+  int dec = 0;             // implied decimals of the shown and entered value, or flow_dec
   std::int32_t mask = -1;  // index, check: the bits of the register that count
   int offset = 0;          // index: added to the masked value; bar: taken off the register
   int limit = 0;           // bar: the highest position; text: the number of registers

@@ -3,10 +3,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/image/encodings.h"
-#include "core/image/shared.h"
 #include "app/main_form/bindings.h"
 #include "app/main_form/main_form.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 
 namespace main_form {
 
@@ -30,10 +30,10 @@ struct CalRow {
 };
 using CalTable = std::array<CalRow, 5>;
 
-#define CAL_ROW(s, k)                                                                      \
-  CalRow {                                                                                 \
+#define CAL_ROW(s, k)                                                                           \
+  CalRow {                                                                                      \
     f.lbl_cal_##s##k, f.txt_cal_##s##k, f.lbl_calun_##s##k, f.lbl_roh_##s##k, f.txt_raw_##s##k, \
-        f.cmd_cal_##s##k                                                                   \
+        f.cmd_cal_##s##k                                                                        \
   }
 #define CAL_TABLE(s) \
   CalTable { CAL_ROW(s, 1), CAL_ROW(s, 2), CAL_ROW(s, 3), CAL_ROW(s, 4), CAL_ROW(s, 5) }
@@ -56,16 +56,16 @@ struct TdRow {
 // One point of an expert table (density or velocity): the six controls of a standard row.
 using ExpRow = CalRow;
 
-#define TD_ROW(k)                                                                           \
-  TdRow {                                                                                   \
-    f.txt_td_val_##k, f.lbl_td_pt_##k, f.pnl_td_qd_##k, f.pnl_td_qq_##k, f.pnl_td_qv_##k,    \
+#define TD_ROW(k)                                                                               \
+  TdRow {                                                                                       \
+    f.txt_td_val_##k, f.lbl_td_pt_##k, f.pnl_td_qd_##k, f.pnl_td_qq_##k, f.pnl_td_qv_##k,       \
         f.pnl_td_nd_##k, f.pnl_td_nq_##k, f.pnl_td_nv_##k, f.pnl_td_ntot_##k, f.pnl_td_vel_##k, \
-        f.txt_td_raw_d_##k, f.txt_td_raw_q_##k, f.cmd_td_##k                                \
+        f.txt_td_raw_d_##k, f.txt_td_raw_q_##k, f.cmd_td_##k                                    \
   }
-#define EXP_ROW(x, k)                                                                \
-  ExpRow {                                                                           \
-    f.lbl_cal_exp_##x##_##k, f.txt_cal_exp_##x##_##k, f.lbl_unit_exp_##x##_##k,        \
-        f.lbl_raw_exp_##x##_##k, f.txt_raw_exp_##x##_##k, f.cmd_cal_exp_##x##_##k      \
+#define EXP_ROW(x, k)                                                             \
+  ExpRow {                                                                        \
+    f.lbl_cal_exp_##x##_##k, f.txt_cal_exp_##x##_##k, f.lbl_unit_exp_##x##_##k,   \
+        f.lbl_raw_exp_##x##_##k, f.txt_raw_exp_##x##_##k, f.cmd_cal_exp_##x##_##k \
   }
 
 std::array<TdRow, 5> td_rows(TMain_Form& f) {

@@ -9,11 +9,11 @@
 #include "app/calib_full/calib_full.h"
 #include "app/calib_out/calib_out.h"
 #include "app/calib_tandr/calib_tandr.h"
+#include "app/main_form/language.h"
+#include "app/main_form/main_form.h"
 #include "core/dp_util/boxes.h"
 #include "core/image/encodings.h"
 #include "core/image/shared.h"
-#include "app/main_form/language.h"
-#include "app/main_form/main_form.h"
 #include "core/serial_if/modbus.h"
 #include "core/serial_if/transfers.h"
 #include "core/vkd_messages/lang_calib.h"
@@ -76,8 +76,7 @@ std::int32_t TMain_Form::run_aout_calib(int i, int n) {
   dlg.pnl_raw->set_caption(std::to_string(stored));
   dlg.out_reg = n;
   // Moving the bar runs its change handler, which sends the clamped value when it differs.
-  dlg.trk_cal_out->set_position(
-      clamp_int(stored, dlg.trk_cal_out->min(), dlg.trk_cal_out->max()));
+  dlg.trk_cal_out->set_position(clamp_int(stored, dlg.trk_cal_out->min(), dlg.trk_cal_out->max()));
 
   // Register 1035 = 1: output calibration mode; then the stored value on the output, unclamped.
   const std::int32_t addr = link_settings.device_address;
@@ -149,7 +148,7 @@ void TMain_Form::capture_cal_point(int selector, int target, int mask) {
   } else {
     Application().set_cursor(TCursor::crDefault);
     vkd_messages::set_lang_calib_full(dlg, language);
-      dlg.Timer1->set_enabled(true);
+    dlg.Timer1->set_enabled(true);
     if (dlg.show_modal() == forms::mrOk) show_cal_params();
   }
   Application().set_cursor(TCursor::crDefault);
@@ -278,13 +277,17 @@ void TMain_Form::cmd_cal_d100Click(forms::TObject*) {
 void TMain_Form::bind_calib_handlers() {
   auto bind = [this](std::initializer_list<forms::TButton*> buttons,
                      void (TMain_Form::*handler)(forms::TObject*)) {
-    for (forms::TButton* b : buttons) b->on_click = [this, handler](forms::TObject* s) { (this->*handler)(s); };
+    for (forms::TButton* b : buttons)
+      b->on_click = [this, handler](forms::TObject* s) { (this->*handler)(s); };
   };
   bind({cmd_calib_4ma_1, cmd_calib_4ma_2, cmd_calib_4ma_3}, &TMain_Form::cmd_calib_4ma_1Click);
   bind({cmd_calib_20ma_1, cmd_calib_20ma_2, cmd_calib_20ma_3}, &TMain_Form::cmd_calib_20ma_1Click);
-  bind({cmd_cal_1_1, cmd_cal_1_2, cmd_cal_1_3, cmd_cal_1_4, cmd_cal_1_5}, &TMain_Form::cmd_cal_1_1Click);
-  bind({cmd_cal_2_1, cmd_cal_2_2, cmd_cal_2_3, cmd_cal_2_4, cmd_cal_2_5}, &TMain_Form::cmd_cal_2_1Click);
-  bind({cmd_cal_3_1, cmd_cal_3_2, cmd_cal_3_3, cmd_cal_3_4, cmd_cal_3_5}, &TMain_Form::cmd_cal_3_1Click);
+  bind({cmd_cal_1_1, cmd_cal_1_2, cmd_cal_1_3, cmd_cal_1_4, cmd_cal_1_5},
+       &TMain_Form::cmd_cal_1_1Click);
+  bind({cmd_cal_2_1, cmd_cal_2_2, cmd_cal_2_3, cmd_cal_2_4, cmd_cal_2_5},
+       &TMain_Form::cmd_cal_2_1Click);
+  bind({cmd_cal_3_1, cmd_cal_3_2, cmd_cal_3_3, cmd_cal_3_4, cmd_cal_3_5},
+       &TMain_Form::cmd_cal_3_1Click);
   bind({cmd_cal_1, cmd_cal_2, cmd_cal_3, cmd_cal_4, cmd_cal_5}, &TMain_Form::cmd_cal_1Click);
   bind({cmd_cal_exp_d_1, cmd_cal_exp_d_2, cmd_cal_exp_d_3, cmd_cal_exp_d_4, cmd_cal_exp_d_5},
        &TMain_Form::cmd_cal_exp_d_1Click);

@@ -1,9 +1,9 @@
 // The commands that move the whole image between the program and the unit, and the link selections.
 
+#include "app/main_form/main_form.h"
 #include "core/dp_util/boxes.h"
 #include "core/dp_util/entry.h"
 #include "core/image/shared.h"
-#include "app/main_form/main_form.h"
 #include "core/serial_if/transfers.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/forms/forms.h"

@@ -1,18 +1,19 @@
-// The configuration file commands: save (with the CSV list beside it), load, and the printed report.
+// The configuration file commands: save (with the CSV list beside it), load, and the printed
+// report.
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "app/main_form/main_form.h"
+#include "app/main_form/report_rows.h"
 #include "core/dp_util/boxes.h"
 #include "core/dp_util/container.h"
 #include "core/dp_util/entry.h"
 #include "core/dp_util/export.h"
 #include "core/dp_util/report.h"
-#include "core/image/shared.h"
 #include "core/dp_util/textfile.h"
-#include "app/main_form/main_form.h"
-#include "app/main_form/report_rows.h"
+#include "core/image/shared.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/rtl/numbers.h"
 
@@ -64,8 +65,7 @@ void enter_folder_of(const std::string& path) {
 std::string change_ext(const std::string& path, const std::string& ext) {
   const std::size_t slash = path.find_last_of('/');
   const std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-    return path + ext;
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ext;
   return path.substr(0, dot) + ext;
 }
 
@@ -106,8 +106,8 @@ void TMain_Form::save_config() {
 }
 
 void TMain_Form::load_config() {
-  std::string path = ask_open_file_name("", current_dir(), msg_table.msg_cfg_filter,
-                                        msg_table.msg_cfg_load_title);
+  std::string path =
+      ask_open_file_name("", current_dir(), msg_table.msg_cfg_filter, msg_table.msg_cfg_load_title);
   if (path.empty()) return;
   path = absolute_path(path);
   // Before reading: the folder is kept even when the file proves unusable.

@@ -3,11 +3,11 @@
 #include <string>
 #include <variant>
 
-#include "core/image/encodings.h"
-#include "core/dp_util/entry.h"
-#include "core/image/shared.h"
 #include "app/main_form/bindings.h"
 #include "app/main_form/main_form.h"
+#include "core/dp_util/entry.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 
 namespace main_form {
 
@@ -31,8 +31,7 @@ void entry_exit(TMain_Form& form, const Binding& row, TObject* sender) {
 
   std::string shown;
   switch (row.entry) {
-    case Entry::none:
-      return;
+    case Entry::none: return;
     case Entry::scaled:
       shown = dp_util::enter_scaled(edit->text(), index, dec, row.min, row.max, to_param);
       break;
@@ -42,21 +41,14 @@ void entry_exit(TMain_Form& form, const Binding& row, TObject* sender) {
     case Entry::scaled32:
       shown = dp_util::enter_scaled32(edit->text(), index, dec, row.min, row.max, to_param);
       break;
-    case Entry::float_pair:
-      shown = dp_util::enter_float(edit->text(), index);
-      break;
+    case Entry::float_pair: shown = dp_util::enter_float(edit->text(), index); break;
   }
   edit->set_text(shown);
 
   switch (row.after) {
-    case After::none:
-      break;
-    case After::fall_speed:
-      form.txt_fix_speed->set_text(dp_util::fall_speed_text());
-      break;
-    case After::q_limit:
-      form.mark_q_limit();
-      break;
+    case After::none: break;
+    case After::fall_speed: form.txt_fix_speed->set_text(dp_util::fall_speed_text()); break;
+    case After::q_limit: form.mark_q_limit(); break;
   }
 }
 
@@ -82,12 +74,12 @@ void TMain_Form::bind_edit_handlers() {
 
   // Texts and combo boxes whose value reaches the image when they are left.
   for (forms::TWinControl* c : std::initializer_list<forms::TWinControl*>{
-           txt_tag,        txt_unit_p,     txt_unit_l,     cmb_cal_pts3,   cmb_rop_comp,
-           cmb_bront_pts,  cmb_bront_conv, cmb_al1mode,    cmb_al1sens_1,  cmb_al_messw,
-           cmb_aout_fun1,  cmb_aout_fun2,  cmb_aout_fun3,  cmb_imp_fun_1,  cmb_imp_fun_2,
-           cmb_cin_corr,   cmb_inp1_fun,   cmb_inp1_dir,   cmb_inp2_fun,   cmb_inp2_dir,
-           cmb_baudrate,   cmb_dev_adr,    cmb_sens_avg_1, cmb_sens_avg_2, cmb_sens_avg_3,
-           cmb_lang,       cmb_dsp_info,   cmb_dsp_total,  cmb_dsp_warn})
+           txt_tag,       txt_unit_p,     txt_unit_l,     cmb_cal_pts3,   cmb_rop_comp,
+           cmb_bront_pts, cmb_bront_conv, cmb_al1mode,    cmb_al1sens_1,  cmb_al_messw,
+           cmb_aout_fun1, cmb_aout_fun2,  cmb_aout_fun3,  cmb_imp_fun_1,  cmb_imp_fun_2,
+           cmb_cin_corr,  cmb_inp1_fun,   cmb_inp1_dir,   cmb_inp2_fun,   cmb_inp2_dir,
+           cmb_baudrate,  cmb_dev_adr,    cmb_sens_avg_1, cmb_sens_avg_2, cmb_sens_avg_3,
+           cmb_lang,      cmb_dsp_info,   cmb_dsp_total,  cmb_dsp_warn})
     c->on_exit = bind(&TMain_Form::update_form_s);
 
   // Selections that take effect at once.

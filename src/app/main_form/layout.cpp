@@ -53,7 +53,9 @@ constexpr int kGroupTop = 24;  // first row below the group's caption
 // controls.inc made the control, its place and design caption from here.
 std::vector<control>* described = nullptr;
 
-std::string parent_of(const TControl* c) { return c->parent() == c->owner() ? "" : c->parent()->name(); }
+std::string parent_of(const TControl* c) {
+  return c->parent() == c->owner() ? "" : c->parent()->name();
+}
 
 // A piece of an item row for the control c; c's kind is the one controls.inc made.
 control& add(const TControl* c, control piece) {
@@ -103,8 +105,8 @@ own_caption own(const char* text) { return text ? own_caption(text) : std::nullo
 
 // One item row: caption in the label column, value control, optional unit caption.
 // dx shifts the columns for rows inside a group box.
-void item(int y, TLabel* l, const own_caption& caption, TControl* value, int value_w, TLabel* unit = nullptr,
-          const own_caption& unit_caption = {}, int dx = 0) {
+void item(int y, TLabel* l, const own_caption& caption, TControl* value, int value_w,
+          TLabel* unit = nullptr, const own_caption& unit_caption = {}, int dx = 0) {
   label(l, caption, kLabelX + dx, y, kLabelW);
   put(value, kValueX + dx, y, value_w, kEditH);
   if (unit) label(unit, unit_caption, kUnitX + dx, y, kUnitW);
@@ -175,12 +177,14 @@ void TMain_Form::create_controls() {
 // decimals are filled again at start-up.
 void TMain_Form::set_item_lists() {
   std::vector<std::string> ports;
-  for (int i = 1; i <= 100; ++i) ports.push_back(i < 10 ? "COM " + std::to_string(i) : "COM" + std::to_string(i));
+  for (int i = 1; i <= 100; ++i)
+    ports.push_back(i < 10 ? "COM " + std::to_string(i) : "COM" + std::to_string(i));
   cmb_com->set_items(ports);
   const std::vector<std::string> bauds{"4800", "9600", "19200", "38400"};
   cmb_baud->set_items(bauds);
   cmb_baudrate->set_items(bauds);
-  cmb_srate->set_items({"1/s", "20 /Min", "10 /Min", "5 /Min", "1 /Min", "20 /Std", "10 /Std", "5 /Std", "1 /Std"});
+  cmb_srate->set_items(
+      {"1/s", "20 /Min", "10 /Min", "5 /Min", "1 /Min", "20 /Std", "10 /Std", "5 /Std", "1 /Std"});
   cmb_decp->set_items({"0000", "000.0", "00.00", "0.000"});
   cmb_imp_p->set_items({"Sekunde", "Minute", "Stunde"});
   cmb_unit_sp->set_items({"m/s", "mm/s", "ft/s"});
@@ -215,14 +219,15 @@ void TMain_Form::set_item_lists() {
 // Typed length limits: float values 10 characters, texts and a few decimal edits none, all other
 // edits 6.
 void TMain_Form::set_edit_limits() {
-  const std::vector<std::string> unlimited{"txt_tag",  "txt_unit_p",    "txt_unit_l", "txt_imp",
-                                           "txt_inp1_filt", "txt_inp2_filt", "txt_file"};
+  const std::vector<std::string> unlimited{"txt_tag", "txt_unit_p",    "txt_unit_l",
+                                           "txt_imp", "txt_inp1_filt", "txt_inp2_filt",
+                                           "txt_file"};
   for (const auto& c : components()) {
     auto* e = dynamic_cast<TEdit*>(c.get());
     if (!e) continue;
     const std::string& n = e->name();
-    bool is_float = n.starts_with("txt_raw_") || n.starts_with("txt_td_raw_") || n == "txt_d100_raw" ||
-                    n == "txt_unit_factor";
+    bool is_float = n.starts_with("txt_raw_") || n.starts_with("txt_td_raw_") ||
+                    n == "txt_d100_raw" || n == "txt_unit_factor";
     bool no_limit = false;
     for (const auto& u : unlimited) no_limit = no_limit || n == u;
     e->set_max_length(no_limit ? 0 : is_float ? 10 : 6);
@@ -239,26 +244,29 @@ void TMain_Form::set_design_states() {
   // Unit labels of calibration rows 3 to 5; the point count shows them.
   for (int k = 3; k <= 5; ++k) {
     for (int s = 1; s <= 3; ++s)
-      named<TLabel>(*this, "lbl_calun_" + std::to_string(s) + "_" + std::to_string(k))->set_visible(false);
+      named<TLabel>(*this, "lbl_calun_" + std::to_string(s) + "_" + std::to_string(k))
+          ->set_visible(false);
     named<TLabel>(*this, "lbl_calun_" + std::to_string(k))->set_visible(false);
   }
-  for (TControl* c : std::initializer_list<TControl*>{cmd_ref_empty, cmd_ref_full, cmd_man_comp, lbl_unit_altemp,
-                                                      lbl_maxt_1, lbl_maxt_2, lbl_maxt_3, txt_maxt_1, txt_maxt_2,
-                                                      txt_maxt_3})
+  for (TControl* c : std::initializer_list<TControl*>{
+           cmd_ref_empty, cmd_ref_full, cmd_man_comp, lbl_unit_altemp, lbl_maxt_1, lbl_maxt_2,
+           lbl_maxt_3, txt_maxt_1, txt_maxt_2, txt_maxt_3})
     c->set_visible(false);
-  for (TControl* c : std::initializer_list<TControl*>{txt_brontf_kc, txt_brontf_kd, txt_dens_conv, txt_fix_speed})
+  for (TControl* c :
+       std::initializer_list<TControl*>{txt_brontf_kc, txt_brontf_kd, txt_dens_conv, txt_fix_speed})
     c->set_enabled(false);
 
   // Status groups are display only; their edits are drawn in the button face colour.
-  for (TGroupBox* g : {grp_sens_1, grp_sens_2, grp_sens_3, grp_bront_sens, grp_r7k_sens, grp_r8k_sens}) {
+  for (TGroupBox* g :
+       {grp_sens_1, grp_sens_2, grp_sens_3, grp_bront_sens, grp_r7k_sens, grp_r8k_sens}) {
     g->set_enabled(false);
     for (TControl* c : g->children())
       if (auto* e = dynamic_cast<TEdit*>(c)) e->set_color(clBtnFace);
   }
 
   // DAC values of the outputs; current-input readings above the 512 offset.
-  for (TProgressBar* p : {pgb_aout_4ma_1, pgb_aout_4ma_2, pgb_aout_4ma_3, pgb_aout_20ma_1, pgb_aout_20ma_2,
-                          pgb_aout_20ma_3})
+  for (TProgressBar* p : {pgb_aout_4ma_1, pgb_aout_4ma_2, pgb_aout_4ma_3, pgb_aout_20ma_1,
+                          pgb_aout_20ma_2, pgb_aout_20ma_3})
     p->set_range(0, 4095);
   pgb_cin_cal4->set_range(0, 512);
   pgb_cin_cal20->set_range(0, 512);
@@ -309,14 +317,16 @@ void TMain_Form::layout_window() {
 
   // A sheet fills its page control below the tabs.
   auto entry = [&](const std::string& name) {
-    return std::find_if(design.begin(), design.end(), [&](const control& d) { return d.name == name; });
+    return std::find_if(design.begin(), design.end(),
+                        [&](const control& d) { return d.name == name; });
   };
   for (const auto& c : components())
     if (auto* t = dynamic_cast<TTabSheet*>(c.get())) {
       const auto pages = entry(t->page_control()->name());
       const int w = pages->w - 8, h = pages->h - 30;
       auto sheet = entry(t->name());
-      if (sheet == design.end()) sheet = design.insert(design.end(), {kind::TabSheet, t->name(), pages->name});
+      if (sheet == design.end())
+        sheet = design.insert(design.end(), {kind::TabSheet, t->name(), pages->name});
       sheet->w = w;
       sheet->h = h;
     }
@@ -360,7 +370,8 @@ struct TMain_Form::row_stack {
   // Distances to the next entry; the last one advances by the pitch before it.
   void finish(int last_advance) {
     for (std::size_t i = 0; i < entries.size(); ++i)
-      entries[i].advance = i + 1 < entries.size() ? entries[i + 1].design_y - entries[i].design_y : last_advance;
+      entries[i].advance =
+          i + 1 < entries.size() ? entries[i + 1].design_y - entries[i].design_y : last_advance;
   }
   int design_end() const { return entries.back().design_y + entries.back().advance; }
 
@@ -417,7 +428,8 @@ void TMain_Form::collect_rows() {
     s.block(g, inner);
   };
 
-  rows(*stack(), {lbl_1_1, lbl_1_2, lbl_1_3, lbl_1_4, lbl_1_5, lbl_1_6, lbl_1_7, lbl_1_8, lbl_quorin_flim});
+  rows(*stack(),
+       {lbl_1_1, lbl_1_2, lbl_1_3, lbl_1_4, lbl_1_5, lbl_1_6, lbl_1_7, lbl_1_8, lbl_quorin_flim});
 
   auto& sep = *stack();
   for (TControl* k : {m3_lbl_4_1, m3_lbl_4_2, m3_lbl_4_3}) sep.row(k);
@@ -429,14 +441,15 @@ void TMain_Form::collect_rows() {
   // both.
   constexpr int buttons_x = 600;
   auto& bront = *stack();
-  for (TControl* k : std::initializer_list<TControl*>{lbl_bront_conv, lbl_bront_pts, lbl_bront_td_cal_fact,
-                                                      lbl_exp_d100, lbl_unit_factor, lbl_bront_fall, lbl_q_limit,
-                                                      chk_ref_sens, lbl_ref_mode})
+  for (TControl* k : std::initializer_list<TControl*>{
+           lbl_bront_conv, lbl_bront_pts, lbl_bront_td_cal_fact, lbl_exp_d100, lbl_unit_factor,
+           lbl_bront_fall, lbl_q_limit, chk_ref_sens, lbl_ref_mode})
     bront.row(k, 0, buttons_x);
   bront.finish(28);
   auto& adjust = *stack();
-  for (TControl* b : std::initializer_list<TControl*>{cmd_brontf_empty, cmd_brontf_full, cmd_brontf_min,
-                                                      cmd_brontf_flow, cmd_ref_empty, cmd_ref_full, cmd_man_comp})
+  for (TControl* b :
+       std::initializer_list<TControl*>{cmd_brontf_empty, cmd_brontf_full, cmd_brontf_min,
+                                        cmd_brontf_flow, cmd_ref_empty, cmd_ref_full, cmd_man_comp})
     adjust.row(b, buttons_x);
   adjust.finish(33);
   bront.follower = pgctrl_brontf_cal;
@@ -465,8 +478,9 @@ void TMain_Form::collect_rows() {
   for (int n = 1; n <= 3; ++n) {
     const std::string s = std::to_string(n);
     auto& st = *stack();
-    for (const std::string& k : {"lbl_s" + s + "_ver", "lbl_s" + s + "_fw", "lbl_srvc_t" + s, "lbl_s" + s + "_nr",
-                                 "lbl_s" + s + "_rev", "lbl_htype_" + s, "chk_s" + s + "_act"})
+    for (const std::string& k :
+         {"lbl_s" + s + "_ver", "lbl_s" + s + "_fw", "lbl_srvc_t" + s, "lbl_s" + s + "_nr",
+          "lbl_s" + s + "_rev", "lbl_htype_" + s, "chk_s" + s + "_act"})
       st.row(named<TControl>(*this, k));
     for (const char* b : {"0002", "0020", "0040", "0080", "0100", "0200", "0400"})
       st.row(named<TControl>(*this, "chk_s" + s + "_" + b));
@@ -549,10 +563,11 @@ void TMain_Form::layout_measuring_range() {
                {lbl_1_6, "1.6 Messbereichsende", txt_mes_end, kEditW, lbl_unit_me, "[m3/h]"},
                {lbl_1_7, "1.7 Filterwert", txt_filter, kEditW, lbl_unit_filter, "[s]"},
                {lbl_1_8, "1.8 Schleichmenge (Low flow)", txt_lo_flow, kEditW, lbl_unit_lofl, "[%]"},
-               {lbl_quorin_flim, "1.9 Hochpassfilter", txt_quorin_flim, kEditW, lbl_quorin_lim_unit, "[%]"},
+               {lbl_quorin_flim, "1.9 Hochpassfilter", txt_quorin_flim, kEditW, lbl_quorin_lim_unit,
+                "[%]"},
            });
-  rows(16 + 7 * kRow,
-       {{lbl_quorin_buf, "1.8 Filter Buffer", txt_quorin_buff, kEditW, lbl_quorin_smp, "[Samples]"}});
+  rows(16 + 7 * kRow, {{lbl_quorin_buf, "1.8 Filter Buffer", txt_quorin_buff, kEditW,
+                        lbl_quorin_smp, "[Samples]"}});
 }
 
 void TMain_Form::layout_calib_sep() {
@@ -568,9 +583,10 @@ void TMain_Form::layout_calib_sep() {
   tab(TabSheet6, {});
 
   // Columns of a point table: point, value, unit, raw-value caption, raw value, capture button.
-  constexpr int cx = 10, vx = kValueX - kInPages, ux = vx + 86, rx = ux + 92, wx = rx + 90, bx = wx + 116;
-  auto table = [&](const std::string& suffix_of_sensor, const std::string& item_prefix, int first_item,
-                   int top) {
+  constexpr int cx = 10, vx = kValueX - kInPages, ux = vx + 86, rx = ux + 92, wx = rx + 90,
+                bx = wx + 116;
+  auto table = [&](const std::string& suffix_of_sensor, const std::string& item_prefix,
+                   int first_item, int top) {
     for (int k = 1; k <= 5; ++k) {
       const std::string s = suffix_of_sensor + std::to_string(k);
       const int ry = top + (k - 1) * kRow;
@@ -626,7 +642,8 @@ void TMain_Form::layout_calib_brontf() {
   rows(row_y(3),
        {
            {lbl_exp_d100, "2.5. Schüttdichte", txt_exp_d100, kEditW, lbl_exp_d100_unit, "[kg/m3]"},
-           {lbl_unit_factor, "2.6. Einheitsfaktor", txt_unit_factor, kEditW, lbl_unit_fact_unit, "[m3/kg]"},
+           {lbl_unit_factor, "2.6. Einheitsfaktor", txt_unit_factor, kEditW, lbl_unit_fact_unit,
+            "[m3/kg]"},
            // Fall height and the free-fall speed it gives.
            {lbl_bront_fall, "2.7. Fallhöhe", txt_bront_fall, 64},
            {lbl_q_limit, "2.6. Q-Schwelle", txt_q_limit, kEditW, lbl_q_lim_u, "[%]"},
@@ -644,8 +661,8 @@ void TMain_Form::layout_calib_brontf() {
     TButton* b;
     const char* caption;
     int code;
-  } adjust[] = {{cmd_brontf_empty, "Empty", 4},     {cmd_brontf_full, "Full", 5},
-                {cmd_brontf_min, "No Flow", 2},     {cmd_brontf_flow, "Flow", 3},
+  } adjust[] = {{cmd_brontf_empty, "Empty", 4},      {cmd_brontf_full, "Full", 5},
+                {cmd_brontf_min, "No Flow", 2},      {cmd_brontf_flow, "Flow", 3},
                 {cmd_ref_empty, "Ref. Empty", 1024}, {cmd_ref_full, "Ref. Full", 1280},
                 {cmd_man_comp, "Manual Corr.", 1536}};
   int by = 12;
@@ -661,8 +678,8 @@ void TMain_Form::layout_calib_brontf() {
 
   // Multi-point table: two heading lines, then a row per point.
   struct Col {
-    const char* cell;  // name of the row's control without its number
-    const char* head;  // heading in the first line, or null
+    const char* cell;   // name of the row's control without its number
+    const char* head;   // heading in the first line, or null
     const char* head2;  // heading in the second line, or null
     const char* text1;  // own captions; null: from the text table
     const char* text2;
@@ -683,7 +700,8 @@ void TMain_Form::layout_calib_brontf() {
       {"txt_td_raw_q_", nullptr, "lbl_td_raw_q", nullptr, nullptr, 604, 92},
   };
   constexpr int h1 = 6, h2 = 24, top = 46;
-  // The value column's headings reach over the point column, which has none, and end above the values.
+  // The value column's headings reach over the point column, which has none, and end above the
+  // values.
   label(lbl_td_messw, {}, 6, h1, 110).look = window_design::right_aligned;
   label(lbl_td_unit, "[m3/h]", 6, h2, 110).look = window_design::right_aligned;
   for (const Col& c : cols) {
@@ -712,7 +730,8 @@ void TMain_Form::layout_calib_brontf() {
     for (int k = 1; k <= 5; ++k) {
       const std::string n = s + "_" + std::to_string(k);
       const int ry = 12 + (k - 1) * kRow;
-      label(named<TLabel>(*this, "lbl_cal_exp_" + n), std::to_string(k) + ". Kalibrierpunkt", 10, ry, 150);
+      label(named<TLabel>(*this, "lbl_cal_exp_" + n), std::to_string(k) + ". Kalibrierpunkt", 10,
+            ry, 150);
       edit(named<TEdit>(*this, "txt_cal_exp_" + n), 166, ry, 80, k - 1);
       label(named<TLabel>(*this, "lbl_unit_exp_" + n), s == "d" ? "[%]" : "[m/s]", 252, ry, 50);
       label(named<TLabel>(*this, "lbl_raw_exp_" + n), "Rohwert", 308, ry, 90);
@@ -730,7 +749,13 @@ void TMain_Form::layout_alarm() {
   // One register, three editors by alarm type, all in one place; two unit captions likewise.
   rows(16, {
                {lbl_2_1_1, {}, cmb_al1typ},
-               {lbl_2_1_2, {}, txt_al1val, kEditW, lbl_unit_al1, "[m3/h]", {txt_alflow_val, txt_altemp_val}},
+               {lbl_2_1_2,
+                {},
+                txt_al1val,
+                kEditW,
+                lbl_unit_al1,
+                "[m3/h]",
+                {txt_alflow_val, txt_altemp_val}},
                {lbl_2_1_3, {}, txt_al1del, kEditW, Label15, "[s]"},
                {lbl_2_1_4, {}, txt_al1hyst, kEditW, Label16, "[%]"},
                {lbl_2_1_5, {}, cmb_al1mode},
@@ -742,17 +767,28 @@ void TMain_Form::layout_alarm() {
 
 void TMain_Form::layout_analog_outputs() {
   // Range of the output scale: velocity edits, or the temperature edits in their place.
-  int y =
-      rows(16,
-           {
-               {lbl_3_1, {}, txt_aout_min, kEditW, Label35, "[mA]"},
-               {lbl_3_2, {}, txt_aout_max, kEditW, Label37, "[mA]"},
-               {lbl_3_3, {}, txt_aout_alarm, kEditW, Label39, "[mA]"},
-               {lbl_aout_al_mode, {}, cmb_aout_al_mode, kComboW},
-               {lbl_3_4, "4.5 Geschwindigkeit 4mA", txt_vel_r0, kEditW, Label4, "[m/s]", {txt_temp_r0}},
-               {lbl_3_5, "4.6 Geschwindigkeit 20mA", txt_vel_r100, kEditW, Label6, "[m/s]", {txt_temp_r100}},
-           }) +
-      8;
+  int y = rows(16,
+               {
+                   {lbl_3_1, {}, txt_aout_min, kEditW, Label35, "[mA]"},
+                   {lbl_3_2, {}, txt_aout_max, kEditW, Label37, "[mA]"},
+                   {lbl_3_3, {}, txt_aout_alarm, kEditW, Label39, "[mA]"},
+                   {lbl_aout_al_mode, {}, cmb_aout_al_mode, kComboW},
+                   {lbl_3_4,
+                    "4.5 Geschwindigkeit 4mA",
+                    txt_vel_r0,
+                    kEditW,
+                    Label4,
+                    "[m/s]",
+                    {txt_temp_r0}},
+                   {lbl_3_5,
+                    "4.6 Geschwindigkeit 20mA",
+                    txt_vel_r100,
+                    kEditW,
+                    Label6,
+                    "[m/s]",
+                    {txt_temp_r100}},
+               }) +
+          8;
 
   const struct {
     TGroupBox* g;
@@ -761,12 +797,12 @@ void TMain_Form::layout_analog_outputs() {
     TButton *c4, *c20;
     TProgressBar *p4, *p20;
   } outs[] = {
-      {grp_aout_1, lbl_aout_fun_1, lbl_3_7_1, lbl_3_8_1, cmb_aout_fun1, cmd_calib_4ma_1, cmd_calib_20ma_1,
-       pgb_aout_4ma_1, pgb_aout_20ma_1},
-      {grp_aout_2, lbl_aout_fun_2, lbl_3_7_2, lbl_3_8_2, cmb_aout_fun2, cmd_calib_4ma_2, cmd_calib_20ma_2,
-       pgb_aout_4ma_2, pgb_aout_20ma_2},
-      {grp_aout_3, lbl_aout_fun_3, lbl_3_7_3, lbl_3_8_3, cmb_aout_fun3, cmd_calib_4ma_3, cmd_calib_20ma_3,
-       pgb_aout_4ma_3, pgb_aout_20ma_3},
+      {grp_aout_1, lbl_aout_fun_1, lbl_3_7_1, lbl_3_8_1, cmb_aout_fun1, cmd_calib_4ma_1,
+       cmd_calib_20ma_1, pgb_aout_4ma_1, pgb_aout_20ma_1},
+      {grp_aout_2, lbl_aout_fun_2, lbl_3_7_2, lbl_3_8_2, cmb_aout_fun2, cmd_calib_4ma_2,
+       cmd_calib_20ma_2, pgb_aout_4ma_2, pgb_aout_20ma_2},
+      {grp_aout_3, lbl_aout_fun_3, lbl_3_7_3, lbl_3_8_3, cmb_aout_fun3, cmd_calib_4ma_3,
+       cmd_calib_20ma_3, pgb_aout_4ma_3, pgb_aout_20ma_3},
   };
   constexpr int d = -kGroupX;
   constexpr int gh = kGroupTop + 3 * kRow + 4;
@@ -814,7 +850,8 @@ void TMain_Form::layout_current_input() {
   constexpr int px = kLabelX - kGroupX, ix = kValueX - kGroupX, fx = ix + 140;
   label(lbl_cin_input, {}, ix, kGroupTop - 4, 100);
   label(lbl_cin_factor, {}, fx, kGroupTop - 4, 100);
-  const char* points[] = {"6.4. Pt. #1", "6.6. Pt. #2", "6.8. Pt. #3", "6.10. Pt. #4", "6.12. Pt. #5"};
+  const char* points[] = {"6.4. Pt. #1", "6.6. Pt. #2", "6.8. Pt. #3", "6.10. Pt. #4",
+                          "6.12. Pt. #5"};
   for (int k = 1; k <= 5; ++k) {
     const std::string n = std::to_string(k);
     const int ry = kGroupTop + 22 + (k - 1) * kRow;
@@ -833,8 +870,10 @@ void TMain_Form::layout_digital_inputs() {
     TLabel *l1, *l2, *l3, *unit;
     TComboBox *fun, *dir;
     TEdit* filt;
-  } ins[] = {{grp_6_1, lbl_6_1_1, lbl_6_1_2, lbl_6_1_3, Label19, cmb_inp1_fun, cmb_inp1_dir, txt_inp1_filt},
-             {grp_6_2, lbl_6_2_1, lbl_6_2_2, lbl_6_2_3, Label31, cmb_inp2_fun, cmb_inp2_dir, txt_inp2_filt}};
+  } ins[] = {{grp_6_1, lbl_6_1_1, lbl_6_1_2, lbl_6_1_3, Label19, cmb_inp1_fun, cmb_inp1_dir,
+              txt_inp1_filt},
+             {grp_6_2, lbl_6_2_1, lbl_6_2_2, lbl_6_2_3, Label31, cmb_inp2_fun, cmb_inp2_dir,
+              txt_inp2_filt}};
   int y = 10;
   for (int i = 0; i < 2; ++i) {
     const auto& in = ins[i];
@@ -896,13 +935,14 @@ void TMain_Form::layout_service() {
   // Auto-calibration; each caption beside the value it names, in the page's columns.
   constexpr int d = -kInPages;
   const int y =
-      rows(16, {
-                   {lbl_8_1_1, "9.1.1. Messbereich", txt_9_1_1, kEditW, lbl_unit_ac, "[m3/h]"},
-                   {lbl_8_1_2, "9.1.2. Korrektur-Filter", txt_9_1_3, kEditW, lbl_unit_ac_filt, "[%]"},
-                   {lbl_8_1_3, "9.1.3. Integrationszeit", txt_9_1_2, kEditW, lbl_unit_ac_time, "[min]"},
-                   {lbl_8_1_4, "9.1.4. Mindest-Beladung", txt_9_1_4, kEditW, lbl_unit_ac_load, "[%]"},
-               },
-               d);
+      rows(16,
+           {
+               {lbl_8_1_1, "9.1.1. Messbereich", txt_9_1_1, kEditW, lbl_unit_ac, "[m3/h]"},
+               {lbl_8_1_2, "9.1.2. Korrektur-Filter", txt_9_1_3, kEditW, lbl_unit_ac_filt, "[%]"},
+               {lbl_8_1_3, "9.1.3. Integrationszeit", txt_9_1_2, kEditW, lbl_unit_ac_time, "[min]"},
+               {lbl_8_1_4, "9.1.4. Mindest-Beladung", txt_9_1_4, kEditW, lbl_unit_ac_load, "[%]"},
+           },
+           d);
   label(lbl_8_1_5, "9.1.5. Kalibrier-Faktor", kLabelX + d, y, kLabelW);
   display(pnl_ac_factor, kValueX + d, y, kEditW);
   button(cmd_reset_ac, "Reset", kUnitX + d, y, 80);
@@ -970,8 +1010,9 @@ void TMain_Form::layout_sensor_status_std() {
     });
     r.y += 6;
     r.box("chk_s" + s + "_act", {});
-    const char* bits[][2] = {{"0002", "SYS_IIC_DISCON"}, {"0020", "SYS_SRAM_ERR"}, {"0040", "SYS_TEMP_NODA"},
-                             {"0080", "SYS_FRAM_ERR"},   {"0100", "SYS_PARA_ERR"}, {"0200", "SYS_PARA_VIRGI"},
+    const char* bits[][2] = {{"0002", "SYS_IIC_DISCON"}, {"0020", "SYS_SRAM_ERR"},
+                             {"0040", "SYS_TEMP_NODA"},  {"0080", "SYS_FRAM_ERR"},
+                             {"0100", "SYS_PARA_ERR"},   {"0200", "SYS_PARA_VIRGI"},
                              {"0400", "SYS_RESET_REQ"}};
     for (const auto& b : bits) r.box("chk_s" + s + "_" + b[0], b[1]);
     // Never shown; kept below the boxes so that it leaves no gap among them.

@@ -4,14 +4,14 @@
 #include <initializer_list>
 
 #include "app/brontf_online/brontf_online.h"
+#include "app/main_form/language.h"
+#include "app/main_form/main_form.h"
+#include "app/vkd_online3/vkd_online3.h"
 #include "core/dp_util/entry.h"
 #include "core/image/registers.h"
 #include "core/image/shared.h"
-#include "app/main_form/language.h"
-#include "app/main_form/main_form.h"
 #include "core/serial_if/transfers.h"
 #include "core/vkd_messages/lang_live.h"
-#include "app/vkd_online3/vkd_online3.h"
 #include "platform/forms/forms.h"
 
 namespace main_form {
@@ -32,7 +32,8 @@ void show_brontf_online() {
   vkd_messages::set_lang_brontf_online(w, language);
   // Sensor error and process indication stand in one place; at most one of them shows.
   w.lbl_err_p->set_top(w.lbl_err_1->top());
-  for (forms::TLabel* l : {w.lbl_err_s, w.lbl_err_d, w.lbl_err_v, w.lbl_err_q, w.lbl_err_r, w.lbl_err_x})
+  for (forms::TLabel* l :
+       {w.lbl_err_s, w.lbl_err_d, w.lbl_err_v, w.lbl_err_q, w.lbl_err_r, w.lbl_err_x})
     l->set_caption("");
   w.lbl_unit->set_caption(Main_Form->lbl_unit_ma->caption());
   w.lbl_unit_total->set_caption("[" + Main_Form->txt_unit_p->text() + "]");

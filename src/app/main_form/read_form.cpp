@@ -1,9 +1,9 @@
 // Copies the selections and the three text edits into the register image. Numeric edits store
 // themselves when they are left; a few selections store themselves in their change handlers.
 
+#include "app/main_form/main_form.h"
 #include "core/image/encodings.h"
 #include "core/image/shared.h"
-#include "app/main_form/main_form.h"
 
 namespace main_form {
 
@@ -24,7 +24,7 @@ void TMain_Form::read_form() {
   regs_from_text(2, 5, txt_tag->text());  // 2002-2006: tag, 10 characters
   // 3005 bit n: sensor n+1 in use.
   C(3005) = cmb_sens_avg_1->item_index() + 2 * cmb_sens_avg_2->item_index() +
-                  4 * cmb_sens_avg_3->item_index();
+            4 * cmb_sens_avg_3->item_index();
   C(3002) = cmb_cal_pts3->item_index() + 2;  // 2 to 5 points
   P(2048) = cmb_baudrate->item_index();
   P(2049) = cmb_dev_adr->item_index() + 1;
@@ -36,8 +36,7 @@ void TMain_Form::read_form() {
   P(2009) = cmb_dsp_total->item_index();
   P(2013) = cmb_lang->item_index();
   // Only one of the two pulse-function lists is in use, by the box's own Visible property.
-  P(2023) = cmb_imp_fun_1->visible() ? cmb_imp_fun_1->item_index()
-                                            : cmb_imp_fun_2->item_index();
+  P(2023) = cmb_imp_fun_1->visible() ? cmb_imp_fun_1->item_index() : cmb_imp_fun_2->item_index();
   C(3315) = cmb_cin_corr->item_index();
   // The texts as stored: trimmed, padded, cut, characters without device code as blanks.
   txt_unit_p->set_text(regs_to_text(0, 2));

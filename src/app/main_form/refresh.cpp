@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <string>
 
-#include "core/image/shared.h"
 #include "app/main_form/bindings.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
+#include "core/image/shared.h"
 #include "core/vkd_messages/lang_main.h"
 
 namespace main_form {
@@ -41,12 +41,8 @@ void TMain_Form::show_unit_labels() {
     case 4:
     case 8:
     case 9:
-    case 10:
-      u = "[" + txt_unit_l->text() + "]";
-      break;
-    case 3:
-      u = "[" + cmb_unit_sp->text() + "]";
-      break;
+    case 10: u = "[" + txt_unit_l->text() + "]"; break;
+    case 3: u = "[" + cmb_unit_sp->text() + "]"; break;
     default: {
       const int t = cmb_imp_p->item_index();
       if (cmb_imp_p->count() < 3 || t < 0 || t > 2) return;
@@ -58,11 +54,11 @@ void TMain_Form::show_unit_labels() {
   }
   lbl_unit_fact_unit->set_caption("[" + txt_unit_p->text() + "/kg]");
   for (forms::TLabel* l :
-       {lbl_unit_ma,   lbl_unit_me,   lbl_unit_ac,   lbl_unit_al1,  lbl_calun_1,   lbl_calun_2,
-        lbl_calun_3,   lbl_calun_4,   lbl_calun_5,   lbl_calun_1_1, lbl_calun_1_2, lbl_calun_1_3,
-        lbl_calun_1_4, lbl_calun_1_5, lbl_calun_2_1, lbl_calun_2_2, lbl_calun_2_3, lbl_calun_2_4,
-        lbl_calun_2_5, lbl_calun_3_1, lbl_calun_3_2, lbl_calun_3_3, lbl_calun_3_4, lbl_calun_3_5,
-        lbl_td_unit})
+       {lbl_unit_ma,   lbl_unit_me,   lbl_unit_ac,   lbl_unit_al1,  lbl_calun_1,
+        lbl_calun_2,   lbl_calun_3,   lbl_calun_4,   lbl_calun_5,   lbl_calun_1_1,
+        lbl_calun_1_2, lbl_calun_1_3, lbl_calun_1_4, lbl_calun_1_5, lbl_calun_2_1,
+        lbl_calun_2_2, lbl_calun_2_3, lbl_calun_2_4, lbl_calun_2_5, lbl_calun_3_1,
+        lbl_calun_3_2, lbl_calun_3_3, lbl_calun_3_4, lbl_calun_3_5, lbl_td_unit})
     l->set_caption(u);
   lbl_unit_altemp->set_caption("[" + cmb_unit_temp->text() + "]");
 }

@@ -74,8 +74,7 @@ class builder {
     out.push_back({kind_t::tag, {text_of(label_of(value)), text_of(value)}});
   }
   void factor(const TControl* f, const TControl* kc, const TControl* kd) {
-    out.push_back(
-        {kind_t::factor, {text_of(label_of(f)), text_of(f), text_of(kc), text_of(kd)}});
+    out.push_back({kind_t::factor, {text_of(label_of(f)), text_of(f), text_of(kc), text_of(kd)}});
   }
   // Points of a table; the value and raw edits of point k end in k. first_tested: from which k
   // on the point's label must be visible too.
@@ -181,8 +180,8 @@ std::vector<report_item> config_report_items(const TMain_Form& m) {
       std::vector<std::string> caps;
       for (const TControl* c :
            {m.lbl_td_messw, m.lbl_td_qd, m.lbl_td_qq, m.lbl_td_qv, m.lbl_td_unit, m.lbl_td_perc_1,
-            m.lbl_td_perc_2, m.lbl_td_perc_3, m.lbl_td_nd, m.lbl_td_nq, m.lbl_td_nv,
-            m.lbl_td_ntot, m.lbl_td_vel, m.lbl_td_raw_d, m.lbl_td_raw_q})
+            m.lbl_td_perc_2, m.lbl_td_perc_3, m.lbl_td_nd, m.lbl_td_nq, m.lbl_td_nv, m.lbl_td_ntot,
+            m.lbl_td_vel, m.lbl_td_raw_d, m.lbl_td_raw_q})
         caps.push_back(text_of(c));
       b.out.push_back({kind_t::table_header, std::move(caps)});
       static const char* const cells[] = {"lbl_td_pt_",  "txt_td_val_",   "pnl_td_qd_",

@@ -1,10 +1,10 @@
 #include <cstdint>
 #include <string>
 
+#include "app/main_form/main_form.h"
 #include "core/dp_util/entry.h"
 #include "core/image/registers.h"
 #include "core/image/shared.h"
-#include "app/main_form/main_form.h"
 
 namespace main_form {
 
@@ -37,7 +37,9 @@ void select_and_show(TMain_Form& f, int reg, const forms::TComboBox* c) {
 
 // ---- key filters ----
 
-void TMain_Form::check_key_dp(TObject* sender, char32_t& key) { filter_edit_key(sender, key, true); }
+void TMain_Form::check_key_dp(TObject* sender, char32_t& key) {
+  filter_edit_key(sender, key, true);
+}
 
 void TMain_Form::check_key_int(TObject* sender, char32_t& key) {
   filter_edit_key(sender, key, false);
@@ -119,9 +121,7 @@ void TMain_Form::cmd_reset_acClick(TObject*) {
 }
 
 // Runs on every change of the box, also from a refresh, so register 2034 ends as 0 or 1.
-void TMain_Form::chk_init_scrClick(TObject*) {
-  P(2034) = chk_init_scr->checked() ? 1 : 0;
-}
+void TMain_Form::chk_init_scrClick(TObject*) { P(2034) = chk_init_scr->checked() ? 1 : 0; }
 
 void TMain_Form::cmb_cal_pts3Change(TObject*) { show_cal_rows(); }
 

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <string>
 
+#include "app/main_form/main_form.h"
 #include "core/dp_util/datalog.h"
 #include "core/image/encodings.h"
 #include "core/image/shared.h"
-#include "app/main_form/main_form.h"
 #include "platform/rtl/text.h"
 
 namespace main_form {

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/main_form/main_form.h"
 #include "core/dp_util/boxes.h"
 #include "core/dp_util/container.h"
+#include "core/dp_util/textfile.h"
 #include "core/image/encodings.h"
 #include "core/image/shared.h"
-#include "core/dp_util/textfile.h"
-#include "app/main_form/main_form.h"
 #include "core/serial_if/modbus.h"
 #include "core/serial_if/port.h"
 #include "core/vkd_messages/messages.h"
@@ -55,16 +55,15 @@ void TMain_Form::cmd_sensor_dumpClick() {
   pgb_main->set_visible(true);
   Application().set_cursor(TCursor::crHourGlass);
 
-  std::string text = std::string("Sensor Dump") + crlf +
-                     "Addr; +1; +2; +3; +4; +5; +6; +7; +8; +9; +10" + crlf;
+  std::string text =
+      std::string("Sensor Dump") + crlf + "Addr; +1; +2; +3; +4; +5; +6; +7; +8; +9; +10" + crlf;
   const int slave = cmb_addr->item_index() + 1;
   for (int k = 0; k < dump_blocks; ++k) {
     pgb_main->set_position(k + 1);
     const int first = dump_block_regs * k;
     // One attempt, no message: a block that does not come is marked in the file.
-    const bool ok =
-        serial_if::modbus_read_once(slave, first, dump_block_regs, &raw_regs[first]) ==
-        serial_if::link_ok;
+    const bool ok = serial_if::modbus_read_once(slave, first, dump_block_regs, &raw_regs[first]) ==
+                    serial_if::link_ok;
     for (int addr = first; addr < first + dump_block_regs; addr += dump_line_regs) {
       text += std::to_string(addr);
       for (int j = 0; j < dump_line_regs; ++j)
@@ -99,9 +98,9 @@ void TMain_Form::cmd_open_execClick() {
 
 void TMain_Form::cmd_file_selClick() {
   // A log file picked from the list is logged into by its name; a typed name gets ".csv".
-  const std::string path = ask_save_file_name(
-      "", dialog_folder(log_file_name), vkd_messages::msg_table.msg_log_file_desc, "csv",
-      "Log-Datei", forms::TExistingName::kept_when_picked);
+  const std::string path = ask_save_file_name("", dialog_folder(log_file_name),
+                                              vkd_messages::msg_table.msg_log_file_desc, "csv",
+                                              "Log-Datei", forms::TExistingName::kept_when_picked);
   if (path.empty() || !path_fits_settings(path)) return;
   log_file_name = path;
   txt_file->set_text(path);

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "app/calib_full/calib_full.h"
+#include "app/main_form/language.h"
+#include "app/main_form/main_form.h"
 #include "core/dp_util/container.h"
 #include "core/image/defaults.h"
 #include "core/image/shared.h"
-#include "app/main_form/language.h"
-#include "app/main_form/main_form.h"
 #include "core/serial_if/port.h"
 #include "core/vkd_messages/lang_main.h"
 #include "platform/rtl/locale.h"
@@ -52,8 +52,8 @@ void TMain_Form::form_create() {
 
 void TMain_Form::FormCreate() {
   decimal_sep = rtl::locale_decimal_sep();
-  cmb_decp->set_items({"0000", "000" + decimal_sep + "0", "00" + decimal_sep + "00",
-                       "0" + decimal_sep + "000"});
+  cmb_decp->set_items(
+      {"0000", "000" + decimal_sep + "0", "00" + decimal_sep + "00", "0" + decimal_sep + "000"});
   vkd_messages::set_lang_main(*this, 0);
   params_valid = false;
   fw_version() = 630;
@@ -78,8 +78,8 @@ void TMain_Form::FormCreate() {
                              lbl_quorin_buf->height());
   txt_quorin_buff->set_bounds(txt_lo_flow->left(), txt_lo_flow->top(), txt_quorin_buff->width(),
                               txt_quorin_buff->height());
-  lbl_quorin_smp->set_bounds(lbl_unit_lofl->left(), lbl_unit_lofl->top(),
-                             lbl_quorin_smp->width(), lbl_quorin_smp->height());
+  lbl_quorin_smp->set_bounds(lbl_unit_lofl->left(), lbl_unit_lofl->top(), lbl_quorin_smp->width(),
+                             lbl_quorin_smp->height());
   cmb_unit_temp->set_bounds(cmb_imp_p->left(), cmb_imp_p->top(), cmb_unit_temp->width(),
                             cmb_unit_temp->height());
 

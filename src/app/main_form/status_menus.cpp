@@ -1,6 +1,6 @@
-#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
+#include "core/image/shared.h"
 
 namespace main_form {
 

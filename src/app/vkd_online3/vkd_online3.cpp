@@ -35,7 +35,6 @@ constexpr int kColumnW = 128;
 constexpr int kColumnGap = 8;
 constexpr int column_x(int n) { return kColumnX + n * (kColumnW + kColumnGap); }
 
-
 // Log fields, each with its ";" in front.
 std::string float_field(int r) { return ";" + float_text(r); }
 std::string int_field(int r) { return ";" + std::to_string(L(r)); }
@@ -47,31 +46,36 @@ std::vector<window_design::control> design() {
   const std::string top;  // the window itself
   // Measured value, total and averaged raw value on the left.
   constexpr int kValueX = 140, kValueW = 140;
-  std::vector<window_design::control> d = value_design({"Label4", 126, kValueX, kValueW, 288, 64, 354});
-  d.insert(d.end(), {
-      // The sensor type decides between average and ratio; the average is the design's.
-      label("lbl_raw_avg", top, kCaptionX, 72, 126, vkd_messages::lang_live::raw_average_caption.text[0]),
-      display("pnl_raw_avg", top, kValueX, 72, kValueW),
-      // Auto-calibration at the top right.
-      {kind::GroupBox, "grp_ac", top, 384, 6, 228, 92, "A/C"},
-      display("pnl_ac_stat", "grp_ac", 10, 22, 208),
-      label("lbl_ac1", "grp_ac", 10, 56, 44, "Value"),
-      display("pnl_ac", "grp_ac", 56, 56, 72),
-      label("lbl_ac_unit", "grp_ac", 132, 56, 90),
-       });
+  std::vector<window_design::control> d =
+      value_design({"Label4", 126, kValueX, kValueW, 288, 64, 354});
+  d.insert(d.end(),
+           {
+               // The sensor type decides between average and ratio; the average is the design's.
+               label("lbl_raw_avg", top, kCaptionX, 72, 126,
+                     vkd_messages::lang_live::raw_average_caption.text[0]),
+               display("pnl_raw_avg", top, kValueX, 72, kValueW),
+               // Auto-calibration at the top right.
+               {kind::GroupBox, "grp_ac", top, 384, 6, 228, 92, "A/C"},
+               display("pnl_ac_stat", "grp_ac", 10, 22, 208),
+               label("lbl_ac1", "grp_ac", 10, 56, 44, "Value"),
+               display("pnl_ac", "grp_ac", 56, 56, 72),
+               label("lbl_ac_unit", "grp_ac", 132, 56, 90),
+           });
   // One column a sensor.
   constexpr int kHeadY = 108, kRawY = 130, kFiltY = 158, kTempY = 186, kNoiseY = 214;
   constexpr int kStateY = 242, kCodeY = 262;
-  d.insert(d.end(), {label("Label1", top, kCaptionX, kRawY, 180),
-                     label("Label5", top, kCaptionX, kFiltY, 180),
-                     label("Label3", top, kCaptionX, kTempY, 130),
-                     label("Label2", top, 150, kTempY, 40, "[°C]"),
-                     label("lbl_noise", top, kCaptionX, kNoiseY, 180, "Noise")});
+  d.insert(
+      d.end(),
+      {label("Label1", top, kCaptionX, kRawY, 180), label("Label5", top, kCaptionX, kFiltY, 180),
+       label("Label3", top, kCaptionX, kTempY, 130), label("Label2", top, 150, kTempY, 40, "[°C]"),
+       label("lbl_noise", top, kCaptionX, kNoiseY, 180, "Noise")});
   for (int n = 0; n < 3; ++n) {
     const std::string k = std::to_string(n + 1);
     const int x = column_x(n);
     d.push_back(label("lbl_sens_" + k, top, x, kHeadY - 3, kColumnW, {}, window_design::bold));
-    for (auto [p, y] : {std::pair{"pnl_raw_", kRawY}, {"pnl_raw_filt_", kFiltY}, {"pnl_temp_", kTempY},
+    for (auto [p, y] : {std::pair{"pnl_raw_", kRawY},
+                        {"pnl_raw_filt_", kFiltY},
+                        {"pnl_temp_", kTempY},
                         {"pnl_noise_", kNoiseY}})
       d.push_back(display(p + k, top, x, y, kColumnW));
     // The temperature and process labels are put on the sensor-error label's place by the
@@ -86,7 +90,8 @@ std::vector<window_design::control> design() {
 }  // namespace
 
 TVKD_Online3::TVKD_Online3()
-    : live_window("VKD_Online3", vkd_messages::lang_live::vkd_online3_captions(), kClientW, kClientH) {
+    : live_window("VKD_Online3", vkd_messages::lang_live::vkd_online3_captions(), kClientW,
+                  kClientH) {
   const auto texts = vkd_messages::lang_live::vkd_online3_captions();
   window_design::build(*this, design(), texts);
   window_design::build(*this, bottom_design(300), texts);
@@ -134,9 +139,9 @@ TVKD_Online3::TVKD_Online3()
 }
 
 void TVKD_Online3::Timer1Timer(TObject*) {
-  run_poll_tick(vkd_live_busy, {this, chk_datalogger, stb_status, [this] { return read_live_data(); },
-                                [this] { show_live_data(); }, [this] { return log_data_fields(); },
-                                10, nullptr});
+  run_poll_tick(vkd_live_busy,
+                {this, chk_datalogger, stb_status, [this] { return read_live_data(); },
+                 [this] { show_live_data(); }, [this] { return log_data_fields(); }, 10, nullptr});
 }
 
 bool TVKD_Online3::read_live_data() {

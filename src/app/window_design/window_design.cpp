@@ -9,9 +9,10 @@ namespace window_design {
 
 using namespace forms;
 
-control label(std::string name, std::string parent, int x, int y, int w, std::optional<std::string> caption,
-              unsigned look) {
-  control c{kind::Label, std::move(name), std::move(parent), x, y + 3, w, kLabelH, std::move(caption)};
+control label(std::string name, std::string parent, int x, int y, int w,
+              std::optional<std::string> caption, unsigned look) {
+  control c{kind::Label, std::move(name), std::move(parent), x, y + 3,
+            w,           kLabelH,         std::move(caption)};
   c.look = look;
   return c;
 }
@@ -30,11 +31,14 @@ control display(std::string name, std::string parent, int x, int y, int w, unsig
 
 control button(std::string name, std::string parent, int x, int y, int w, int h,
                std::optional<std::string> caption, std::optional<int> tag) {
-  return {kind::Button, std::move(name), std::move(parent), x, y - 1, w, h, std::move(caption), tag};
+  return {kind::Button, std::move(name), std::move(parent), x, y - 1, w, h, std::move(caption),
+          tag};
 }
 
-control check(std::string name, std::string parent, int x, int y, int w, std::optional<std::string> caption) {
-  return {kind::CheckBox, std::move(name), std::move(parent), x, y + 1, w, kCheckH, std::move(caption)};
+control check(std::string name, std::string parent, int x, int y, int w,
+              std::optional<std::string> caption) {
+  return {kind::CheckBox, std::move(name),   std::move(parent), x, y + 1, w,
+          kCheckH,        std::move(caption)};
 }
 
 namespace {
@@ -46,15 +50,18 @@ const char* german(text_table texts, const std::string& name) {
   return nullptr;
 }
 
-std::string caption_of(const char* row, const std::string& name, const std::optional<std::string>& own) {
-  if (row && own && *own == row) throw std::logic_error(name + ": its caption stands in its text table");
+std::string caption_of(const char* row, const std::string& name,
+                       const std::optional<std::string>& own) {
+  if (row && own && *own == row)
+    throw std::logic_error(name + ": its caption stands in its text table");
   if (own) return *own;
   return row ? row : "";
 }
 
 }  // namespace
 
-std::string design_caption(text_table texts, const std::string& name, const std::optional<std::string>& own) {
+std::string design_caption(text_table texts, const std::string& name,
+                           const std::optional<std::string>& own) {
   return caption_of(german(texts, name), name, own);
 }
 
@@ -65,7 +72,8 @@ TControl* made(TForm& w, TWinControl* parent, const control& c) {
   if (TComponent* old = w.find(c.name)) {
     auto* t = dynamic_cast<TControl*>(old);
     if (!t || t->kind() != c.k) throw std::logic_error(c.name + " is not of the kind described");
-    if (t->parent() != (parent ? parent : &w)) throw std::logic_error(c.name + " is not under " + c.parent);
+    if (t->parent() != (parent ? parent : &w))
+      throw std::logic_error(c.name + " is not under " + c.parent);
     return t;
   }
   return w.make<T>(parent, c.name);
@@ -77,10 +85,10 @@ TControl* no_form(TForm&, TWinControl*, const control& c) {
 
 using maker = TControl* (*)(TForm&, TWinControl*, const control&);
 // In the order of the kinds.
-constexpr maker makers[] = {made<TLabel>,       made<TEdit>,        made<TPanel>,    made<TButton>,
-                            made<TBitBtn>,      made<TComboBox>,    made<TCheckBox>, made<TGroupBox>,
-                            made<TMemo>,        made<TPageControl>, made<TTabSheet>, made<TStatusBar>,
-                            made<TProgressBar>, made<TTrackBar>,    no_form};
+constexpr maker makers[] = {
+    made<TLabel>,    made<TEdit>,      made<TPanel>,       made<TButton>,   made<TBitBtn>,
+    made<TComboBox>, made<TCheckBox>,  made<TGroupBox>,    made<TMemo>,     made<TPageControl>,
+    made<TTabSheet>, made<TStatusBar>, made<TProgressBar>, made<TTrackBar>, no_form};
 static_assert(std::size(makers) == static_cast<std::size_t>(kind::Form) + 1);
 
 TControl* made(TForm& w, const control& c) {
@@ -112,8 +120,8 @@ void build(TForm& window, std::span<const control> controls, text_table texts) {
   }
 }
 
-void build_dialog(TForm& window, const std::optional<std::string>& caption, int x, int y, int w, int h,
-                  std::span<const control> controls, text_table texts) {
+void build_dialog(TForm& window, const std::optional<std::string>& caption, int x, int y, int w,
+                  int h, std::span<const control> controls, text_table texts) {
   window.position = TPosition::poMainFormCenter;
   window.set_caption(design_caption(texts, "", caption));
   window.set_bounds(x, y, w, h);

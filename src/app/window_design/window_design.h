@@ -54,7 +54,8 @@ inline constexpr int kRow = 30;
 // button 1 higher, a check box 1 lower; a display is a sunken empty panel of an edit's height.
 control label(std::string name, std::string parent, int x, int y, int w,
               std::optional<std::string> caption = {}, unsigned look = plain);
-control edit(std::string name, std::string parent, int x, int y, int w, std::optional<int> tag = {});
+control edit(std::string name, std::string parent, int x, int y, int w,
+             std::optional<int> tag = {});
 control combo(std::string name, std::string parent, int x, int y, int w);
 control display(std::string name, std::string parent, int x, int y, int w, unsigned look = plain);
 control button(std::string name, std::string parent, int x, int y, int w, int h = kButtonH,
@@ -64,7 +65,8 @@ control check(std::string name, std::string parent, int x, int y, int w,
 
 // The design caption: the German text of the control's row, else its own; a row and an own
 // caption that says the same are one caption written twice.
-std::string design_caption(text_table texts, const std::string& name, const std::optional<std::string>& own);
+std::string design_caption(text_table texts, const std::string& name,
+                           const std::optional<std::string>& own);
 
 // Creates each control the window lacks, in the order given, under its parent; then puts it in
 // place with its design caption, tag and look. A control the window has already must be of the
@@ -73,8 +75,8 @@ void build(forms::TForm& window, std::span<const control> controls, text_table t
 
 // A dialog centred on the main window: its design caption (the text table's row without a name,
 // else its own), its place, then its controls.
-void build_dialog(forms::TForm& window, const std::optional<std::string>& caption, int x, int y, int w, int h,
-                  std::span<const control> controls, text_table texts);
+void build_dialog(forms::TForm& window, const std::optional<std::string>& caption, int x, int y,
+                  int w, int h, std::span<const control> controls, text_table texts);
 
 // The window's control of that name, of type T.
 template <class T>

@@ -15,7 +15,8 @@ constexpr char kSub = 26;
 
 std::int32_t container_checksum(const std::string& bytes) {
   std::uint32_t s = 0;
-  for (char c : bytes) s += static_cast<std::uint32_t>(static_cast<unsigned char>(c)) ^ checksum_mask;
+  for (char c : bytes)
+    s += static_cast<std::uint32_t>(static_cast<unsigned char>(c)) ^ checksum_mask;
   return static_cast<std::int32_t>(s);
 }
 

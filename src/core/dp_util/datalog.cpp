@@ -34,8 +34,8 @@ std::string log_date_time(const std::tm& t) {
 
 std::string log_day_file_name(const std::string& file_name, const std::tm& date) {
   char stamp[48];
-  std::snprintf(stamp, sizeof stamp, "_%02d%02d%02d", (date.tm_year + 1900) % 100,
-                date.tm_mon + 1, date.tm_mday);
+  std::snprintf(stamp, sizeof stamp, "_%02d%02d%02d", (date.tm_year + 1900) % 100, date.tm_mon + 1,
+                date.tm_mday);
   // A dot in a folder name is no extension.
   const std::size_t slash = file_name.rfind('/');
   const std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
@@ -79,25 +79,17 @@ std::string log_header_by_type(std::int32_t type) {
   const vkd_messages::msg_table_t& m = vkd_messages::msg_table;
   switch (type) {
     case 0:
-    case 7:
-      return m.hdr_log_rc;
-    case 1:
-      return m.hdr_log_ras_total;
-    case 2:
-      return m.hdr_log_ras;
-    case 3:
-      return m.hdr_log_vm;
-    case 4:
-      return m.hdr_log_s1s2;
+    case 7: return m.hdr_log_rc;
+    case 1: return m.hdr_log_ras_total;
+    case 2: return m.hdr_log_ras;
+    case 3: return m.hdr_log_vm;
+    case 4: return m.hdr_log_s1s2;
     case 5:
-    case 6:
-      return m.hdr_log_current;
+    case 6: return m.hdr_log_current;
     case 8:
     case 9:
-    case 10:
-      return m.hdr_log_noise;
-    default:
-      return {};
+    case 10: return m.hdr_log_noise;
+    default: return {};
   }
 }
 

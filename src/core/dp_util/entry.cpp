@@ -158,8 +158,7 @@ void filter_key(char32_t& key, int mode, bool allow_sep, const std::string& text
   if (key < 32 || key == U'-') return;
   if (key >= U'0' && key <= U'9') return;
   const std::u32string sep = rtl::utf8_decode(decimal_sep);
-  if (sep.size() == 1 && key == sep[0] && allow_sep &&
-      text.find(decimal_sep) == std::string::npos)
+  if (sep.size() == 1 && key == sep[0] && allow_sep && text.find(decimal_sep) == std::string::npos)
     return;
   key = 0;
 }

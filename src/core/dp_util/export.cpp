@@ -25,9 +25,9 @@ void export_line(const std::string& label, const std::string& value, const std::
   line = joined({label, value, unit});
 }
 
-void export_point_line(const std::string& label, const std::string& value,
-                       const std::string& unit, const std::string& raw_label,
-                       const std::string& raw_value, std::string& line) {
+void export_point_line(const std::string& label, const std::string& value, const std::string& unit,
+                       const std::string& raw_label, const std::string& raw_value,
+                       std::string& line) {
   line = joined({label, value, unit, raw_label, raw_value});
 }
 
@@ -38,29 +38,19 @@ void build_config_export(const std::vector<report_item>& items, std::string& tex
   for (const report_item& it : items) {
     const auto& t = it.texts;
     switch (it.kind) {
-      case kind_t::heading:
-        export_line(t[0], "", "", line);
-        break;
+      case kind_t::heading: export_line(t[0], "", "", line); break;
       case kind_t::item:
         export_line(t[0], t[1], it.unit_exported ? t[2] : std::string(), line);
         break;
-      case kind_t::tag:
-        export_line(t[0], t[1], "", line);
-        break;
-      case kind_t::factor:
-        export_point_line(t[0], t[1], t[2], t[3], "", line);
-        break;
+      case kind_t::tag: export_line(t[0], t[1], "", line); break;
+      case kind_t::factor: export_point_line(t[0], t[1], t[2], t[3], "", line); break;
       case kind_t::point:
-      case kind_t::expert:
-        export_point_line(t[0], t[1], t[2], t[3], t[4], line);
-        break;
+      case kind_t::expert: export_point_line(t[0], t[1], t[2], t[3], t[4], line); break;
       case kind_t::table_header:
         // One line for both printed header lines; the unit and counter captions stay out.
         line = joined({"", t[0], t[1], t[2], t[3], t[8], t[9], t[10], t[11], t[12], t[13], t[14]});
         break;
-      case kind_t::table_row:
-        line = joined(t);
-        break;
+      case kind_t::table_row: line = joined(t); break;
     }
     text += line;
   }

@@ -13,9 +13,9 @@ namespace dp_util {
 void export_line(const std::string& label, const std::string& value, const std::string& unit,
                  std::string& line);
 // label;value;unit;raw label;raw value CR LF
-void export_point_line(const std::string& label, const std::string& value,
-                       const std::string& unit, const std::string& raw_label,
-                       const std::string& raw_value, std::string& line);
+void export_point_line(const std::string& label, const std::string& value, const std::string& unit,
+                       const std::string& raw_label, const std::string& raw_value,
+                       std::string& line);
 
 // The whole list of the report's items (UTF-8; the file is written in Windows-1252). Replaces
 // what text held.

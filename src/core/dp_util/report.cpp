@@ -54,12 +54,10 @@ std::vector<std::string> report_lines(const report_item& it) {
     return s;
   };
   switch (it.kind) {
-    case kind_t::heading:
-      return {(it.indent ? "    " : "") + t[0]};
+    case kind_t::heading: return {(it.indent ? "    " : "") + t[0]};
     case kind_t::item:
       return {dot_leader(t[0]) + right_align(t[1], 10) + (it.unit_blank ? " " : "") + t[2]};
-    case kind_t::tag:
-      return {dot_leader(t[0]) + t[1]};
+    case kind_t::tag: return {dot_leader(t[0]) + t[1]};
     case kind_t::factor:
       return {dot_leader(t[0]) + right_align(t[1] + "   " + t[2] + "    " + t[3], 10)};
     case kind_t::point:
@@ -68,12 +66,30 @@ std::vector<std::string> report_lines(const report_item& it) {
     case kind_t::expert:
       return {t[0] + right_align(t[1], 7) + t[2] + "        " + t[3] + right_align(t[4], 10)};
     case kind_t::table_header:
-      return {joined({{0, 11}, {1, 4}, {2, 4}, {3, 4}}),
-              joined({{4, 11}, {5, 4}, {6, 4}, {7, 4}, {8, 5}, {9, 5}, {10, 5}, {11, 5},
-                      {12, 10}, {13, 10}, {14, 10}})};
+      return {joined({{0, 11}, {1, 4}, {2, 4}, {3, 4}}), joined({{4, 11},
+                                                                 {5, 4},
+                                                                 {6, 4},
+                                                                 {7, 4},
+                                                                 {8, 5},
+                                                                 {9, 5},
+                                                                 {10, 5},
+                                                                 {11, 5},
+                                                                 {12, 10},
+                                                                 {13, 10},
+                                                                 {14, 10}})};
     case kind_t::table_row:
-      return {joined({{0, 4}, {1, 7}, {2, 4}, {3, 4}, {4, 4}, {5, 5}, {6, 5}, {7, 5}, {8, 5},
-                      {9, 10}, {10, 10}, {11, 10}})};
+      return {joined({{0, 4},
+                      {1, 7},
+                      {2, 4},
+                      {3, 4},
+                      {4, 4},
+                      {5, 5},
+                      {6, 5},
+                      {7, 5},
+                      {8, 5},
+                      {9, 10},
+                      {10, 10},
+                      {11, 10}})};
   }
   return {};
 }

@@ -26,9 +26,9 @@ struct report_item {
   };
   kind_t kind;
   std::vector<std::string> texts;
-  bool indent = false;         // heading: four blanks before the caption on paper
-  bool unit_blank = false;     // item: one blank between value and unit on paper
-  bool unit_exported = true;   // item: the unit also goes into the export
+  bool indent = false;        // heading: four blanks before the caption on paper
+  bool unit_blank = false;    // item: one blank between value and unit on paper
+  bool unit_exported = true;  // item: the unit also goes into the export
 };
 
 // The report heading text followed by today's date in the locale's short date format.

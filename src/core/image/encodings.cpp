@@ -142,9 +142,10 @@ std::string regs_to_text(int index, int words) {
   std::string text;
   for (int k = index; k < index + words; ++k) {
     const auto v = static_cast<std::uint32_t>(param_regs[k]);
-    rtl::utf8_append(text, rtl::cp1252_to_char(static_cast<unsigned char>(dev_to_win_char(v & 255))));
     rtl::utf8_append(text,
-                     rtl::cp1252_to_char(static_cast<unsigned char>(dev_to_win_char((v >> 8) & 255))));
+                     rtl::cp1252_to_char(static_cast<unsigned char>(dev_to_win_char(v & 255))));
+    rtl::utf8_append(
+        text, rtl::cp1252_to_char(static_cast<unsigned char>(dev_to_win_char((v >> 8) & 255))));
   }
   return text;
 }
@@ -178,7 +179,9 @@ std::string hex_digits(std::uint32_t v, int count) {
 
 }  // namespace
 
-std::string hex4(std::int32_t value) { return hex_digits(static_cast<std::uint32_t>(value) & 0xFFFFu, 4); }
+std::string hex4(std::int32_t value) {
+  return hex_digits(static_cast<std::uint32_t>(value) & 0xFFFFu, 4);
+}
 
 std::string error_code_text(int kind, int value, int width) {
   const auto v = static_cast<std::uint32_t>(value);

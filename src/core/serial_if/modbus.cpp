@@ -11,7 +11,9 @@ namespace {
 // Reflected polynomial 0xA001; entry i is the CRC register after shifting byte i through it.
 constexpr std::uint16_t crc_step(std::uint8_t i) {
   std::uint16_t c = i;
-  for (int k = 0; k < 8; ++k) c = (c & 1) ? static_cast<std::uint16_t>((c >> 1) ^ 0xA001) : static_cast<std::uint16_t>(c >> 1);
+  for (int k = 0; k < 8; ++k)
+    c = (c & 1) ? static_cast<std::uint16_t>((c >> 1) ^ 0xA001)
+                : static_cast<std::uint16_t>(c >> 1);
   return c;
 }
 
@@ -126,8 +128,9 @@ void reply_collector::expect_read(std::int32_t count) {
 }
 
 void reply_collector::expect_write(std::int32_t start, std::int32_t count) {
-  head = {fn_write_multiple, static_cast<std::uint8_t>(start >> 8), static_cast<std::uint8_t>(start),
-          static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)};
+  head = {fn_write_multiple, static_cast<std::uint8_t>(start >> 8),
+          static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(count >> 8),
+          static_cast<std::uint8_t>(count)};
   head_length = 5;
 }
 
@@ -164,8 +167,10 @@ link_result await_reply(std::int32_t slave, std::int32_t length) {
   c.frame = rx_frame.data();
   // The reply answers the request just sent from tx_buffer.
   const std::int32_t count = tx_buffer[4] << 8 | tx_buffer[5];
-  if (tx_buffer[1] == fn_write_multiple) c.expect_write(tx_buffer[2] << 8 | tx_buffer[3], count);
-  else c.expect_read(count);
+  if (tx_buffer[1] == fn_write_multiple)
+    c.expect_write(tx_buffer[2] << 8 | tx_buffer[3], count);
+  else
+    c.expect_read(count);
   // Once a frame has begun, its rest cannot be in before its wire time: sleep through that,
   // then take what the driver holds. Otherwise, or when that sleep brought nothing, wait in the
   // driver until bytes come or the nearest limit has passed.
@@ -177,7 +182,8 @@ link_result await_reply(std::int32_t slave, std::int32_t length) {
     std::int64_t now = clock.now_ms();
     if (c.expired(now)) return link_timeout;
     if (rx_pending.empty()) {
-      std::int64_t rest_us = std::min<std::int64_t>((c.length + 2 - c.received) * char_us, (c.deadline() - now - 1) * 1000);
+      std::int64_t rest_us = std::min<std::int64_t>((c.length + 2 - c.received) * char_us,
+                                                    (c.deadline() - now - 1) * 1000);
       if (c.received > 0 && may_sleep && rest_us > 0) {
         clock.pause_us(rest_us);
         if (fill_rx() < 0) return link_timeout;  // the port is gone

@@ -70,7 +70,9 @@ struct reply_collector {
   void expect_write(std::int32_t start, std::int32_t count);
   bool expired(std::int64_t now) const { return now > t0 + whole_ms || now > last + gap_ms; }
   // The last tick at which the collection may still go on.
-  std::int64_t deadline() const { return t0 + whole_ms < last + gap_ms ? t0 + whole_ms : last + gap_ms; }
+  std::int64_t deadline() const {
+    return t0 + whole_ms < last + gap_ms ? t0 + whole_ms : last + gap_ms;
+  }
   // Takes one received byte; true when the frame is complete.
   bool take(std::uint8_t b, std::int64_t now) {
     last = now;

@@ -9,7 +9,7 @@ namespace serial_if {
 
 inline constexpr int queue_size = 1024;
 
-extern int port_handle;                // -1: no port open
+extern int port_handle;                 // -1: no port open
 extern std::int32_t serial_port_index;  // the port opened is COM serial_port_index+1
 extern std::int32_t serial_baud;        // baud rate of the next open
 extern std::array<std::uint8_t, queue_size> rx_chunk;

@@ -26,12 +26,13 @@ void show_link_error(link_result r) {
 }
 
 // Image words first..last of a block at base, in requests of at most 123 registers.
-bool transfer_block(std::int32_t slave, std::int32_t base, dp_util::reg_image& image, std::int32_t first,
-                    std::int32_t last, bool write) {
+bool transfer_block(std::int32_t slave, std::int32_t base, dp_util::reg_image& image,
+                    std::int32_t first, std::int32_t last, bool write) {
   while (first <= last) {
     std::int32_t n = std::min(last - first + 1, block_chunk);
-    bool ok = write ? modbus_write_regs(slave, base + first, n, &image[static_cast<std::size_t>(first)])
-                    : modbus_read_regs(slave, base + first, n, &image[static_cast<std::size_t>(first)]);
+    bool ok =
+        write ? modbus_write_regs(slave, base + first, n, &image[static_cast<std::size_t>(first)])
+              : modbus_read_regs(slave, base + first, n, &image[static_cast<std::size_t>(first)]);
     if (!ok) return false;
     first += n;
   }
@@ -50,7 +51,8 @@ void show_firmware() {
 
 }  // namespace
 
-bool modbus_read_regs(std::int32_t slave, std::int32_t start, std::int32_t count, std::int32_t* values) {
+bool modbus_read_regs(std::int32_t slave, std::int32_t start, std::int32_t count,
+                      std::int32_t* values) {
   link_result r = link_timeout;
   for (int k = 0; k < attempts; ++k)
     if ((r = modbus_read_once(slave, start, count, values)) == link_ok) return true;
@@ -72,12 +74,16 @@ sensor_id_check expected_sensor_id() {
   std::int32_t c = (mask & 1) ? 0 : (mask & 2) ? 1 : 2;
   switch (dp_util::sensor_type()) {
     case 0: return {1006 + c, 50};
-    case 1: case 2: return {1006 + c, 31};
+    case 1:
+    case 2: return {1006 + c, 31};
     case 3: return {1006, 40};
     case 4: return {1006, 50};
-    case 5: case 6: return {1006, 60};
+    case 5:
+    case 6: return {1006, 60};
     case 7: return {1006, 50};
-    case 8: case 9: case 10: return {1006 + c, 18};
+    case 8:
+    case 9:
+    case 10: return {1006 + c, 18};
     default: return {1006, 50};
   }
 }
@@ -131,8 +137,10 @@ bool read_device(std::int32_t slave) {
   // next refresh, so programming after a failed read sends what they show.
   dp_util::reg_image params = param_regs;
   dp_util::reg_image calib = calib_regs;
-  if (!transfer_block(slave, dp_util::param_base, params, 0, dp_util::param_count - 1, false)) return false;
-  if (!transfer_block(slave, dp_util::calib_base, calib, 0, dp_util::calib_length - 1, false)) return false;
+  if (!transfer_block(slave, dp_util::param_base, params, 0, dp_util::param_count - 1, false))
+    return false;
+  if (!transfer_block(slave, dp_util::calib_base, calib, 0, dp_util::calib_length - 1, false))
+    return false;
   param_regs = params;
   calib_regs = calib;
   dp_util::params_valid = true;
@@ -157,7 +165,8 @@ bool write_device(std::int32_t slave, bool with_calibration, bool with_baud_addr
   live_regs[3] = 1;
   if (!modbus_write_regs(slave, 1003, 1, &live_regs[3])) return false;
   if (!with_calibration) return true;
-  if (!transfer_block(slave, dp_util::calib_base, calib_regs, 0, dp_util::calib_length - 1, true)) return false;
+  if (!transfer_block(slave, dp_util::calib_base, calib_regs, 0, dp_util::calib_length - 1, true))
+    return false;
   // 1004 := 1: the unit stores the calibration block.
   live_regs[4] = 1;
   return modbus_write_regs(slave, 1004, 1, &live_regs[4]);

@@ -12,11 +12,12 @@ namespace serial_if {
 
 // Largest register count of one write request; reads use the same chunks for the blocks.
 inline constexpr std::int32_t block_chunk = 123;
-inline constexpr std::int32_t fw_min_read = 600;        // register 1001, times 100
+inline constexpr std::int32_t fw_min_read = 600;  // register 1001, times 100
 inline constexpr std::int32_t fw_min_write = 610;
 inline constexpr std::int32_t calib_block_length = 341;
 
-bool modbus_read_regs(std::int32_t slave, std::int32_t start, std::int32_t count, std::int32_t* values);
+bool modbus_read_regs(std::int32_t slave, std::int32_t start, std::int32_t count,
+                      std::int32_t* values);
 bool modbus_write_regs(std::int32_t slave, std::int32_t start, std::int32_t count,
                        const std::int32_t* values);
 

@@ -81,7 +81,9 @@ void set_row(forms::TForm& form, const caption_row& r, int lang) {
   control(form, r.name).set_caption(r.text[lang]);
 }
 
-bool known_language(std::int32_t language) { return language >= 0 && language < lang_main::language_count; }
+bool known_language(std::int32_t language) {
+  return language >= 0 && language < lang_main::language_count;
+}
 
 }  // namespace
 
@@ -107,7 +109,8 @@ void set_lang_vkd_online3(forms::TForm& w, std::int32_t language) {
 
 void set_lang_brontf_online(forms::TForm& w, std::int32_t language) {
   if (!known_language(language)) return;
-  for (const auto& r : lang_live::brontf_online_captions()) set_row(w, r, static_cast<int>(language));
+  for (const auto& r : lang_live::brontf_online_captions())
+    set_row(w, r, static_cast<int>(language));
 }
 
 std::string ac_status_text(std::int32_t state) {

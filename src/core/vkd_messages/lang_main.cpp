@@ -55,7 +55,8 @@ const numbered_row range_items[] = {
     {"lbl_quorin_flim", 9, "Hochpassfilter", "High pass filter", "Filtre pare haut"},
 };
 // Hidden together with lbl_1_3, and then keeps its text.
-const numbered_row low_flow_item = {"lbl_1_8", 8, "Schleichmenge (Low flow)", "Low flow", "Low flow"};
+const numbered_row low_flow_item = {"lbl_1_8", 8, "Schleichmenge (Low flow)", "Low flow",
+                                    "Low flow"};
 
 // ---- analog outputs ----
 
@@ -128,7 +129,8 @@ const caption_row autocalib_items[] = {
     {"lbl_8_1_2", "1.2. Korrektur-Filter", "1.2. Correction Filter", "1.2. Filtre de correction"},
     {"lbl_8_1_3", "1.3. Integrationszeit", "1.3. Integration Time", "1.3. Durée d´intégration"},
     {"lbl_8_1_4", "1.4. Mindest-Beladung", "1.4. Minimum Load", "1.4. Charge Min."},
-    {"lbl_8_1_5", "1.5. Kalibrier-Faktor", "1.5. Calibration Factor", "1.5. Facteur de calibration"},
+    {"lbl_8_1_5", "1.5. Kalibrier-Faktor", "1.5. Calibration Factor",
+     "1.5. Facteur de calibration"},
 };
 
 // ---- calibration page of sensor types 5 and 6, by the method in register 3193 ----
@@ -162,7 +164,8 @@ const caption_row separate_items[] = {
 // ---- roping compensation: after "2.5." or "2.7." ----
 
 const caption_row roping_items[] = {
-    {"grp_rop_comp", " Strähnenkompensation", " Roping Compenstion", " Compensation des turbulences"},
+    {"grp_rop_comp", " Strähnenkompensation", " Roping Compenstion",
+     " Compensation des turbulences"},
     {"lbl_4_7_1", "1. Förderart", "1. Conveyor", "1. Type de transport"},
     {"lbl_4_7_2", "2. Intensität", "2. Intensity", "2. Intensité"},
     {"lbl_rop_ka", "3. Ka", "3. Ka", "3. Ka"},
@@ -185,6 +188,7 @@ struct list_row {
   std::vector<const char*> items[lang_main::language_count];
 };
 
+// clang-format off
 const list_row item_lists[] = {
     {"cmb_rop_comp", list_how::replaced, 0,
      {{"AUS", "pneumatisch", "gravimetrisch", "manuell"},
@@ -239,6 +243,7 @@ const list_row item_lists[] = {
     // items 0 and 1 stay "Tandor" and "Tandix"
     {"cmb_brontf_calib", list_how::replaced, 2, {{"einzeln"}, {"separate"}, {"separate"}}},
 };
+// clang-format on
 
 // The alarm type list (its index is register 2028): the none item, then by sensor type.
 const char* const alarm_none[] = {"keine", "none", "Aucune"};
@@ -363,8 +368,8 @@ void set_item_lists(forms::TForm& w, int lang) {
   for (const auto& r : item_lists) {
     auto& cmb = control<forms::TComboBox>(w, r.name);
     const auto& items = r.items[lang];
-    const bool refill = r.how == list_how::refilled ||
-                        (r.how == list_how::refilled_french_replaced && lang != 2);
+    const bool refill =
+        r.how == list_how::refilled || (r.how == list_how::refilled_french_replaced && lang != 2);
     if (refill) {
       cmb.clear();
       for (const char* t : items) cmb.add_item(t);

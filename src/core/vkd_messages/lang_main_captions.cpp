@@ -39,7 +39,8 @@ const caption_row captions[] = {
     {"lbl_1_2", "1.2 Einheit", "1.2 Unit", "1.2 Unité"},
 
     // 2 Calibration of the standard sensor types
-    {"m3_lbl_4_1", "2.1 Kalibrierungsfaktor", "2.1 Calibration factor", "2.1 Facteur de calibration"},
+    {"m3_lbl_4_1", "2.1 Kalibrierungsfaktor", "2.1 Calibration factor",
+     "2.1 Facteur de calibration"},
     {"m3_lbl_4_2", "2.2 Kalibrierungsfilter [s]", "2.2 Calibration filter [s]", "2.2 Filtre [s]"},
     {"m3_lbl_4_3", "2.3 Anzahl der Kalibrierungspunkte", "2.3 Calibration points",
      "2.3 Nombre de points"},
@@ -66,7 +67,8 @@ const caption_row captions[] = {
     {"lbl_td_raw_q", "Rohwert Q", "Raw value Q", "Valeur brute Q"},
     {"tab_expert", "einzeln", "separate", "separate"},
     {"tab_exp_dens", "Kalibrierung Dichte", "Calibration density", "Calibration densité"},
-    {"tab_exp_speed", "Kalibrierung Geschwindigkeit", "Calibration velocity", "Calibration vitesse"},
+    {"tab_exp_speed", "Kalibrierung Geschwindigkeit", "Calibration velocity",
+     "Calibration vitesse"},
 
     // 3 Alarm
     {"lbl_2_1_1", "3.1 Alarmtyp", "3.1 Alarm type", "3.1 Type d´alarme"},

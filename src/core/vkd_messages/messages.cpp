@@ -1,8 +1,8 @@
 #include "core/vkd_messages/messages.h"
 
-#include "core/vkd_messages/log_columns.h"
 #include "core/image/encodings.h"
 #include "core/image/shared.h"
+#include "core/vkd_messages/log_columns.h"
 
 namespace vkd_messages {
 
@@ -38,8 +38,7 @@ void fill_german(msg_table_t& m) {
       "Verbindung zum Gerät kann nicht aufgebaut werden (Time-Out). Funktion abgebrochen.";
   m.msg_crc_error = "Verbindung zum Gerät kann nicht aufgebaut werden (CRC). Funktion abgebrochen.";
   m.msg_no_connection = "Verbindung zum Gerät kann nicht aufgebaut werden. Funktion abgebrochen.";
-  m.msg_incompatible =
-      "Angeschlossene Auswerteeinheit ist nicht kompatibel. Funktion abgebrochen.";
+  m.msg_incompatible = "Angeschlossene Auswerteeinheit ist nicht kompatibel. Funktion abgebrochen.";
   m.msg_fw_unsupported =
       "Geräteversion nicht unterstüzt. Diese Software ist geeignet für die Geräte ab Verison 6.10";
   m.msg_params_read = "Parameter eingelesen.";

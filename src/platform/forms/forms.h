@@ -51,8 +51,21 @@ class TComponent : public TObject {
 };
 
 enum class Kind {
-  Label, Edit, Panel, Button, BitBtn, ComboBox, CheckBox, GroupBox, Memo, PageControl, TabSheet,
-  StatusBar, ProgressBar, TrackBar, Form
+  Label,
+  Edit,
+  Panel,
+  Button,
+  BitBtn,
+  ComboBox,
+  CheckBox,
+  GroupBox,
+  Memo,
+  PageControl,
+  TabSheet,
+  StatusBar,
+  ProgressBar,
+  TrackBar,
+  Form
 };
 
 class TControl : public TComponent {

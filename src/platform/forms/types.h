@@ -38,8 +38,27 @@ inline constexpr TModalResult mrCancel = 2;
 
 // Which property of a control changed; the backend pushes just that one to its widget.
 enum class Prop {
-  Visible, Enabled, Caption, Bounds, Color, Font, ReadOnly, MaxLength, Hint, Items, ItemIndex,
-  Checked, TabVisible, ActivePage, Position, Range, Panels, Lines, Focus, Align, ModalResult,
+  Visible,
+  Enabled,
+  Caption,
+  Bounds,
+  Color,
+  Font,
+  ReadOnly,
+  MaxLength,
+  Hint,
+  Items,
+  ItemIndex,
+  Checked,
+  TabVisible,
+  ActivePage,
+  Position,
+  Range,
+  Panels,
+  Lines,
+  Focus,
+  Align,
+  ModalResult,
   Alignment
 };
 

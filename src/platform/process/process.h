@@ -2,8 +2,8 @@
 // Starting another program and waiting for its end, without a shell: the program path is run
 // as it stands and every argument reaches it as one argument, whatever blanks or quotes it holds.
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace process {

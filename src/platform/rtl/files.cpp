@@ -19,24 +19,18 @@ std::string io_error_text(int err, bool creating) {
     case EROFS:
     case EISDIR:
     case ETXTBSY:
-    case EBUSY:
-      return "File access denied";
+    case EBUSY: return "File access denied";
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-      return "Disk full";
-    case ENOENT:
-      return creating ? "Invalid filename" : "File not found";
+    case EFBIG: return "Disk full";
+    case ENOENT: return creating ? "Invalid filename" : "File not found";
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-    case EINVAL:
-      return "Invalid filename";
+    case EINVAL: return "Invalid filename";
     case EMFILE:
-    case ENFILE:
-      return "Too many open files";
-    default:
-      return "I/O error " + std::to_string(err);
+    case ENFILE: return "Too many open files";
+    default: return "I/O error " + std::to_string(err);
   }
 }
 
@@ -145,8 +139,8 @@ std::string write_file_bytes(const std::string& path, const std::string& bytes) 
   int fd = -1;
   // A short name of its own, so a target name near the length limit still gets a temporary.
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = dir + ".write" + std::to_string(::getpid()) + "_" +
-          std::to_string(counter.fetch_add(1)) + ".tmp";
+    tmp = dir + ".write" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1)) +
+          ".tmp";
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     // A folder the user may not create files in, holding a file he may write: overwrite it in
     // place, as nothing else is possible there.

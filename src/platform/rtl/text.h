@@ -15,7 +15,8 @@ void utf8_append(std::string& out, char32_t c);
 // Number of characters (code points) of a UTF-8 text.
 std::size_t utf8_length(std::string_view s);
 // The characters [first, first+count) of a UTF-8 text, counted in characters.
-std::string utf8_substr(std::string_view s, std::size_t first, std::size_t count = std::string::npos);
+std::string utf8_substr(std::string_view s, std::size_t first,
+                        std::size_t count = std::string::npos);
 
 // The Windows-1252 byte of a character, or -1 when the code page has none for it. The five
 // bytes the code page leaves undefined (81, 8D, 8F, 90, 9D) stand for the C1 controls of the

@@ -13,24 +13,25 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace serial {
 
 std::string port_map_dir() {
   if (const char* p = std::getenv("GRANIXCFG_PORTS"); p && *p) return p;
-  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::string(x) + "/granixcfg/ports";
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x)
+    return std::string(x) + "/granixcfg/ports";
   const char* h = std::getenv("HOME");
   return std::string(h ? h : "") + "/.config/granixcfg/ports";
 }
 
 std::string lock_dir() {
   if (const char* d = std::getenv("GRANIXCFG_LOCK_DIR"); d && *d) return d;
-  struct stat st{};
+  struct stat st {};
   if (stat("/run/lock", &st) == 0 && S_ISDIR(st.st_mode)) return "/run/lock";
   return "/var/lock";
 }
@@ -43,7 +44,7 @@ std::string lock_path(const std::string& device) {
 std::string device_path(int com_number) {
   std::string entry = port_map_dir() + "/COM" + std::to_string(com_number);
   // A dangling link is still the mapping: opening it fails as a missing device should.
-  struct stat st{};
+  struct stat st {};
   if (lstat(entry.c_str(), &st) == 0) return entry;
   return "/dev/ttyS" + std::to_string(com_number - 1);
 }
@@ -97,7 +98,9 @@ long lock_owner(const std::string& path) {
   return std::strtol(buf, nullptr, 10);
 }
 
-bool process_alive(long pid) { return pid > 0 && pid <= INT_MAX && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+bool process_alive(long pid) {
+  return pid > 0 && pid <= INT_MAX && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
 
 // Makes the lock file complete under a private name, then links it in: a lock is never seen
 // half written. A lock of a process that no longer runs is stale and taken over.
@@ -126,7 +129,8 @@ LockResult take_lock(const std::string& lock) {
     }
     long owner = lock_owner(lock);
     // This PID on a lock that no open port of this run made: left by an earlier process.
-    bool ours_open = std::any_of(ports.begin(), ports.end(), [&](const auto& p) { return p.second.lock == lock; });
+    bool ours_open = std::any_of(ports.begin(), ports.end(),
+                                 [&](const auto& p) { return p.second.lock == lock; });
     if (owner == getpid() ? ours_open : process_alive(owner)) break;
     unlink(lock.c_str());
   }
@@ -242,7 +246,9 @@ int read_waiting(int fd, std::uint8_t* buf, int max) {
 
 bool purge(int fd) { return tcflush(fd, TCIOFLUSH) == 0; }
 
-bool gone(int fd) { return errno == EIO || errno == ENXIO || errno == ENODEV || errno == EBADF || fd < 0; }
+bool gone(int fd) {
+  return errno == EIO || errno == ENXIO || errno == ENODEV || errno == EBADF || fd < 0;
+}
 
 void pause_us(std::int64_t us) {
   if (us <= 0) return;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/image/shared.h"
-#include "support/headless.h"
 #include "fixtures/live_image.h"
+#include "support/headless.h"
 
 using namespace dp_util;
 using brontf_online::Brontf_Online;
@@ -75,7 +75,8 @@ TEST_F(BrontfWindow, PanelsShowTheImage) {
 }
 
 TEST_F(BrontfWindow, RelativeDensityDropsItsLastDigitTowardZero) {
-  for (auto [value, text] : {std::pair{9876, "98,7"}, {-15, "-0,1"}, {9, "0,0"}, {-32768, "-327,6"}}) {
+  for (auto [value, text] :
+       {std::pair{9876, "98,7"}, {-15, "-0,1"}, {9, "0,0"}, {-32768, "-327,6"}}) {
     put(1100, value);
     show();
     EXPECT_EQ(w->pnl_rel_d->caption(), text) << value;
@@ -116,19 +117,19 @@ TEST_P(ErrorCodes, StateLabelAndCodes) {
   EXPECT_EQ(w->log_error_field(), c.error_field);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ErrorCodes,
-    ::testing::Values(
-        // The sensor error comes first and hides the process indication.
-        CodeCase{"sensor_error", 0, 1, 630, true, false, "S:E 0123", "V:DISC", "Q:P 3FFF", "R:E FFFF",
-                 ";S:E 0123/./V:DISC"},
-        CodeCase{"process", 1, 1, 630, false, true, "S:E 0123", "V:DISC", "Q:P 3FFF", "R:E FFFF",
-                 ";S:E 0123/./V:DISC"},
-        CodeCase{"all_well", 1, 0, 630, false, false, "", "", "", "", ";././."},
-        // Below firmware 6.20 the module codes stay empty.
-        CodeCase{"old_firmware", 0, 0, 610, true, false, "S:E 0123", "V:DISC", "Q:P 3FFF", "",
-                 ";S:E 0123/./V:DISC"}),
-    [](const auto& i) { return std::string(i.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, ErrorCodes,
+                         ::testing::Values(
+                             // The sensor error comes first and hides the process indication.
+                             CodeCase{"sensor_error", 0, 1, 630, true, false, "S:E 0123", "V:DISC",
+                                      "Q:P 3FFF", "R:E FFFF", ";S:E 0123/./V:DISC"},
+                             CodeCase{"process", 1, 1, 630, false, true, "S:E 0123", "V:DISC",
+                                      "Q:P 3FFF", "R:E FFFF", ";S:E 0123/./V:DISC"},
+                             CodeCase{"all_well", 1, 0, 630, false, false, "", "", "", "",
+                                      ";././."},
+                             // Below firmware 6.20 the module codes stay empty.
+                             CodeCase{"old_firmware", 0, 0, 610, true, false, "S:E 0123", "V:DISC",
+                                      "Q:P 3FFF", "", ";S:E 0123/./V:DISC"}),
+                         [](const auto& i) { return std::string(i.param.what); });
 
 TEST_F(BrontfWindow, RowHasEighteenColumnsFieldByField) {
   put(1105, 250);

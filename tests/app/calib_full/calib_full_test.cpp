@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/calib_fixture.h"
 #include "app/calib_full/calib_full.h"
+#include "app/main_form/main_form.h"
 #include "core/image/encodings.h"
 #include "core/image/shared.h"
-#include "app/main_form/main_form.h"
 #include "core/vkd_messages/messages.h"
+#include "fixtures/calib_fixture.h"
 
 using namespace dp_util;
 using calib_full::Calib_Full;
@@ -112,10 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Capture, SensorErrorLabelFollowsTheMaskOfTheAveragedTable) {
   connect_std(1);
   struct {
-    int mask;      // register 3005 in the program
-    int ok_bits;   // register 1005 of the unit
+    int mask;     // register 3005 in the program
+    int ok_bits;  // register 1005 of the unit
     bool shown;
-  } cases[] = {{5, 1, true}, {5, 5, false}, {5, 7, false}, {0, 0, false}, {1, 0, true}, {7, 3, true}};
+  } cases[] = {{5, 1, true},  {5, 5, false}, {5, 7, false},
+               {0, 0, false}, {1, 0, true},  {7, 3, true}};
   for (const auto& c : cases) {
     sensor_mask() = c.mask;
     unit->set_reg(3005, static_cast<std::uint16_t>(c.ok_bits));  // the unit's 1005 follows it
@@ -265,10 +266,11 @@ TEST_P(ExpertCapture, StoresTheLiveRawValueAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Points, ExpertCapture,
-    ::testing::Values(ExpertCase{"velocity_5", &F::cmd_cal_exp_v_5, 1025, 3301, &F::txt_raw_exp_v_5},
-                      ExpertCase{"velocity_1", &F::cmd_cal_exp_v_1, 1025, 3293, &F::txt_raw_exp_v_1},
-                      ExpertCase{"density_1", &F::cmd_cal_exp_d_1, 1021, 3303, &F::txt_raw_exp_d_1},
-                      ExpertCase{"density_3", &F::cmd_cal_exp_d_3, 1021, 3307, &F::txt_raw_exp_d_3}),
+    ::testing::Values(
+        ExpertCase{"velocity_5", &F::cmd_cal_exp_v_5, 1025, 3301, &F::txt_raw_exp_v_5},
+        ExpertCase{"velocity_1", &F::cmd_cal_exp_v_1, 1025, 3293, &F::txt_raw_exp_v_1},
+        ExpertCase{"density_1", &F::cmd_cal_exp_d_1, 1021, 3303, &F::txt_raw_exp_d_1},
+        ExpertCase{"density_3", &F::cmd_cal_exp_d_3, 1021, 3307, &F::txt_raw_exp_d_3}),
     [](const auto& i) { return std::string(i.param.what); });
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/calib_fixture.h"
 #include "app/calib_out/calib_out.h"
-#include "core/image/encodings.h"
-#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 #include "core/vkd_messages/messages.h"
+#include "fixtures/calib_fixture.h"
 
 using namespace dp_util;
 using calib_out::Calib_Out;
@@ -61,9 +61,12 @@ struct OutputCase {
   int dac;
 };
 
-void PrintTo(const OutputCase& c, std::ostream* os) { *os << "Index" << c.index << "_Dac" << c.dac; }
+void PrintTo(const OutputCase& c, std::ostream* os) {
+  *os << "Index" << c.index << "_Dac" << c.dac;
+}
 
-class AnalogOutputButtons : public AnalogOutput, public ::testing::WithParamInterface<OutputCase> {};
+class AnalogOutputButtons : public AnalogOutput,
+                            public ::testing::WithParamInterface<OutputCase> {};
 
 TEST_P(AnalogOutputButtons, SaveStoresThePositionInItsOwnWordAndRefreshesThePages) {
   const OutputCase c = GetParam();
@@ -73,12 +76,13 @@ TEST_P(AnalogOutputButtons, SaveStoresThePositionInItsOwnWordAndRefreshesThePage
     user.click(*d.cmd_calout_up);
     user.click(*d.cmd_ok);
   });
-  EXPECT_EQ(writes(), (std::vector<Write>{{1035, 1}, {c.dac, 1500}, {1035, 1}, {c.dac, 1501}, {1035, 0}}));
+  EXPECT_EQ(writes(),
+            (std::vector<Write>{{1035, 1}, {c.dac, 1500}, {1035, 1}, {c.dac, 1501}, {1035, 0}}));
   EXPECT_EQ(write_counts(), (std::vector<int>{1, 1, 1, 1, 1}));  // one request per register
   for (int i = 335; i <= 340; ++i) EXPECT_EQ(calib_regs[i], i == c.index ? 1501 : others[i]) << i;
   // The whole window shows the image again: the output page's bar of this point included.
-  forms::TProgressBar* bars[] = {Main_Form->pgb_aout_4ma_1, Main_Form->pgb_aout_4ma_2,
-                                 Main_Form->pgb_aout_4ma_3, Main_Form->pgb_aout_20ma_1,
+  forms::TProgressBar* bars[] = {Main_Form->pgb_aout_4ma_1,  Main_Form->pgb_aout_4ma_2,
+                                 Main_Form->pgb_aout_4ma_3,  Main_Form->pgb_aout_20ma_1,
                                  Main_Form->pgb_aout_20ma_2, Main_Form->pgb_aout_20ma_3};
   EXPECT_EQ(bars[c.index - 335]->position(), 1501);
 }
@@ -105,8 +109,15 @@ TEST_F(AnalogOutput, EveryWayOutButSaveLeavesTheWordAsItWas) {
       way(d);
     });
     // The output was last driven with 2003; the image keeps 2000.
-    EXPECT_EQ(writes(), (std::vector<Write>{{1035, 1}, {1037, 2000}, {1035, 1}, {1037, 2001}, {1035, 1},
-                                            {1037, 2002}, {1035, 1}, {1037, 2003}, {1035, 0}}));
+    EXPECT_EQ(writes(), (std::vector<Write>{{1035, 1},
+                                            {1037, 2000},
+                                            {1035, 1},
+                                            {1037, 2001},
+                                            {1035, 1},
+                                            {1037, 2002},
+                                            {1035, 1},
+                                            {1037, 2003},
+                                            {1035, 0}}));
     EXPECT_EQ(calib_regs[339], 2000);
     EXPECT_EQ(Main_Form->pgb_aout_20ma_2->position(), bar);  // no refresh
   }
@@ -118,7 +129,7 @@ struct BarCase {
   const char* what;
   std::int32_t start_position;  // where the previous run left the bar
   std::int32_t stored;
-  int steps;                    // clicks on ">" (positive) or "<" (negative)
+  int steps;  // clicks on ">" (positive) or "<" (negative)
   std::vector<Write> wire;
   std::int32_t saved;
 };
@@ -132,7 +143,8 @@ TEST_P(TrackBarRules, WireAndStoredWord) {
   Calib_Out->pnl_raw->set_caption(std::to_string(c.start_position));
   Calib_Out->trk_cal_out->set_position(c.start_position);  // no write: equals pnl_raw
   run(*Main_Form->cmd_calib_4ma_1, 335, c.stored, [&](calib_out::TCalib_Out& d) {
-    for (int k = 0; k < std::abs(c.steps); ++k) user.click(c.steps > 0 ? *d.cmd_calout_up : *d.cmd_calout_dn);
+    for (int k = 0; k < std::abs(c.steps); ++k)
+      user.click(c.steps > 0 ? *d.cmd_calout_up : *d.cmd_calout_dn);
     user.click(*d.cmd_ok);
   });
   EXPECT_EQ(writes(), c.wire);
@@ -147,16 +159,31 @@ INSTANTIATE_TEST_SUITE_P(
         // Zero: the bar stays at 1, no change; the unit gets the unclamped 0.
         BarCase{"zero", 1, 0, 0, {{1035, 1}, {1036, 0}, {1035, 0}}, 1},
         // A negative word read back: the bar moves from 2000 to 1 and sends 1, then the word.
-        BarCase{"negative", 2000, -5, 0, {{1035, 1}, {1036, 1}, {1035, 1}, {1036, 65531}, {1035, 0}}, 1},
-        BarCase{"above_max", 1, 5000, 0, {{1035, 1}, {1036, 4095}, {1035, 1}, {1036, 5000}, {1035, 0}}, 4095},
-        BarCase{"down_from_inside", 1, 3000, -2,
-                {{1035, 1}, {1036, 3000}, {1035, 1}, {1036, 2999}, {1035, 1}, {1036, 2998}, {1035, 0}},
-                2998}),
+        BarCase{"negative",
+                2000,
+                -5,
+                0,
+                {{1035, 1}, {1036, 1}, {1035, 1}, {1036, 65531}, {1035, 0}},
+                1},
+        BarCase{"above_max",
+                1,
+                5000,
+                0,
+                {{1035, 1}, {1036, 4095}, {1035, 1}, {1036, 5000}, {1035, 0}},
+                4095},
+        BarCase{
+            "down_from_inside",
+            1,
+            3000,
+            -2,
+            {{1035, 1}, {1036, 3000}, {1035, 1}, {1036, 2999}, {1035, 1}, {1036, 2998}, {1035, 0}},
+            2998}),
     [](const auto& i) { return std::string(i.param.what); });
 
 TEST_F(AnalogOutput, SelectionsNotYetReadBackSurviveTheRefreshAfterSave) {
   Main_Form->txt_tag->set_text("TYPED");  // not left yet: still only on the page
-  run(*Main_Form->cmd_calib_4ma_2, 336, 2000, [&](calib_out::TCalib_Out& d) { user.click(*d.cmd_ok); });
+  run(*Main_Form->cmd_calib_4ma_2, 336, 2000,
+      [&](calib_out::TCalib_Out& d) { user.click(*d.cmd_ok); });
   EXPECT_EQ(regs_to_text(2, 5).substr(0, 5), "TYPED");
   EXPECT_EQ(Main_Form->txt_tag->text().substr(0, 5), "TYPED");
 }
@@ -164,12 +191,14 @@ TEST_F(AnalogOutput, SelectionsNotYetReadBackSurviveTheRefreshAfterSave) {
 TEST_F(AnalogOutput, DraggingTheBarSendsEachNewPosition) {
   run(*Main_Form->cmd_calib_4ma_3, 337, 800, [&](calib_out::TCalib_Out& d) {
     user.move(*d.trk_cal_out, 900);
-    user.move(*d.trk_cal_out, 900);  // no change, nothing sent
+    user.move(*d.trk_cal_out, 900);   // no change, nothing sent
     user.move(*d.trk_cal_out, 9999);  // clamped
     user.click(*d.cmd_ok);
   });
-  EXPECT_EQ(writes(), (std::vector<Write>{{1035, 1}, {1073, 800}, {1035, 1}, {1073, 900}, {1035, 1},
-                                          {1073, 4095}, {1035, 0}}));
+  EXPECT_EQ(
+      writes(),
+      (std::vector<Write>{
+          {1035, 1}, {1073, 800}, {1035, 1}, {1073, 900}, {1035, 1}, {1073, 4095}, {1035, 0}}));
   EXPECT_EQ(calib_regs[337], 4095);
 }
 

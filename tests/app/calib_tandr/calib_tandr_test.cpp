@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/calib_fixture.h"
 #include "app/calib_tandr/calib_tandr.h"
+#include "app/main_form/main_form.h"
 #include "core/image/encodings.h"
 #include "core/image/shared.h"
-#include "app/main_form/main_form.h"
 #include "core/vkd_messages/messages.h"
+#include "fixtures/calib_fixture.h"
 
 using namespace dp_util;
 using calib_tandr::Calib_Tandr;
@@ -190,7 +190,8 @@ TEST_F(MultiPoint, FailedStartShowsTheLinkMessageThenNoConnectionWithoutDialogOr
   ASSERT_EQ(user.boxes().size(), 2u);
   EXPECT_EQ(user.boxes()[0].text, msg_table.msg_timeout);
   EXPECT_EQ(user.boxes()[1].text, msg_table.msg_no_connection);
-  for (const Write& w : writes()) EXPECT_EQ(w, (Write{1072, 0}));  // the three attempts of the first
+  for (const Write& w : writes())
+    EXPECT_EQ(w, (Write{1072, 0}));  // the three attempts of the first
   EXPECT_EQ(Main_Form->pnl_td_qd_1->caption(), shown);
   EXPECT_EQ(forms::Application().cursor(), forms::TCursor::crDefault);
 }

@@ -45,7 +45,8 @@ TEST_F(CalibDialogs, ControlsLieInsideTheClientAreaWithoutOverlapping) {
       EXPECT_GE(ctl->top(), 0) << ctl->name();
       EXPECT_LE(ctl->left() + ctl->width(), d.w) << ctl->name();
       EXPECT_LE(ctl->top() + ctl->height(), d.h) << ctl->name();
-      for (const auto* o : shown) EXPECT_FALSE(overlap(*ctl, *o)) << ctl->name() << " / " << o->name();
+      for (const auto* o : shown)
+        EXPECT_FALSE(overlap(*ctl, *o)) << ctl->name() << " / " << o->name();
       shown.push_back(ctl);
     }
   }

@@ -4,10 +4,10 @@
 #include "app/calib_full/calib_full.h"
 #include "app/calib_out/calib_out.h"
 #include "app/calib_tandr/calib_tandr.h"
-#include "core/image/shared.h"
 #include "app/granix_cfg/program.h"
 #include "app/main_form/main_form.h"
 #include "app/vkd_online3/vkd_online3.h"
+#include "core/image/shared.h"
 #include "support/headless.h"
 #include "support/program_fixture.h"
 
@@ -23,7 +23,8 @@ TEST_F(ProgramEntry, CreatesEveryWindowInOrderAndShowsOnlyTheMainWindow) {
     app.user.close(*main_form::Main_Form);
   };
   granix_cfg::program_main();
-  EXPECT_EQ(forms::Application().title(), "Olvani Vantrel ZK - Konfigurationsprogramm - Sensor Granix");
+  EXPECT_EQ(forms::Application().title(),
+            "Olvani Vantrel ZK - Konfigurationsprogramm - Sensor Granix");
   // Closing the main window wrote the settings into the current folder.
   EXPECT_EQ(read_settings(), "0|1|1|0||0|0||");
 

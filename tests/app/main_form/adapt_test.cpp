@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
+#include "core/image/shared.h"
 #include "pages_fixture.h"
 
 using namespace forms;
@@ -61,10 +61,14 @@ const std::vector<Expect> kVisible{
     {"lbl_quorin_smp", "hhhvvvhhhhhhh"},   {"lbl_quorin_lim_unit", "hhhvvvhhhhhhh"},
 };
 const std::vector<Expect> kTabs{
-    {"tab_din", "vvhhhhhhhhhvv"},           {"tab_calib_sep", "vvvvvvvvvhhvv"},
-    {"tab_calib_Brontf", "hhhhhhhhhvvhh"},  {"TabSheet8", "vvvvvvhhh..vv"},
-    {"TabSheet10", "vvvvvvhhh..vv"},        {"TabSheet6", "hhhhhhhvv..hh"},
-    {"tab_autocalib", "vvhhhhhhhhhvv"},     {"tab_sens_stat_std", "vvvvvvvvvhhvv"},
+    {"tab_din", "vvhhhhhhhhhvv"},
+    {"tab_calib_sep", "vvvvvvvvvhhvv"},
+    {"tab_calib_Brontf", "hhhhhhhhhvvhh"},
+    {"TabSheet8", "vvvvvvhhh..vv"},
+    {"TabSheet10", "vvvvvvhhh..vv"},
+    {"TabSheet6", "hhhhhhhvv..hh"},
+    {"tab_autocalib", "vvhhhhhhhhhvv"},
+    {"tab_sens_stat_std", "vvvvvvvvvhhvv"},
     {"tab_sens_stat_brontf", "hhhhhhhhhvvhh"},
 };
 
@@ -76,7 +80,8 @@ TEST_F(AdaptTest, VisibilityAndTabsByEverySensorType) {
       if (before != -99) adapt(before);
       dp_util::calib_regs[191] = 0;
       adapt(kTypes[i]);
-      const std::string ctx = "type " + std::to_string(kTypes[i]) + " after " + std::to_string(before);
+      const std::string ctx =
+          "type " + std::to_string(kTypes[i]) + " after " + std::to_string(before);
       for (const Expect& e : kVisible) {
         const char want = e.by_type[i];
         if (want == '.') continue;
@@ -99,11 +104,12 @@ TEST_F(AdaptTest, StatusBoxCaptionsByType) {
     const char* c0020;
     const char* c0040;
   };
-  for (const Case& c : {Case{0, "SYS_SRAM_ERR", "SYS_TEMP_NODA"}, Case{1, "SYS_VITAL_ERR", "SYS_ADS_BUSY"},
-                        Case{2, "SYS_VITAL_ERR", "SYS_ADS_BUSY"}, Case{10, "SYS_VITAL_ERR", "SYS_ADS_BUSY"},
-                        Case{8, "SYS_VITAL_ERR", "SYS_ADS_BUSY"}, Case{3, "SYS_SRAM_ERR", "SYS_TEMP_NODA"},
-                        Case{4, "SYS_SRAM_ERR", "SYS_TEMP_NODA"}, Case{7, "SYS_SRAM_ERR", "SYS_TEMP_NODA"},
-                        Case{-1, "SYS_SRAM_ERR", "SYS_TEMP_NODA"}}) {
+  for (const Case& c :
+       {Case{0, "SYS_SRAM_ERR", "SYS_TEMP_NODA"}, Case{1, "SYS_VITAL_ERR", "SYS_ADS_BUSY"},
+        Case{2, "SYS_VITAL_ERR", "SYS_ADS_BUSY"}, Case{10, "SYS_VITAL_ERR", "SYS_ADS_BUSY"},
+        Case{8, "SYS_VITAL_ERR", "SYS_ADS_BUSY"}, Case{3, "SYS_SRAM_ERR", "SYS_TEMP_NODA"},
+        Case{4, "SYS_SRAM_ERR", "SYS_TEMP_NODA"}, Case{7, "SYS_SRAM_ERR", "SYS_TEMP_NODA"},
+        Case{-1, "SYS_SRAM_ERR", "SYS_TEMP_NODA"}}) {
     adapt(std::string(c.c0020) == "SYS_VITAL_ERR" ? 0 : 1);  // start from the other caption
     adapt(c.type);
     for (const char* n : {"chk_s1_0020", "chk_s2_0020", "chk_s3_0020"})
@@ -116,8 +122,8 @@ TEST_F(AdaptTest, StatusBoxCaptionsByType) {
 // Types 5 and 6 leave the standard calibration and status controls as an earlier layout left them;
 // the other types leave the controls of the type 5/6 calibration page alone.
 TEST_F(AdaptTest, StepsATypeDoesNotNameKeepTheirState) {
-  const std::vector<std::string> kept{"m3_lbl_4_2", "PageControl2", "grp_sens_2", "grp_sens_3",
-                                      "pnl_s1_temp", "chk_s1_0400"};
+  const std::vector<std::string> kept{"m3_lbl_4_2", "PageControl2", "grp_sens_2",
+                                      "grp_sens_3", "pnl_s1_temp",  "chk_s1_0400"};
   for (int before : {3, 1, 4}) {
     for (int type : {5, 6}) {
       adapt(before);
@@ -153,14 +159,17 @@ TEST_F(AdaptTest, CalibrationPagesFollowTheCalibrationMode) {
     bool single_pages, averaged_page;
     int mode_after;
   };
-  for (const Case& c : {Case{0, 0, true, false, 0}, Case{0, 1, false, true, 1}, Case{1, 2, false, true, 2},
-                        Case{2, 1, false, true, 1}, Case{8, 0, true, false, 0}, Case{3, 1, false, false, 1},
-                        Case{4, 0, false, true, 0}, Case{7, 0, false, true, 1}, Case{11, 5, false, true, 5}}) {
+  for (const Case& c :
+       {Case{0, 0, true, false, 0}, Case{0, 1, false, true, 1}, Case{1, 2, false, true, 2},
+        Case{2, 1, false, true, 1}, Case{8, 0, true, false, 0}, Case{3, 1, false, false, 1},
+        Case{4, 0, false, true, 0}, Case{7, 0, false, true, 1}, Case{11, 5, false, true, 5}}) {
     set(3191, c.mode);
     adapt(c.type);
     for (TTabSheet* t : {f->TabSheet8, f->TabSheet9, f->TabSheet10})
-      EXPECT_EQ(t->tab_visible(), c.single_pages) << t->name() << " type " << c.type << " mode " << c.mode;
-    EXPECT_EQ(f->TabSheet6->tab_visible(), c.averaged_page) << "type " << c.type << " mode " << c.mode;
+      EXPECT_EQ(t->tab_visible(), c.single_pages)
+          << t->name() << " type " << c.type << " mode " << c.mode;
+    EXPECT_EQ(f->TabSheet6->tab_visible(), c.averaged_page)
+        << "type " << c.type << " mode " << c.mode;
     EXPECT_EQ(dp_util::C(3191), c.mode_after) << "type " << c.type;
   }
 }
@@ -208,8 +217,8 @@ TEST_F(AdaptTest, FirmwareThresholdsOfTheTemperatureItems) {
 
 TEST_F(AdaptTest, VelocityRangeOfTypesFiveAndSix) {
   adapt(5);
-  for (const char* n : {"lbl_3_4", "txt_vel_r0", "Label4", "lbl_3_5", "txt_vel_r100", "Label6", "lbl_aout_fun_1",
-                        "cmb_aout_fun1", "lbl_aout_fun_3", "cmb_aout_fun3"})
+  for (const char* n : {"lbl_3_4", "txt_vel_r0", "Label4", "lbl_3_5", "txt_vel_r100", "Label6",
+                        "lbl_aout_fun_1", "cmb_aout_fun1", "lbl_aout_fun_3", "cmb_aout_fun3"})
     EXPECT_TRUE(ctl(n)->visible()) << n;
   EXPECT_FALSE(f->txt_temp_r0->visible());
   EXPECT_EQ(f->Label4->caption(), "[m/s]");
@@ -234,11 +243,13 @@ TEST_F(AdaptTest, CalibrationMethodOfTypesFiveAndSix) {
     EXPECT_EQ(f->tab_expert->tab_visible(), c.expert) << ctx;
     for (const char* n : {"txt_q_limit", "lbl_q_lim_u", "lbl_q_limit"})
       EXPECT_EQ(ctl(n)->visible(), c.q_limit) << n << " " << ctx;
-    for (const char* n : {"lbl_bront_fall", "txt_bront_fall", "lbl_bront_fall_u", "txt_fix_speed", "lbl_fix_speed_u"})
+    for (const char* n : {"lbl_bront_fall", "txt_bront_fall", "lbl_bront_fall_u", "txt_fix_speed",
+                          "lbl_fix_speed_u"})
       EXPECT_EQ(ctl(n)->visible(), c.fall) << n << " " << ctx;
-    for (const char* n : {"lbl_bront_pts", "cmb_bront_pts"}) EXPECT_EQ(ctl(n)->visible(), !c.fall) << n << " " << ctx;
-    for (const char* n : {"lbl_exp_d100", "txt_exp_d100", "lbl_exp_d100_unit", "lbl_unit_factor", "txt_unit_factor",
-                          "lbl_unit_fact_unit"})
+    for (const char* n : {"lbl_bront_pts", "cmb_bront_pts"})
+      EXPECT_EQ(ctl(n)->visible(), !c.fall) << n << " " << ctx;
+    for (const char* n : {"lbl_exp_d100", "txt_exp_d100", "lbl_exp_d100_unit", "lbl_unit_factor",
+                          "txt_unit_factor", "lbl_unit_fact_unit"})
       EXPECT_EQ(ctl(n)->visible(), c.density) << n << " " << ctx;
     // The adjust-button rule comes last: Full stays visible with the fall height shown.
     EXPECT_EQ(f->cmd_brontf_full->visible(), c.method != 2) << ctx;
@@ -288,13 +299,16 @@ TEST_F(AdaptTest, ReferenceSensorAndAdjustButtonsByFirmware) {
     f->chk_ref_sens->on_click = nullptr;  // the box as it stands, without its handler
     f->chk_ref_sens->set_checked(c.ticked);
     adapt(5);
-    const std::string ctx = "fw " + std::to_string(c.fw) + " 3196=" + std::to_string(c.r3196) + " tick " +
-                            std::to_string(c.ticked) + " method " + std::to_string(c.method);
+    const std::string ctx = "fw " + std::to_string(c.fw) + " 3196=" + std::to_string(c.r3196) +
+                            " tick " + std::to_string(c.ticked) + " method " +
+                            std::to_string(c.method);
     EXPECT_EQ(f->chk_ref_sens->visible(), c.chk) << ctx;
-    for (const char* n : {"grp_r7k_sens", "grp_r8k_sens", "lbl_ref_mode", "cmb_ref_mode", "cmd_ref_empty", "cmd_ref_full"})
+    for (const char* n : {"grp_r7k_sens", "grp_r8k_sens", "lbl_ref_mode", "cmb_ref_mode",
+                          "cmd_ref_empty", "cmd_ref_full"})
       EXPECT_EQ(ctl(n)->visible(), c.ref_group) << n << " " << ctx;
     EXPECT_EQ(f->cmd_man_comp->visible(), c.man_comp) << ctx;
-    for (const char* n : {"cmd_brontf_empty", "cmd_brontf_full", "cmd_brontf_min", "cmd_brontf_flow"})
+    for (const char* n :
+         {"cmd_brontf_empty", "cmd_brontf_full", "cmd_brontf_min", "cmd_brontf_flow"})
       EXPECT_EQ(ctl(n)->visible(), c.buttons) << n << " " << ctx;
     EXPECT_EQ(f->txt_brontf_kc->enabled(), c.k_enabled) << ctx;
     EXPECT_EQ(f->txt_brontf_kd->enabled(), c.k_enabled) << ctx;
@@ -307,9 +321,10 @@ TEST_F(AdaptTest, AlarmValueEditorByTheWholeAlarmType) {
     int type;
     bool al1val, flow, temp;
   };
-  for (const Case& c : {Case{3, false, true, false}, Case{4, false, true, false}, Case{5, false, false, true},
-                        Case{6, false, false, true}, Case{7, true, false, false}, Case{0, true, false, false},
-                        Case{12, true, false, false}, Case{-4, true, false, false}}) {
+  for (const Case& c :
+       {Case{3, false, true, false}, Case{4, false, true, false}, Case{5, false, false, true},
+        Case{6, false, false, true}, Case{7, true, false, false}, Case{0, true, false, false},
+        Case{12, true, false, false}, Case{-4, true, false, false}}) {
     set(2028, c.type);
     adapt(0);
     EXPECT_EQ(f->txt_al1val->visible(), c.al1val) << c.type;
@@ -355,8 +370,9 @@ TEST_F(AdaptTest, PulseFieldsFollowTheFunctionList) {
     bool cycle, imp;
   };
   // Types 0 and 7: the full pulse output; type 2: only cleaning.
-  for (const Case& c : {Case{0, 1, true, false}, Case{0, 2, false, true}, Case{0, 0, false, false},
-                        Case{7, -1, false, false}, Case{2, 1, true, false}, Case{2, 0, false, false}}) {
+  for (const Case& c :
+       {Case{0, 1, true, false}, Case{0, 2, false, true}, Case{0, 0, false, false},
+        Case{7, -1, false, false}, Case{2, 1, true, false}, Case{2, 0, false, false}}) {
     f->cmb_imp_fun_1->set_item_index(c.fun);
     f->cmb_imp_fun_2->set_item_index(c.fun);
     f->txt_imp->set_enabled(true);

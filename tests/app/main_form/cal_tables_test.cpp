@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/main_form/main_form.h"
 #include "core/image/encodings.h"
 #include "core/image/shared.h"
-#include "app/main_form/main_form.h"
 #include "pages_fixture.h"
 
 using namespace forms;
@@ -28,20 +28,21 @@ class CalTablesTest : public PagesTest {
 // The six controls of row k of the four standard tables.
 std::vector<std::string> cal_row(const std::string& table, int k) {
   const std::string s = table.empty() ? std::to_string(k) : table + "_" + std::to_string(k);
-  return {"lbl_cal_" + s, "txt_cal_" + s, "lbl_calun_" + s, "lbl_roh_" + s, "txt_raw_" + s, "cmd_cal_" + s};
+  return {"lbl_cal_" + s, "txt_cal_" + s, "lbl_calun_" + s,
+          "lbl_roh_" + s, "txt_raw_" + s, "cmd_cal_" + s};
 }
 
 // The 25 controls of row k of the multi-point and the two expert tables.
 std::vector<std::string> bront_row(int k) {
   const std::string n = std::to_string(k);
   std::vector<std::string> v;
-  for (const char* p : {"txt_td_val_", "lbl_td_pt_", "pnl_td_qd_", "pnl_td_qq_", "pnl_td_qv_", "pnl_td_nd_",
-                        "pnl_td_nq_", "pnl_td_nv_", "pnl_td_ntot_", "pnl_td_vel_", "txt_td_raw_d_", "txt_td_raw_q_",
-                        "cmd_td_"})
+  for (const char* p : {"txt_td_val_", "lbl_td_pt_", "pnl_td_qd_", "pnl_td_qq_", "pnl_td_qv_",
+                        "pnl_td_nd_", "pnl_td_nq_", "pnl_td_nv_", "pnl_td_ntot_", "pnl_td_vel_",
+                        "txt_td_raw_d_", "txt_td_raw_q_", "cmd_td_"})
     v.push_back(p + n);
   for (const char* x : {"d_", "v_"})
-    for (const char* p : {"lbl_cal_exp_", "txt_cal_exp_", "lbl_unit_exp_", "lbl_raw_exp_", "txt_raw_exp_",
-                          "cmd_cal_exp_"})
+    for (const char* p : {"lbl_cal_exp_", "txt_cal_exp_", "lbl_unit_exp_", "lbl_raw_exp_",
+                          "txt_raw_exp_", "cmd_cal_exp_"})
       v.push_back(std::string(p) + x + n);
   return v;
 }
@@ -51,12 +52,14 @@ TEST_F(CalTablesTest, RowsOfTheStandardTablesFollowThePointCount) {
     int points;  // register 3002
     int rows;
   };
-  for (const Case& c : {Case{3, 3}, Case{2, 2}, Case{5, 5}, Case{4, 4}, Case{0, 2}, Case{9, 5}, Case{-1, 2}}) {
+  for (const Case& c :
+       {Case{3, 3}, Case{2, 2}, Case{5, 5}, Case{4, 4}, Case{0, 2}, Case{9, 5}, Case{-1, 2}}) {
     C(3002) = c.points;
     f->show_params();
     for (const std::string t : {"1", "2", "3", ""})
       for (int k = 3; k <= 5; ++k)
-        for (const auto& n : cal_row(t, k)) EXPECT_EQ(ctl(n)->visible(), k <= c.rows) << n << " with 3002 = " << c.points;
+        for (const auto& n : cal_row(t, k))
+          EXPECT_EQ(ctl(n)->visible(), k <= c.rows) << n << " with 3002 = " << c.points;
   }
   // Rows 1 and 2 are never touched: a hidden first row stays hidden.
   f->txt_cal_1_1->set_visible(false);
@@ -75,7 +78,8 @@ TEST_F(CalTablesTest, RowsOfTheMultiPointAndExpertTablesFollowThePointCount) {
     f->show_params();
     const int rows = points < 1 ? 1 : points > 5 ? 5 : points;
     for (int k = 2; k <= 5; ++k)
-      for (const auto& n : bront_row(k)) EXPECT_EQ(ctl(n)->visible(), k <= rows) << n << " with 3194 = " << points;
+      for (const auto& n : bront_row(k))
+        EXPECT_EQ(ctl(n)->visible(), k <= rows) << n << " with 3194 = " << points;
   }
   f->pnl_td_qq_1->set_visible(false);
   f->show_bront_rows();
@@ -165,9 +169,10 @@ TEST_F(CalTablesTest, QualitiesBelowTheLimitAreRed) {
     int limit, qd, qq, qv;
     bool qq_red, qv_red, raw_red;
   };
-  for (const Case& c : {Case{50, 50, 50, 49, false, true, true}, Case{50, 0, 49, 50, true, false, true},
-                        Case{50, 0, 50, 50, false, false, false}, Case{50, 0, 10, 20, true, true, true},
-                        Case{0, 0, -1, 0, true, false, true}, Case{-5, -100, -5, -4, false, false, false}}) {
+  for (const Case& c :
+       {Case{50, 50, 50, 49, false, true, true}, Case{50, 0, 49, 50, true, false, true},
+        Case{50, 0, 50, 50, false, false, false}, Case{50, 0, 10, 20, true, true, true},
+        Case{0, 0, -1, 0, true, false, true}, Case{-5, -100, -5, -4, false, false, false}}) {
     C(3201) = c.limit;
     for (int k = 0; k < 5; ++k) {
       C(3213 + k) = c.qd;
@@ -195,7 +200,8 @@ TEST_F(CalTablesTest, MarkingIsPerRow) {
   f->mark_q_limit();
   EXPECT_EQ(f->txt_td_raw_q_3->font().color, clRed);
   EXPECT_EQ(f->txt_td_raw_q_5->font().color, clRed);
-  for (TEdit* e : {f->txt_td_raw_q_1, f->txt_td_raw_q_2, f->txt_td_raw_q_4}) EXPECT_EQ(e->font().color, clBlack);
+  for (TEdit* e : {f->txt_td_raw_q_1, f->txt_td_raw_q_2, f->txt_td_raw_q_4})
+    EXPECT_EQ(e->font().color, clBlack);
   EXPECT_EQ(f->pnl_td_qv_3->font().color, clBlack);
   EXPECT_EQ(f->pnl_td_qq_5->font().color, clBlack);
 }
@@ -235,7 +241,8 @@ TEST_F(CalTablesTest, EveryCellShowsItsOwnRegister) {
     for (int s = 1; s <= 3; ++s) {
       const std::string c = std::to_string(s) + "_" + n;
       EXPECT_EQ(f->find_as<TEdit>("txt_cal_" + c)->text(), std::to_string(100 * s + k - 1)) << c;
-      EXPECT_EQ(f->find_as<TEdit>("txt_raw_" + c)->text(), flt(static_cast<float>(s - 1) + 0.125f * static_cast<float>(k)))
+      EXPECT_EQ(f->find_as<TEdit>("txt_raw_" + c)->text(),
+                flt(static_cast<float>(s - 1) + 0.125f * static_cast<float>(k)))
           << c;
     }
     EXPECT_EQ(f->find_as<TEdit>("txt_cal_" + n)->text(), std::to_string(100 + k - 1)) << n;
@@ -246,10 +253,12 @@ TEST_F(CalTablesTest, EveryCellShowsItsOwnRegister) {
       const char* name;
       int base;
     };
-    for (const Panel& p : {Panel{"pnl_td_qd_", 1200}, Panel{"pnl_td_qq_", 1300}, Panel{"pnl_td_qv_", 1400},
-                           Panel{"pnl_td_nd_", 1500}, Panel{"pnl_td_nq_", 1600}, Panel{"pnl_td_nv_", 1700},
-                           Panel{"pnl_td_ntot_", 1800}})
-      EXPECT_EQ(f->find_as<TPanel>(p.name + n)->caption(), std::to_string(p.base + k - 1)) << p.name << n;
+    for (const Panel& p :
+         {Panel{"pnl_td_qd_", 1200}, Panel{"pnl_td_qq_", 1300}, Panel{"pnl_td_qv_", 1400},
+          Panel{"pnl_td_nd_", 1500}, Panel{"pnl_td_nq_", 1600}, Panel{"pnl_td_nv_", 1700},
+          Panel{"pnl_td_ntot_", 1800}})
+      EXPECT_EQ(f->find_as<TPanel>(p.name + n)->caption(), std::to_string(p.base + k - 1))
+          << p.name << n;
     EXPECT_EQ(f->find_as<TPanel>("pnl_td_vel_" + n)->caption(), flt(1.0f + fk)) << n;
     EXPECT_EQ(f->find_as<TEdit>("txt_td_raw_d_" + n)->text(), flt(2.0f + fk)) << n;
     EXPECT_EQ(f->find_as<TEdit>("txt_td_raw_q_" + n)->text(), flt(3.0f + fk)) << n;

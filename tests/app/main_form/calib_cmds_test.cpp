@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/calib_fixture.h"
+#include "app/main_form/main_form.h"
 #include "core/image/encodings.h"
 #include "core/image/shared.h"
-#include "app/main_form/main_form.h"
 #include "core/vkd_messages/messages.h"
+#include "fixtures/calib_fixture.h"
 
 using namespace dp_util;
 using calib_test::put_float;

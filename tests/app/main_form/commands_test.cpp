@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
+#include "core/image/shared.h"
 #include "core/vkd_messages/messages.h"
 #include "support/program_fixture.h"
 
 using namespace dp_util;
-using forms::MsgKind;
 using forms::mrCancel;
 using forms::mrOk;
+using forms::MsgKind;
 using main_form::Main_Form;
 using vkd_messages::msg_table;
 
@@ -30,8 +30,8 @@ class Commands : public support::ProgramTest {
     o.sensor_type = sensor_type;
     sim::Unit& u = start_unit(o);
     put_text(u, 2002, "TANK 7    ");
-    u.set_reg(2034, 1);   // init screen on in the unit
-    u.set_reg(2048, 1);   // the unit's own baud index
+    u.set_reg(2034, 1);  // init screen on in the unit
+    u.set_reg(2048, 1);  // the unit's own baud index
     u.set_reg(3010, 4321);
     start_program();
     return u;
@@ -69,7 +69,9 @@ struct ProgramCase {
   bool calib, baud;
 };
 
-void PrintTo(const ProgramCase& c, std::ostream* os) { *os << "Calib" << c.calib << "_Baud" << c.baud; }
+void PrintTo(const ProgramCase& c, std::ostream* os) {
+  *os << "Calib" << c.calib << "_Baud" << c.baud;
+}
 
 class Programming : public Commands, public ::testing::WithParamInterface<ProgramCase> {};
 
@@ -78,10 +80,10 @@ TEST_P(Programming, UnitHoldsWhatTheChosenPathWrites) {
   sim::Unit& u = connect();
   read_unit();
   user.select_page(*Main_Form->TabSheet2);
-  user.pick(*Main_Form->cmb_al1typ, 2);       // 2028: MAX alarm
+  user.pick(*Main_Form->cmb_al1typ, 2);  // 2028: MAX alarm
   user.select_page(*Main_Form->TabSheet12);
-  user.pick(*Main_Form->cmb_baudrate, 3);     // 2048: the unit's baud index
-  calib_regs[10] = 1111;                      // a calibration result not yet in the unit
+  user.pick(*Main_Form->cmb_baudrate, 3);  // 2048: the unit's baud index
+  calib_regs[10] = 1111;                   // a calibration result not yet in the unit
   if (c.calib) user.click(*Main_Form->cmb_ovr_calib);
   if (c.baud) user.click(*Main_Form->chk_ovr_baud);
   u.clear_requests();

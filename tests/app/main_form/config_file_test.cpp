@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/main_form/main_form.h"
 #include "core/dp_util/container.h"
 #include "core/image/encodings.h"
 #include "core/image/shared.h"
-#include "app/main_form/main_form.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/rtl/files.h"
 #include "support/child.h"
@@ -147,12 +147,14 @@ struct Damage {
 };
 
 const Damage damages[] = {
-    {"changed digit", [](const std::string& g) {
+    {"changed digit",
+     [](const std::string& g) {
        std::string b = g;
        b[0] = b[0] == '1' ? '2' : '1';
        return b;
      }},
-    {"field made non-numeric", [](const std::string& g) {
+    {"field made non-numeric",
+     [](const std::string& g) {
        std::string b = g;
        b[b.find('|') + 1] = 'x';
        return b;
@@ -161,7 +163,12 @@ const Damage damages[] = {
     {"cut inside the checksum", [](const std::string& g) { return g.substr(0, g.size() - 2); }},
     {"line end after the checksum", [](const std::string& g) { return g + "\r\n"; }},
     {"empty file", [](const std::string&) { return std::string(); }},
-    {"valid container of an empty text", [](const std::string&) { return std::string("\x1a" "0"); }},
+    {"valid container of an empty text",
+     [](const std::string&) {
+       return std::string(
+           "\x1a"
+           "0");
+     }},
 };
 
 TEST_F(ConfigFile, DamagedFileIsRefusedAndChangesNothingButTheFolder) {
@@ -229,9 +236,12 @@ TEST_F(ConfigFile, FieldsThatAreNoIntegerOrMissingLoadAsZero) {
     std::string field;
     std::int32_t value;
   };
-  const Case cases[] = {{"minus seven", "-7", -7},           {"empty", "", 0},
-                        {"letters", "12a", 0},               {"past 32 bits", "2147483648", 0},
-                        {"lowest", "-2147483648", INT_MIN},  {"decimal point", "1.5", 0}};
+  const Case cases[] = {{"minus seven", "-7", -7},
+                        {"empty", "", 0},
+                        {"letters", "12a", 0},
+                        {"past 32 bits", "2147483648", 0},
+                        {"lowest", "-2147483648", INT_MIN},
+                        {"decimal point", "1.5", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> f(428, "5");

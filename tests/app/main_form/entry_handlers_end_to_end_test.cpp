@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
+#include "core/image/shared.h"
 #include "core/vkd_messages/messages.h"
 #include "support/program_fixture.h"
 

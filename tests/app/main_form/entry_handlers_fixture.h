@@ -7,9 +7,9 @@
 #include <concepts>
 #include <memory>
 
-#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
+#include "core/image/shared.h"
 #include "support/headless.h"
 
 class EditTest : public ::testing::Test {

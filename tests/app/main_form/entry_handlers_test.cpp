@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/image/encodings.h"
-#include "core/image/shared.h"
 #include "app/main_form/entry_handlers_fixture.h"
 #include "app/main_form/main_form.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 
 namespace {
 
@@ -67,7 +67,9 @@ struct EditSpec {
 std::vector<EditSpec> all_entry_edits() {
   std::vector<EditSpec> v;
   auto one = [&](std::string n, int reg, Kind k, int dec, std::int32_t mn, std::int32_t mx,
-                 Filter f, int limit = 6) { v.push_back({std::move(n), reg, k, dec, mn, mx, f, limit}); };
+                 Filter f, int limit = 6) {
+    v.push_back({std::move(n), reg, k, dec, mn, mx, f, limit});
+  };
   // A family: names in Tag order, registers reg + Tag, two words a member for pairs and floats.
   auto family = [&](std::vector<std::string> names, int reg, Kind k, int dec, std::int32_t mn,
                     std::int32_t mx, Filter f, int limit) {
@@ -184,8 +186,8 @@ std::int64_t parsed(const std::string& t, int d) {
   std::string whole = body.substr(0, sep);
   std::string frac = sep == std::string::npos ? "" : body.substr(sep + 1);
   frac = (frac + std::string(d, '0')).substr(0, d);
-  std::int64_t v = (whole.empty() ? 0 : std::stoll(whole)) * pow10(d) +
-                   (frac.empty() ? 0 : std::stoll(frac));
+  std::int64_t v =
+      (whole.empty() ? 0 : std::stoll(whole)) * pow10(d) + (frac.empty() ? 0 : std::stoll(frac));
   return neg ? -v : v;
 }
 
@@ -218,9 +220,9 @@ std::vector<Typed> scaled_texts(const EditSpec& s, int d, bool sep) {
 }
 
 std::vector<Typed> float_texts() {
-  return {{"in range", "12,5"},          {"above the range", "999999999"},
-          {"empty", ""},                 {"too many decimals", "1,23456789"},
-          {"minus sign", "-5"},          {"lone minus", "-"},
+  return {{"in range", "12,5"}, {"above the range", "999999999"},
+          {"empty", ""},        {"too many decimals", "1,23456789"},
+          {"minus sign", "-5"}, {"lone minus", "-"},
           {"letters", "a7b"}};
 }
 
@@ -323,7 +325,8 @@ TEST_F(EntryTest, EveryEntryEditAndNoOtherIsBound) {
   for (const EditSpec& s : all_entry_edits()) expected.insert(s.name);
   std::set<std::string> bound;
   for (const auto& c : form->components())
-    if (auto* e = dynamic_cast<forms::TEdit*>(c.get()); e && e->on_key_press) bound.insert(e->name());
+    if (auto* e = dynamic_cast<forms::TEdit*>(c.get()); e && e->on_key_press)
+      bound.insert(e->name());
   EXPECT_EQ(bound, expected);
   for (const std::string& n : expected) EXPECT_TRUE(edit(n).on_exit) << n;
   for (forms::TEdit* e : {form->txt_tag, form->txt_unit_p, form->txt_unit_l})
@@ -399,8 +402,8 @@ TEST_F(EntryTest, TheThreeEditorsOfTheAlarmValueWriteOneRegisterWithTheirOwnDeci
     const char* edit;
     const char* text;
   };
-  for (Case c : {Case{"txt_altemp_val", "25"}, Case{"txt_alflow_val", "250"},
-                 Case{"txt_al1val", "2,50"}}) {
+  for (Case c :
+       {Case{"txt_altemp_val", "25"}, Case{"txt_alflow_val", "250"}, Case{"txt_al1val", "2,50"}}) {
     dp_util::param_regs[30] = 0;
     enter(c.edit, c.text);
     EXPECT_EQ(dp_util::param_regs[30], 250) << c.edit;

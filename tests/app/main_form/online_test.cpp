@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "app/brontf_online/brontf_online.h"
+#include "app/live/live_tick.h"
+#include "app/main_form/language.h"
+#include "app/main_form/main_form.h"
+#include "app/vkd_online3/vkd_online3.h"
 #include "core/dp_util/datalog.h"
 #include "core/image/encodings.h"
 #include "core/image/shared.h"
-#include "app/main_form/language.h"
-#include "app/live/live_tick.h"
-#include "app/main_form/main_form.h"
-#include "app/vkd_online3/vkd_online3.h"
 #include "support/program_fixture.h"
 #include "support/scratch.h"
 
@@ -37,8 +37,10 @@ class LiveView : public support::ProgramTest {
   // A unit of the sensor type linked as COM 1, the program started on it.
   sim::Unit& connect(int type, const std::function<void(sim::Unit&)>& prepare = {}) {
     sim::Unit& u = start_unit();
-    if (type <= 10) u.set_sensor_type(type);
-    else u.set_reg(3192, static_cast<std::uint16_t>(type));
+    if (type <= 10)
+      u.set_sensor_type(type);
+    else
+      u.set_reg(3192, static_cast<std::uint16_t>(type));
     if (prepare) prepare(u);
     start_program();
     std::tm t{};
@@ -73,7 +75,8 @@ class LiveView : public support::ProgramTest {
     return rows;
   }
   std::int32_t unit_total() const {
-    return static_cast<std::int32_t>(unit->reg(1049) | static_cast<std::uint32_t>(unit->reg(1050)) << 16);
+    return static_cast<std::int32_t>(unit->reg(1049) | static_cast<std::uint32_t>(unit->reg(1050))
+                                                           << 16);
   }
 };
 
@@ -152,21 +155,20 @@ TEST_P(LiveGroups, RowsOfTheStandardWindowBySensorType) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, LiveGroups,
-    ::testing::Values(GroupCase{0, true, true, true, true, true, true},
-                      GroupCase{0, false, true, true, true, false, false},
-                      GroupCase{1, true, true, false, true, true, true},
-                      GroupCase{2, true, false, false, true, false, true},
-                      GroupCase{3, true, false, true, false, false, false},
-                      GroupCase{4, false, false, true, false, false, true},
-                      GroupCase{7, true, true, true, true, false, false},
-                      GroupCase{8, true, false, true, true, false, true},
-                      GroupCase{10, false, false, true, true, false, false},
-                      // Unknown types are laid out as Granix.
-                      GroupCase{11, true, true, true, true, true, true},
-                      GroupCase{11, false, true, true, true, false, false}),
-    ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Types, LiveGroups,
+                         ::testing::Values(GroupCase{0, true, true, true, true, true, true},
+                                           GroupCase{0, false, true, true, true, false, false},
+                                           GroupCase{1, true, true, false, true, true, true},
+                                           GroupCase{2, true, false, false, true, false, true},
+                                           GroupCase{3, true, false, true, false, false, false},
+                                           GroupCase{4, false, false, true, false, false, true},
+                                           GroupCase{7, true, true, true, true, false, false},
+                                           GroupCase{8, true, false, true, true, false, true},
+                                           GroupCase{10, false, false, true, true, false, false},
+                                           // Unknown types are laid out as Granix.
+                                           GroupCase{11, true, true, true, true, true, true},
+                                           GroupCase{11, false, true, true, true, false, false}),
+                         ::testing::PrintToStringParamName());
 
 struct NoiseCase {
   int type;
@@ -174,7 +176,9 @@ struct NoiseCase {
   bool shown;
 };
 
-void PrintTo(const NoiseCase& c, std::ostream* os) { *os << "Type" << c.type << "_Alarm" << c.alarm; }
+void PrintTo(const NoiseCase& c, std::ostream* os) {
+  *os << "Type" << c.type << "_Alarm" << c.alarm;
+}
 
 class NoiseRow : public LiveView, public ::testing::WithParamInterface<NoiseCase> {};
 
@@ -187,17 +191,18 @@ TEST_P(NoiseRow, ShownForNoFlowAlarmsOfTheTypesThatMeasureIt) {
       EXPECT_EQ(Brontf_Online->pnl_noise->visible(), c.shown);
     } else {
       for (forms::TControl* x : controls{VKD_Online3->lbl_noise, VKD_Online3->pnl_noise_1,
-                                 VKD_Online3->pnl_noise_2, VKD_Online3->pnl_noise_3})
+                                         VKD_Online3->pnl_noise_2, VKD_Online3->pnl_noise_3})
         EXPECT_EQ(x->visible(), c.shown) << x->name();
     }
   });
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, NoiseRow,
-                         ::testing::Values(NoiseCase{8, 3, true}, NoiseCase{8, 4, true}, NoiseCase{8, 2, false},
-                                           NoiseCase{9, 4, false}, NoiseCase{10, 3, false},
-                                           NoiseCase{0, 3, false}, NoiseCase{5, 3, true},
-                                           NoiseCase{5, 4, false}, NoiseCase{6, 3, true}),
+                         ::testing::Values(NoiseCase{8, 3, true}, NoiseCase{8, 4, true},
+                                           NoiseCase{8, 2, false}, NoiseCase{9, 4, false},
+                                           NoiseCase{10, 3, false}, NoiseCase{0, 3, false},
+                                           NoiseCase{5, 3, true}, NoiseCase{5, 4, false},
+                                           NoiseCase{6, 3, true}),
                          ::testing::PrintToStringParamName());
 
 struct OpeningTextCase {
@@ -229,7 +234,8 @@ TEST_P(OpeningTexts, WindowOpensInTheLanguageInForce) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpeningTexts,
                          ::testing::Values(OpeningTextCase{4, 2, "Mesure", "Valeur réelle (S1/S2)"},
-                                           OpeningTextCase{0, 1, "Measured value", "Raw value (Avg.)"},
+                                           OpeningTextCase{0, 1, "Measured value",
+                                                           "Raw value (Avg.)"},
                                            OpeningTextCase{6, 1, "Measured value", ""},
                                            OpeningTextCase{5, 2, "Mesure", ""}),
                          ::testing::PrintToStringParamName());
@@ -251,7 +257,8 @@ TEST_P(BrontfMethod, SingleMethodShowsTheCalibratedColumnInsteadOfTheFlowRateRow
     // The rows below the flow-rate row close up over it and stand one pitch apart.
     const int pitch = w.pnl_raw_2->top() - w.pnl_raw_1->top();
     const int speed_row = single ? w.pnl_raw_2->top() : w.pnl_raw_2->top() + pitch;
-    for (forms::TControl* x : controls{w.pnl_raw_3, w.pnl_q_3, w.pnl_calib_3}) EXPECT_EQ(x->top(), speed_row) << x->name();
+    for (forms::TControl* x : controls{w.pnl_raw_3, w.pnl_q_3, w.pnl_calib_3})
+      EXPECT_EQ(x->top(), speed_row) << x->name();
     EXPECT_EQ(w.lbl_speed->top() - w.pnl_raw_3->top(), w.lbl_dens->top() - w.pnl_raw_1->top());
     EXPECT_EQ(w.pnl_temp->top(), speed_row + pitch);
     EXPECT_EQ(w.pnl_noise->top(), speed_row + 2 * pitch);
@@ -282,7 +289,8 @@ TEST_F(LiveView, PollsUpdateTheWindowOnTheClock) {
     EXPECT_EQ(rq.back().count, 1);
     const int d = param_regs[14] & 3;
     EXPECT_EQ(w.pnl_total->caption(), format_scaled(unit_total(), d) + "  ");
-    EXPECT_EQ(w.pnl_main->caption(), format_scaled(static_cast<std::int16_t>(unit->reg(1033)), d) + "  ");
+    EXPECT_EQ(w.pnl_main->caption(),
+              format_scaled(static_cast<std::int16_t>(unit->reg(1033)), d) + "  ");
     EXPECT_NE(w.pnl_raw_1->caption(), "");
     EXPECT_EQ(w.stb_status->panel_text(0), "Schnittstellenstatus: Verbunden");
     const std::string first = w.pnl_total->caption();
@@ -351,7 +359,9 @@ struct RateCase {
   int period;
 };
 
-void PrintTo(const RateCase& c, std::ostream* os) { *os << "Index" << c.rate_index << "_Every" << c.period; }
+void PrintTo(const RateCase& c, std::ostream* os) {
+  *os << "Index" << c.rate_index << "_Every" << c.period;
+}
 
 class LogRate : public LiveView, public ::testing::WithParamInterface<RateCase> {};
 
@@ -374,7 +384,8 @@ TEST_P(LogRate, RowsFollowEveryPeriodFromTheTickAfterTheBoxWasTicked) {
   });
   const std::string text = log_text();
   // The header comes first and no empty line follows it.
-  EXPECT_EQ(text.substr(0, text.find("\r\n")).substr(0, 36), "Datum;Uhrzeit;Messwert;Total;Fehler;");
+  EXPECT_EQ(text.substr(0, text.find("\r\n")).substr(0, 36),
+            "Datum;Uhrzeit;Messwert;Total;Fehler;");
   for (const std::string& row : log_rows()) {
     EXPECT_EQ(row.substr(0, 20), std::string(kStamp) + ";") << row;
     EXPECT_EQ(std::count(row.begin(), row.end(), ';'), 19) << row;  // 20 columns of type 0
@@ -386,16 +397,18 @@ INSTANTIATE_TEST_SUITE_P(Rates, LogRate,
                                            RateCase{6, 240}),
                          ::testing::PrintToStringParamName());
 
-// The rate list's captions and the ticks until the next row; "10 /Std" and "5 /Std" are 240 and 480 ticks.
+// The rate list's captions and the ticks until the next row; "10 /Std" and "5 /Std" are 240 and 480
+// ticks.
 TEST_F(LiveView, EachRateOfTheListWaitsItsTicksAfterARow) {
   connect(0);
-  const std::pair<const char*, int> rates[] = {{"1/s", 1},      {"20 /Min", 3},  {"10 /Min", 6},
-                                               {"5 /Min", 12},  {"1 /Min", 60},  {"20 /Std", 180},
+  const std::pair<const char*, int> rates[] = {{"1/s", 1},       {"20 /Min", 3},  {"10 /Min", 6},
+                                               {"5 /Min", 12},   {"1 /Min", 60},  {"20 /Std", 180},
                                                {"10 /Std", 240}, {"5 /Std", 480}, {"1 /Std", 3600}};
   // Each new run of the logger begins with an empty line; only stamped lines are rows.
   const auto data_rows = [&] {
     const auto rows = log_rows();
-    return std::count_if(rows.begin(), rows.end(), [](const std::string& r) { return r.starts_with(kStamp); });
+    return std::count_if(rows.begin(), rows.end(),
+                         [](const std::string& r) { return r.starts_with(kStamp); });
   };
   for (const auto& [caption, ticks] : rates) {
     user.pick(*Main_Form->cmb_srate, caption);
@@ -497,8 +510,10 @@ TEST_P(Closing, ButtonAndCloseBoxStopTheTimerAndTheLogger) {
     user.click(*VKD_Online3->chk_datalogger);
     user.advance(2 * kTick);
     log_countdown = 1;
-    if (by_button) user.click(*VKD_Online3->BitBtn1);
-    else user.close(f);
+    if (by_button)
+      user.click(*VKD_Online3->BitBtn1);
+    else
+      user.close(f);
   });
   EXPECT_EQ(VKD_Online3->modal_result(), by_button ? forms::mrOk : forms::mrCancel);
   EXPECT_FALSE(VKD_Online3->chk_datalogger->checked());

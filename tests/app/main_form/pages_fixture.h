@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
+#include "core/image/shared.h"
 #include "support/headless.h"
 
 class PagesTest : public ::testing::Test {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/main_form/main_form.h"
 #include "core/image/encodings.h"
 #include "core/image/shared.h"
-#include "app/main_form/main_form.h"
 #include "pages_fixture.h"
 
 using namespace forms;
@@ -39,9 +39,10 @@ TEST_F(RefreshTest, SensorTypeListByFirmware) {
     int items;
     const char* shown;
   };
-  for (const Case& c : {Case{600, 10, 7, "Dolvar"}, Case{611, 10, 7, "Dolvar"}, Case{612, 10, 10, "QuorinWR"},
-                        Case{613, 10, 11, "Quorin2"}, Case{630, 10, 11, "Quorin2"}, Case{611, 8, 7, "Dolvar"},
-                        Case{612, 8, 10, "Quorin3"}, Case{630, -3, 11, "Granix"}, Case{630, 5, 11, "Brontil"}}) {
+  for (const Case& c :
+       {Case{600, 10, 7, "Dolvar"}, Case{611, 10, 7, "Dolvar"}, Case{612, 10, 10, "QuorinWR"},
+        Case{613, 10, 11, "Quorin2"}, Case{630, 10, 11, "Quorin2"}, Case{611, 8, 7, "Dolvar"},
+        Case{612, 8, 10, "Quorin3"}, Case{630, -3, 11, "Granix"}, Case{630, 5, 11, "Brontil"}}) {
     dp_util::fw_version() = c.fw;
     C(3192) = c.type;
     f->show_params();
@@ -49,8 +50,8 @@ TEST_F(RefreshTest, SensorTypeListByFirmware) {
     EXPECT_EQ(f->cmb_sens_mode->text(), c.shown) << c.fw << "/" << c.type;
   }
   EXPECT_EQ(f->cmb_sens_mode->items(),
-            (std::vector<std::string>{"Granix", "Minaro", "Tevrin", "Velkor", "Rizmo", "Brontil", "Dolvar", "Pavrel",
-                                      "Quorin3", "QuorinWR", "Quorin2"}));
+            (std::vector<std::string>{"Granix", "Minaro", "Tevrin", "Velkor", "Rizmo", "Brontil",
+                                      "Dolvar", "Pavrel", "Quorin3", "QuorinWR", "Quorin2"}));
 }
 
 TEST_F(RefreshTest, SelectionsAreClampedToTheirLists) {
@@ -60,13 +61,13 @@ TEST_F(RefreshTest, SelectionsAreClampedToTheirLists) {
     int index;
   };
   const int alarm_last = f->cmb_al1typ->count() - 1;
-  for (const Case& c : {Case{2028, 13, f->cmb_al1typ, std::min(5, alarm_last)}, Case{2028, 2, f->cmb_al1typ, 2},
-                        Case{2028, 10, f->cmb_al1typ, 2}, Case{2049, 0, f->cmb_dev_adr, 0},
-                        Case{2049, 300, f->cmb_dev_adr, 254}, Case{2049, 17, f->cmb_dev_adr, 16},
-                        Case{2048, -2, f->cmb_baudrate, 0}, Case{2048, 9, f->cmb_baudrate, 3},
-                        Case{2014, 6, f->cmb_decp, 2}, Case{3002, 0, f->cmb_cal_pts3, 0},
-                        Case{3002, 9, f->cmb_cal_pts3, 3}, Case{3194, 0, f->cmb_bront_pts, 0},
-                        Case{3197, 3, f->cmb_ref_mode, 1}}) {
+  for (const Case& c : {Case{2028, 13, f->cmb_al1typ, std::min(5, alarm_last)},
+                        Case{2028, 2, f->cmb_al1typ, 2}, Case{2028, 10, f->cmb_al1typ, 2},
+                        Case{2049, 0, f->cmb_dev_adr, 0}, Case{2049, 300, f->cmb_dev_adr, 254},
+                        Case{2049, 17, f->cmb_dev_adr, 16}, Case{2048, -2, f->cmb_baudrate, 0},
+                        Case{2048, 9, f->cmb_baudrate, 3}, Case{2014, 6, f->cmb_decp, 2},
+                        Case{3002, 0, f->cmb_cal_pts3, 0}, Case{3002, 9, f->cmb_cal_pts3, 3},
+                        Case{3194, 0, f->cmb_bront_pts, 0}, Case{3197, 3, f->cmb_ref_mode, 1}}) {
     (c.reg >= 3000 ? C(c.reg) : P(c.reg)) = c.value;
     f->show_params();
     EXPECT_EQ(c.TMain_Form_combo->item_index(), c.index) << c.reg << " = " << c.value;
@@ -80,12 +81,13 @@ TEST_F(RefreshTest, BarsAreLimitedToTheirRanges) {
     TProgressBar* bar;
     int position;
   };
-  for (const Case& c : {Case{3189, 300, f->pgb_cin_cal4, 0}, Case{3189, 700, f->pgb_cin_cal4, 188},
-                        Case{3189, 2000, f->pgb_cin_cal4, 512}, Case{3190, 1024, f->pgb_cin_cal20, 512},
-                        Case{3190, 513, f->pgb_cin_cal20, 1}, Case{3335, 5000, f->pgb_aout_4ma_1, 4095},
-                        Case{3335, -3, f->pgb_aout_4ma_1, 0}, Case{3336, 1234, f->pgb_aout_4ma_2, 1234},
-                        Case{3337, 77, f->pgb_aout_4ma_3, 77}, Case{3338, 4095, f->pgb_aout_20ma_1, 4095},
-                        Case{3339, 3000, f->pgb_aout_20ma_2, 3000}, Case{3340, 4096, f->pgb_aout_20ma_3, 4095}}) {
+  for (const Case& c :
+       {Case{3189, 300, f->pgb_cin_cal4, 0}, Case{3189, 700, f->pgb_cin_cal4, 188},
+        Case{3189, 2000, f->pgb_cin_cal4, 512}, Case{3190, 1024, f->pgb_cin_cal20, 512},
+        Case{3190, 513, f->pgb_cin_cal20, 1}, Case{3335, 5000, f->pgb_aout_4ma_1, 4095},
+        Case{3335, -3, f->pgb_aout_4ma_1, 0}, Case{3336, 1234, f->pgb_aout_4ma_2, 1234},
+        Case{3337, 77, f->pgb_aout_4ma_3, 77}, Case{3338, 4095, f->pgb_aout_20ma_1, 4095},
+        Case{3339, 3000, f->pgb_aout_20ma_2, 3000}, Case{3340, 4096, f->pgb_aout_20ma_3, 4095}}) {
     C(c.reg) = c.value;
     f->show_params();
     EXPECT_EQ(c.bar->position(), c.position) << c.reg << " = " << c.value;
@@ -137,9 +139,10 @@ TEST_F(RefreshTest, UnitCaptionsByType) {
   refresh();
   const std::string t = f->txt_unit_p->text();
   ASSERT_EQ(t.substr(0, 1), "t");
-  const std::vector<TLabel*> flow{f->lbl_unit_ma,   f->lbl_unit_me,   f->lbl_unit_ac,   f->lbl_unit_al1,
-                                  f->lbl_calun_1,   f->lbl_calun_5,   f->lbl_calun_1_1, f->lbl_calun_1_5,
-                                  f->lbl_calun_2_3, f->lbl_calun_3_5, f->lbl_td_unit};
+  const std::vector<TLabel*> flow{f->lbl_unit_ma,   f->lbl_unit_me,   f->lbl_unit_ac,
+                                  f->lbl_unit_al1,  f->lbl_calun_1,   f->lbl_calun_5,
+                                  f->lbl_calun_1_1, f->lbl_calun_1_5, f->lbl_calun_2_3,
+                                  f->lbl_calun_3_5, f->lbl_td_unit};
   for (TLabel* l : flow) EXPECT_EQ(l->caption(), "[" + t + "/h]") << l->name();
   EXPECT_EQ(f->lbl_unit_fact_unit->caption(), "[" + t + "/kg]");
   EXPECT_EQ(f->lbl_unit_altemp->caption(), "[°F]");
@@ -224,7 +227,8 @@ TEST_F(RefreshTest, RefreshThatUnticksTheReferenceBoxKeepsTheRegisters) {
   EXPECT_EQ(C(3000), 1234);
   EXPECT_EQ(C(3001), 2345);
   EXPECT_EQ(f->txt_brontf_kc->text(), "1,234");
-  // The layout followed the box: single points without a reference sensor take kc and kd as entered.
+  // The layout followed the box: single points without a reference sensor take kc and kd as
+  // entered.
   EXPECT_FALSE(f->cmd_brontf_empty->visible());
   EXPECT_FALSE(f->cmd_brontf_flow->visible());
   EXPECT_TRUE(f->txt_brontf_kc->enabled());
@@ -512,15 +516,16 @@ TEST_F(RefreshTest, EveryControlShowsItsRegisterInItsForm) {
         R(row.reg) = static_cast<std::int32_t>(row.value);
       } else {
         // Low word at the lower register, each word sign-extended as a read stores it.
-        const auto v = row.put == Put::pair ? static_cast<std::uint32_t>(row.value)
-                                            : std::bit_cast<std::uint32_t>(static_cast<float>(row.value));
+        const auto v = row.put == Put::pair
+                           ? static_cast<std::uint32_t>(row.value)
+                           : std::bit_cast<std::uint32_t>(static_cast<float>(row.value));
         R(row.reg) = static_cast<std::int16_t>(v & 0xFFFF);
         R(row.reg + 1) = static_cast<std::int16_t>(v >> 16);
       }
       f->show_params();
       const char* want = decimals == 1 && row.at_fd1 ? row.at_fd1 : row.at_fd2;
-      EXPECT_EQ(shown(ctl(row.control)), want)
-          << row.control << ": register " << row.reg << " = " << row.value << ", flow decimals " << decimals;
+      EXPECT_EQ(shown(ctl(row.control)), want) << row.control << ": register " << row.reg << " = "
+                                               << row.value << ", flow decimals " << decimals;
     }
   }
 }

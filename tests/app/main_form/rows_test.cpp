@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
+#include "core/image/shared.h"
 #include "pages_fixture.h"
 
 using namespace forms;
@@ -25,11 +25,21 @@ struct Area {
 };
 
 const Area kAreas[] = {
-    {"TabSheet1", {0}, false},        {"tab_calib_sep", {0}, false},  {"tab_calib_Brontf", {0, 600}, false},
-    {"TabSheet2", {0}, false},        {"TabSheet3", {0}, false},      {"tab_imp_out", {0}, false},
-    {"TabSheet12", {0}, false},       {"grp_rop_comp", {0}, true},    {"grp_aout_1", {0}, true},
-    {"grp_aout_2", {0}, true},        {"grp_aout_3", {0}, true},      {"grp_syst_calib", {0}, true},
-    {"grp_syst_dsp", {0}, true},      {"grp_sens_1", {0}, false},     {"grp_sens_2", {0}, false},
+    {"TabSheet1", {0}, false},
+    {"tab_calib_sep", {0}, false},
+    {"tab_calib_Brontf", {0, 600}, false},
+    {"TabSheet2", {0}, false},
+    {"TabSheet3", {0}, false},
+    {"tab_imp_out", {0}, false},
+    {"TabSheet12", {0}, false},
+    {"grp_rop_comp", {0}, true},
+    {"grp_aout_1", {0}, true},
+    {"grp_aout_2", {0}, true},
+    {"grp_aout_3", {0}, true},
+    {"grp_syst_calib", {0}, true},
+    {"grp_syst_dsp", {0}, true},
+    {"grp_sens_1", {0}, false},
+    {"grp_sens_2", {0}, false},
     {"grp_sens_3", {0}, false},
 };
 
@@ -68,8 +78,8 @@ std::vector<std::string> empty_rows(const TWinControl& area, const std::vector<i
   if (ends_with_rows) {
     const int bottom = *std::max_element(covered.begin(), covered.end());
     if (area.height() - bottom > kEmptyRow)
-      gaps.push_back("end of " + area.name() + ": " + std::to_string(area.height() - bottom - kEmptyRow) +
-                     " px too low");
+      gaps.push_back("end of " + area.name() + ": " +
+                     std::to_string(area.height() - bottom - kEmptyRow) + " px too low");
   }
   return gaps;
 }
@@ -123,13 +133,14 @@ TEST_F(RowsTest, PointTableFramesEndBelowTheirRows) {
     const char* frame;
     const char* points;
     void (main_form::TMain_Form::*change)(TObject*);  // the point count's change handler
-    const char* below;  // placed below the frame; null: nothing
+    const char* below;                                // placed below the frame; null: nothing
   };
   using F = main_form::TMain_Form;
-  const Case cases[] = {{0, 0, "PageControl2", "cmb_cal_pts3", &F::cmb_cal_pts3Change, "grp_rop_comp"},
-                        {5, 0, "pgctrl_brontf_cal", "cmb_bront_pts", &F::cmb_bront_ptsChange, nullptr},
-                        {5, 2, "pgctrl_brontf_cal", "cmb_bront_pts", &F::cmb_bront_ptsChange, nullptr},
-                        {5, 2, "pgctrl_expert", "cmb_bront_pts", &F::cmb_bront_ptsChange, nullptr}};
+  const Case cases[] = {
+      {0, 0, "PageControl2", "cmb_cal_pts3", &F::cmb_cal_pts3Change, "grp_rop_comp"},
+      {5, 0, "pgctrl_brontf_cal", "cmb_bront_pts", &F::cmb_bront_ptsChange, nullptr},
+      {5, 2, "pgctrl_brontf_cal", "cmb_bront_pts", &F::cmb_bront_ptsChange, nullptr},
+      {5, 2, "pgctrl_expert", "cmb_bront_pts", &F::cmb_bront_ptsChange, nullptr}};
   for (const Case& c : cases) {
     dp_util::sensor_type() = c.type;
     R(3193) = c.method;
@@ -146,7 +157,8 @@ TEST_F(RowsTest, PointTableFramesEndBelowTheirRows) {
       EXPECT_LE(empty, kEmptyRow) << c.frame << " selection " << i;
       if (c.below) {
         const TControl* below = ctl(c.below);
-        EXPECT_LE(below->top() - (frame->top() + frame->height()), kEmptyRow) << c.below << " selection " << i;
+        EXPECT_LE(below->top() - (frame->top() + frame->height()), kEmptyRow)
+            << c.below << " selection " << i;
       }
     }
   }
@@ -171,7 +183,8 @@ TEST_F(RowsTest, NestedValuesStandInThePageColumn) {
     const TControl* page = ctl(v.page);
     int x = c->left();
     for (const TControl* p = c->parent(); p && p != page; p = p->parent()) x += p->left();
-    EXPECT_LE(std::abs(x - page_column), 2) << v.value << " at " << x << ", page column " << page_column;
+    EXPECT_LE(std::abs(x - page_column), 2)
+        << v.value << " at " << x << ", page column " << page_column;
   }
 }
 

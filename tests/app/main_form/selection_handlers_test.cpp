@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "core/image/encodings.h"
-#include "core/image/shared.h"
 #include "app/main_form/entry_handlers_fixture.h"
 #include "app/main_form/main_form.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 
 namespace {
 
@@ -163,9 +163,9 @@ TEST_F(SelectionTest, AlarmTypeShowsTheAlarmValueInTheEditorOfTheType) {
     forms::TEdit* TMain_Form::*editor;
     const char* shown;
   };
-  for (Case c : {Case{5, &TMain_Form::txt_altemp_val, "25,0"},
-                 Case{3, &TMain_Form::txt_alflow_val, "250"},
-                 Case{1, &TMain_Form::txt_al1val, "2,50"}}) {
+  for (Case c :
+       {Case{5, &TMain_Form::txt_altemp_val, "25,0"}, Case{3, &TMain_Form::txt_alflow_val, "250"},
+        Case{1, &TMain_Form::txt_al1val, "2,50"}}) {
     forms::TComboBox& types = reveal(form->cmb_al1typ);
     ASSERT_GT(types.count(), c.type);
     app.user.pick(types, c.type);

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
+#include "core/image/shared.h"
 #include "pages_fixture.h"
 
 using namespace forms;
@@ -24,9 +24,10 @@ TEST_F(SensStatusTest, StatusBitsBySensorType) {
     int type, status;
     const char* ticked;  // boxes 0002 0020 0040 0080 0100 0200 0400
   };
-  for (const Case& c : {Case{1, 0x0014, "0110000"}, Case{0, 0x0014, "0000000"}, Case{2, 0x0060, "0000000"},
-                        Case{0, 0x0060, "0110000"}, Case{8, 0x0060, "0110000"}, Case{0, 0x0782, "1001111"},
-                        Case{1, -1, "1111111"}, Case{3, 0x0100, "0000100"}}) {
+  for (const Case& c :
+       {Case{1, 0x0014, "0110000"}, Case{0, 0x0014, "0000000"}, Case{2, 0x0060, "0000000"},
+        Case{0, 0x0060, "0110000"}, Case{8, 0x0060, "0110000"}, Case{0, 0x0782, "1001111"},
+        Case{1, -1, "1111111"}, Case{3, 0x0100, "0000100"}}) {
     dp_util::sensor_type() = c.type;
     for (int n = 1; n <= 3; ++n) {
       for (int s = 1; s <= 3; ++s) L(1008 + s) = s == n ? c.status : 0;
@@ -34,7 +35,8 @@ TEST_F(SensStatusTest, StatusBitsBySensorType) {
       int i = 0;
       for (const char* bit : {"0002", "0020", "0040", "0080", "0100", "0200", "0400"}) {
         const std::string name = "chk_s" + std::to_string(n) + "_" + bit;
-        EXPECT_EQ(box(name)->checked(), c.ticked[i] == '1') << name << " type " << c.type << " status " << c.status;
+        EXPECT_EQ(box(name)->checked(), c.ticked[i] == '1')
+            << name << " type " << c.type << " status " << c.status;
         for (int other = 1; other <= 3; ++other) {
           if (other == n) continue;
           EXPECT_FALSE(box("chk_s" + std::to_string(other) + "_" + bit)->checked()) << other;
@@ -134,7 +136,8 @@ TEST_F(SensStatusTest, ModulesCountAsOkForErrorKindsZeroAndFour) {
     int kind;
     bool ok;
   };
-  for (const Case& c : {Case{0, true}, Case{4, true}, Case{3, false}, Case{1, false}, Case{5, false}, Case{-4, false}}) {
+  for (const Case& c : {Case{0, true}, Case{4, true}, Case{3, false}, Case{1, false},
+                        Case{5, false}, Case{-4, false}}) {
     L(1120) = c.kind;
     L(1121) = c.kind;
     f->show_brontf_status();

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
+#include "core/image/shared.h"
 #include "core/serial_if/port.h"
 #include "core/vkd_messages/messages.h"
 #include "support/child.h"
@@ -287,9 +287,8 @@ TEST_F(Service, APathTheSettingsFileCannotHoldIsRefusedWhenChosen) {
        "Le chemin choisi contient \"|\" ou un caractère que le fichier de paramètres ne peut pas "
        "enregistrer. Veuillez choisir un autre chemin."},
   };
-  const std::string bad[] = {at("mess|a.csv"), at("\xC5\x81ukasz.csv"),
-                             at("\xE6\x97\xA5.csv"), at("\x1A.csv"),
-                             at("bad\xFF.csv")};
+  const std::string bad[] = {at("mess|a.csv"), at("\xC5\x81ukasz.csv"), at("\xE6\x97\xA5.csv"),
+                             at("\x1A.csv"), at("bad\xFF.csv")};
   for (const Lang& l : langs) {
     user.right_click(*Main_Form->stb_stat, 450);
     user.choose(*l.item);
@@ -312,10 +311,13 @@ TEST_F(Service, APathTheSettingsFileCannotHoldIsRefusedWhenChosen) {
   }
   // Characters of the code page are fine.
   user.clear_boxes();
-  user.answer_file(at("\xC3\xBC" "ber 5\xC2\xB0.csv"));
+  user.answer_file(
+      at("\xC3\xBC"
+         "ber 5\xC2\xB0.csv"));
   user.click(*Main_Form->cmd_file_sel);
   EXPECT_TRUE(user.boxes().empty());
-  EXPECT_EQ(log_file_name, at("\xC3\xBC" "ber 5\xC2\xB0.csv"));
+  EXPECT_EQ(log_file_name, at("\xC3\xBC"
+                              "ber 5\xC2\xB0.csv"));
 }
 
 TEST_F(Service, ADumpIntoAPipeIsRefusedAtOnce) {

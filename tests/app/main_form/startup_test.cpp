@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/main_form/language.h"
+#include "app/main_form/main_form.h"
 #include "core/dp_util/container.h"
 #include "core/image/defaults.h"
 #include "core/image/shared.h"
-#include "app/main_form/language.h"
-#include "app/main_form/main_form.h"
 #include "support/child.h"
 #include "support/program_fixture.h"
 #include "support/scratch.h"
@@ -46,7 +46,8 @@ TEST_F(StartUp, WithoutSettingsFileTakesTheDefaultsAndWritesThemAtExit) {
   EXPECT_FALSE(Main_Form->cmd_write->enabled());
   EXPECT_TRUE(user.boxes().empty());
   // The first refresh ticks the init-screen box, whose handler stores 1 for the default 40.
-  for (int i = 0; i < param_count; ++i) EXPECT_EQ(param_regs[i], i == 34 ? 1 : param_defaults[i]) << i;
+  for (int i = 0; i < param_count; ++i)
+    EXPECT_EQ(param_regs[i], i == 34 ? 1 : param_defaults[i]) << i;
   for (int i = 0; i < calib_count; ++i) EXPECT_EQ(calib_regs[i], calib_defaults[i]) << i;
   EXPECT_EQ(Main_Form->pagecontrol1->active_page(), Main_Form->pagecontrol1->pages().front());
 
@@ -133,7 +134,7 @@ TEST_F(StartUp, PortPickReopensTheLinkWithAllThreeSettings) {
   EXPECT_TRUE(port_open);
   EXPECT_TRUE(Main_Form->cmd_read->enabled());
   EXPECT_FALSE(Main_Form->cmd_write->enabled());  // no parameter set yet
-  user.pick(*Main_Form->cmb_com, "COM 2");         // nothing behind COM 2
+  user.pick(*Main_Form->cmb_com, "COM 2");        // nothing behind COM 2
   EXPECT_FALSE(port_open);
   EXPECT_FALSE(Main_Form->cmd_read->enabled());
   EXPECT_EQ(link_settings.com_index, 1);
@@ -174,8 +175,8 @@ TEST_F(StartUp, ASettingsFileThatIsNoRegularFileIsRefusedAtOnce) {
     return support::run_in_child([&] {
       start_program();
       const auto& b = user.boxes();
-      const bool ok = b.size() == 1 && b[0].text == "File access denied" &&
-                      Main_Form->visible() && link_settings.baud_index == 1;
+      const bool ok = b.size() == 1 && b[0].text == "File access denied" && Main_Form->visible() &&
+                      link_settings.baud_index == 1;
       return ok ? 0 : 1 + static_cast<int>(b.size());
     });
   };

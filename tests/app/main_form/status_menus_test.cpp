@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "core/image/shared.h"
-#include "app/main_form/language.h"
 #include "app/main_form/entry_handlers_fixture.h"
+#include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
+#include "core/image/shared.h"
 
 namespace {
 
@@ -32,12 +32,18 @@ TEST_F(StatusMenuTest, RightClickOpensTheMenuOfThePanelUnderTheMouse) {
     forms::TPopupMenu* TMain_Form::*menu;  // null: none
   };
   const Case cases[] = {
-      {10, nullptr},   {189, nullptr},
-      {190, nullptr},  {191, &TMain_Form::men_popup_ver},
-      {300, &TMain_Form::men_popup_ver}, {389, &TMain_Form::men_popup_ver},
-      {390, nullptr},  {391, &TMain_Form::men_popup},
-      {539, &TMain_Form::men_popup},     {540, nullptr},
-      {541, nullptr},  {585, nullptr},
+      {10, nullptr},
+      {189, nullptr},
+      {190, nullptr},
+      {191, &TMain_Form::men_popup_ver},
+      {300, &TMain_Form::men_popup_ver},
+      {389, &TMain_Form::men_popup_ver},
+      {390, nullptr},
+      {391, &TMain_Form::men_popup},
+      {539, &TMain_Form::men_popup},
+      {540, nullptr},
+      {541, nullptr},
+      {585, nullptr},
   };
   for (const Case& c : cases) {
     app.backend.open_menu = nullptr;
@@ -51,7 +57,8 @@ TEST_F(StatusMenuTest, TheMenuOpensAtTheMousePositionOnTheScreen) {
   form->set_left(120);
   form->set_top(40);
   int sx = 0, sy = 0;
-  for (const forms::TControl* p = form->stb_stat; p; p = p->parent()) sx += p->left(), sy += p->top();
+  for (const forms::TControl* p = form->stb_stat; p; p = p->parent())
+    sx += p->left(), sy += p->top();
   ASSERT_NE(sy, 0);
   app.user.right_click(*form->stb_stat, 450, 7);
   EXPECT_EQ(app.backend.open_menu, form->men_popup);

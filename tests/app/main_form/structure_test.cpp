@@ -56,86 +56,132 @@ bool inside(const TControl* c, const std::string& container) {
 
 // Where the pages, the register refresh and the calibration and status tables put each control.
 const std::vector<std::pair<std::string, std::string>> kPlaces = {
-    {"Panel1", "lbl_com cmb_com lbl_devadr cmb_addr lbl_baud cmb_baud cmd_read cmd_write cmd_online cmd_save "
-               "cmd_Load cmd_print cmb_ovr_calib chk_ovr_baud grp_dlog"},
+    {"Panel1",
+     "lbl_com cmb_com lbl_devadr cmb_addr lbl_baud cmb_baud cmd_read cmd_write cmd_online cmd_save "
+     "cmd_Load cmd_print cmb_ovr_calib chk_ovr_baud grp_dlog"},
     {"grp_dlog", "lbl_dlg_srate cmb_srate lbl_dlog_file txt_file cmd_file_sel"},
-    {"TabSheet1", "lbl_1_1 lbl_1_2 lbl_1_3 lbl_1_4 lbl_1_5 lbl_1_6 lbl_1_7 lbl_1_8 txt_tag txt_unit_p txt_unit_l "
-                  "cmb_imp_p cmb_unit_sp cmb_unit_temp cmb_decp txt_mes_anf txt_mes_end txt_filter txt_lo_flow "
-                  "txt_quorin_buff txt_quorin_flim lbl_quorin_buf lbl_quorin_flim lbl_quorin_lim_unit "
-                  "lbl_quorin_smp lbl_unit_lofl lbl_unit_ma lbl_unit_me"},
-    {"tab_calib_sep", "m3_lbl_4_1 m3_lbl_4_2 m3_lbl_4_3 txt_cal_faktor_3n txt_cal_filt3 cmb_cal_pts3 "
-                      "PageControl2 grp_rop_comp"},
-    {"TabSheet8", "lbl_4_4_2 txt_faktor_s1n lbl_cal_1_# txt_cal_1_# lbl_calun_1_# lbl_roh_1_# txt_raw_1_# cmd_cal_1_#"},
-    {"TabSheet9", "lbl_4_5_2 txt_Faktor_s2n lbl_cal_2_# txt_cal_2_# lbl_calun_2_# lbl_roh_2_# txt_raw_2_# cmd_cal_2_#"},
-    {"TabSheet10", "lbl_4_6_2 txt_faktor_s3n lbl_cal_3_# txt_cal_3_# lbl_calun_3_# lbl_roh_3_# txt_raw_3_# cmd_cal_3_#"},
+    {"TabSheet1",
+     "lbl_1_1 lbl_1_2 lbl_1_3 lbl_1_4 lbl_1_5 lbl_1_6 lbl_1_7 lbl_1_8 txt_tag txt_unit_p "
+     "txt_unit_l "
+     "cmb_imp_p cmb_unit_sp cmb_unit_temp cmb_decp txt_mes_anf txt_mes_end txt_filter txt_lo_flow "
+     "txt_quorin_buff txt_quorin_flim lbl_quorin_buf lbl_quorin_flim lbl_quorin_lim_unit "
+     "lbl_quorin_smp lbl_unit_lofl lbl_unit_ma lbl_unit_me"},
+    {"tab_calib_sep",
+     "m3_lbl_4_1 m3_lbl_4_2 m3_lbl_4_3 txt_cal_faktor_3n txt_cal_filt3 cmb_cal_pts3 "
+     "PageControl2 grp_rop_comp"},
+    {"TabSheet8",
+     "lbl_4_4_2 txt_faktor_s1n lbl_cal_1_# txt_cal_1_# lbl_calun_1_# lbl_roh_1_# txt_raw_1_# "
+     "cmd_cal_1_#"},
+    {"TabSheet9",
+     "lbl_4_5_2 txt_Faktor_s2n lbl_cal_2_# txt_cal_2_# lbl_calun_2_# lbl_roh_2_# txt_raw_2_# "
+     "cmd_cal_2_#"},
+    {"TabSheet10",
+     "lbl_4_6_2 txt_faktor_s3n lbl_cal_3_# txt_cal_3_# lbl_calun_3_# lbl_roh_3_# txt_raw_3_# "
+     "cmd_cal_3_#"},
     {"TabSheet6", "lbl_cal_# txt_cal_# lbl_calun_# lbl_roh_# txt_raw_# cmd_cal_#"},
-    {"grp_rop_comp", "lbl_4_7_1 lbl_4_7_2 lbl_rop_ka cmb_rop_comp txt_rop_intens txt_rop_ka Label27"},
+    {"grp_rop_comp",
+     "lbl_4_7_1 lbl_4_7_2 lbl_rop_ka cmb_rop_comp txt_rop_intens txt_rop_ka Label27"},
     {"tab_calib_Brontf",
-     "lbl_bront_conv cmb_bront_conv txt_dens_conv lbl_bront_pts cmb_bront_pts lbl_bront_td_cal_fact txt_td_factor "
-     "txt_brontf_kc txt_brontf_kd txt_exp_d100 lbl_exp_d100 lbl_exp_d100_unit txt_unit_factor lbl_unit_factor "
-     "lbl_unit_fact_unit lbl_bront_fall txt_bront_fall lbl_bront_fall_u txt_fix_speed lbl_fix_speed_u txt_q_limit "
-     "lbl_q_limit lbl_q_lim_u chk_ref_sens lbl_ref_mode cmb_ref_mode cmd_brontf_empty cmd_brontf_full cmd_brontf_min "
+     "lbl_bront_conv cmb_bront_conv txt_dens_conv lbl_bront_pts cmb_bront_pts "
+     "lbl_bront_td_cal_fact txt_td_factor "
+     "txt_brontf_kc txt_brontf_kd txt_exp_d100 lbl_exp_d100 lbl_exp_d100_unit txt_unit_factor "
+     "lbl_unit_factor "
+     "lbl_unit_fact_unit lbl_bront_fall txt_bront_fall lbl_bront_fall_u txt_fix_speed "
+     "lbl_fix_speed_u txt_q_limit "
+     "lbl_q_limit lbl_q_lim_u chk_ref_sens lbl_ref_mode cmb_ref_mode cmd_brontf_empty "
+     "cmd_brontf_full cmd_brontf_min "
      "cmd_brontf_flow cmd_ref_empty cmd_ref_full cmd_man_comp pgctrl_brontf_cal"},
-    {"tab_Tandor", "lbl_td_pt_# txt_td_val_# pnl_td_qd_# pnl_td_qq_# pnl_td_qv_# pnl_td_vel_# txt_td_raw_d_# "
-                   "txt_td_raw_q_# cmd_td_# pnl_td_nd_# pnl_td_nq_# pnl_td_nv_# pnl_td_ntot_# lbl_td_messw lbl_td_qd "
-                   "lbl_td_qq lbl_td_qv lbl_td_unit lbl_td_perc_#3 lbl_td_nd lbl_td_nq lbl_td_nv lbl_td_ntot "
-                   "lbl_td_vel lbl_td_raw_d lbl_td_raw_q"},
+    {"tab_Tandor",
+     "lbl_td_pt_# txt_td_val_# pnl_td_qd_# pnl_td_qq_# pnl_td_qv_# pnl_td_vel_# txt_td_raw_d_# "
+     "txt_td_raw_q_# cmd_td_# pnl_td_nd_# pnl_td_nq_# pnl_td_nv_# pnl_td_ntot_# lbl_td_messw "
+     "lbl_td_qd "
+     "lbl_td_qq lbl_td_qv lbl_td_unit lbl_td_perc_#3 lbl_td_nd lbl_td_nq lbl_td_nv lbl_td_ntot "
+     "lbl_td_vel lbl_td_raw_d lbl_td_raw_q"},
     {"tab_expert", "pgctrl_expert"},
-    {"tab_exp_dens", "cmd_cal_d100 txt_cal_exp_d_# lbl_cal_exp_d_# lbl_unit_exp_d_# lbl_raw_exp_d_# txt_raw_exp_d_# "
-                     "cmd_cal_exp_d_#"},
-    {"tab_exp_speed", "txt_cal_exp_v_# lbl_cal_exp_v_# lbl_unit_exp_v_# lbl_raw_exp_v_# txt_raw_exp_v_# "
-                      "cmd_cal_exp_v_#"},
+    {"tab_exp_dens",
+     "cmd_cal_d100 txt_cal_exp_d_# lbl_cal_exp_d_# lbl_unit_exp_d_# lbl_raw_exp_d_# "
+     "txt_raw_exp_d_# "
+     "cmd_cal_exp_d_#"},
+    {"tab_exp_speed",
+     "txt_cal_exp_v_# lbl_cal_exp_v_# lbl_unit_exp_v_# lbl_raw_exp_v_# txt_raw_exp_v_# "
+     "cmd_cal_exp_v_#"},
     {"tab_cal_tdfull", "txt_d100_raw lbl_d100_raw cmd_tdfull_full"},
-    {"TabSheet2", "lbl_2_1_1 lbl_2_1_2 lbl_2_1_3 lbl_2_1_4 lbl_2_1_5 lbl_2_1_6 lbl_2_1_7 cmb_al1typ txt_al1val "
-                  "txt_alflow_val txt_altemp_val txt_al1del txt_al1hyst cmb_al1mode cmb_al1sens_1 cmb_al_messw "
-                  "lbl_unit_al1 lbl_unit_altemp Label15 Label16"},
-    {"TabSheet3", "lbl_3_1 lbl_3_2 lbl_3_3 lbl_3_4 lbl_3_5 lbl_aout_al_mode txt_aout_min txt_aout_max txt_aout_alarm "
-                  "cmb_aout_al_mode txt_vel_r0 txt_vel_r100 txt_temp_r0 txt_temp_r100 Label4 Label6 Label35 Label37 "
-                  "Label39 grp_aout_#3"},
-    {"grp_aout_1", "lbl_aout_fun_1 cmb_aout_fun1 lbl_3_7_1 lbl_3_8_1 cmd_calib_4ma_1 cmd_calib_20ma_1 pgb_aout_4ma_1 "
-                   "pgb_aout_20ma_1"},
-    {"grp_aout_2", "lbl_aout_fun_2 cmb_aout_fun2 lbl_3_7_2 lbl_3_8_2 cmd_calib_4ma_2 cmd_calib_20ma_2 pgb_aout_4ma_2 "
-                   "pgb_aout_20ma_2"},
-    {"grp_aout_3", "lbl_aout_fun_3 cmb_aout_fun3 lbl_3_7_3 lbl_3_8_3 cmd_calib_4ma_3 cmd_calib_20ma_3 pgb_aout_4ma_3 "
-                   "pgb_aout_20ma_3"},
-    {"tab_imp_out", "lbl_5_1 lbl_5_2 lbl_5_3 lbl_5_4 cmb_imp_fun_1 cmb_imp_fun_2 txt_imp_cycle txt_imp_len txt_imp "
-                    "Label24 Label25"},
-    {"tab_current_in", "lbl_cin_1 lbl_cin_2 lbl_cin_correct pgb_cin_cal4 pgb_cin_cal20 cmd_cin_cal4 cmd_cin_cal20 "
-                       "cmb_cin_corr grp_cin_cortab"},
+    {"TabSheet2",
+     "lbl_2_1_1 lbl_2_1_2 lbl_2_1_3 lbl_2_1_4 lbl_2_1_5 lbl_2_1_6 lbl_2_1_7 cmb_al1typ txt_al1val "
+     "txt_alflow_val txt_altemp_val txt_al1del txt_al1hyst cmb_al1mode cmb_al1sens_1 cmb_al_messw "
+     "lbl_unit_al1 lbl_unit_altemp Label15 Label16"},
+    {"TabSheet3",
+     "lbl_3_1 lbl_3_2 lbl_3_3 lbl_3_4 lbl_3_5 lbl_aout_al_mode txt_aout_min txt_aout_max "
+     "txt_aout_alarm "
+     "cmb_aout_al_mode txt_vel_r0 txt_vel_r100 txt_temp_r0 txt_temp_r100 Label4 Label6 Label35 "
+     "Label37 "
+     "Label39 grp_aout_#3"},
+    {"grp_aout_1",
+     "lbl_aout_fun_1 cmb_aout_fun1 lbl_3_7_1 lbl_3_8_1 cmd_calib_4ma_1 cmd_calib_20ma_1 "
+     "pgb_aout_4ma_1 "
+     "pgb_aout_20ma_1"},
+    {"grp_aout_2",
+     "lbl_aout_fun_2 cmb_aout_fun2 lbl_3_7_2 lbl_3_8_2 cmd_calib_4ma_2 cmd_calib_20ma_2 "
+     "pgb_aout_4ma_2 "
+     "pgb_aout_20ma_2"},
+    {"grp_aout_3",
+     "lbl_aout_fun_3 cmb_aout_fun3 lbl_3_7_3 lbl_3_8_3 cmd_calib_4ma_3 cmd_calib_20ma_3 "
+     "pgb_aout_4ma_3 "
+     "pgb_aout_20ma_3"},
+    {"tab_imp_out",
+     "lbl_5_1 lbl_5_2 lbl_5_3 lbl_5_4 cmb_imp_fun_1 cmb_imp_fun_2 txt_imp_cycle txt_imp_len "
+     "txt_imp "
+     "Label24 Label25"},
+    {"tab_current_in",
+     "lbl_cin_1 lbl_cin_2 lbl_cin_correct pgb_cin_cal4 pgb_cin_cal20 cmd_cin_cal4 cmd_cin_cal20 "
+     "cmb_cin_corr grp_cin_cortab"},
     {"grp_cin_cortab", "lbl_cin_input lbl_cin_factor txt_cin_inp_# txt_cin_fact_#"},
     {"grp_6_1", "lbl_6_1_1 lbl_6_1_2 lbl_6_1_3 cmb_inp1_fun cmb_inp1_dir txt_inp1_filt Label19"},
     {"grp_6_2", "lbl_6_2_1 lbl_6_2_2 lbl_6_2_3 cmb_inp2_fun cmb_inp2_dir txt_inp2_filt Label31"},
     {"tab_din", "grp_6_1 grp_6_2"},
-    {"TabSheet12", "lbl_7_1 cmb_lang lbl_7_4 cmb_dev_adr lbl_7_5 cmb_baudrate lbl_pass txt_pass chk_init_scr "
-                   "grp_syst_calib grp_syst_dsp"},
-    {"grp_syst_calib", "lbl_7_2_1 lbl_7_2_2 lbl_7_2_3 lbl_7_2_4 lbl_7_2_5 cmb_sens_avg_#3 cmb_cal_mode "
-                       "cmb_sens_mode cmb_brontf_calib"},
-    {"grp_syst_dsp", "lbl_7_3_1 lbl_dsp_warning lbl_7_3_2 lbl_7_3_3 lbl_contrast_1 cmb_dsp_info cmb_dsp_warn "
-                     "cmb_dsp_total txt_backlight txt_contrast_1 Label32"},
+    {"TabSheet12",
+     "lbl_7_1 cmb_lang lbl_7_4 cmb_dev_adr lbl_7_5 cmb_baudrate lbl_pass txt_pass chk_init_scr "
+     "grp_syst_calib grp_syst_dsp"},
+    {"grp_syst_calib",
+     "lbl_7_2_1 lbl_7_2_2 lbl_7_2_3 lbl_7_2_4 lbl_7_2_5 cmb_sens_avg_#3 cmb_cal_mode "
+     "cmb_sens_mode cmb_brontf_calib"},
+    {"grp_syst_dsp",
+     "lbl_7_3_1 lbl_dsp_warning lbl_7_3_2 lbl_7_3_3 lbl_contrast_1 cmb_dsp_info cmb_dsp_warn "
+     "cmb_dsp_total txt_backlight txt_contrast_1 Label32"},
     {"tab_service", "pg_service cmd_sensor_dump cmd_exec cmd_open_exec txt_file_exec"},
-    {"tab_autocalib", "lbl_8_1_1 lbl_8_1_2 lbl_8_1_3 lbl_8_1_4 lbl_8_1_5 txt_9_1_1 txt_9_1_2 txt_9_1_3 txt_9_1_4 "
-                      "pnl_ac_factor lbl_unit_ac cmd_reset_ac"},
+    {"tab_autocalib",
+     "lbl_8_1_1 lbl_8_1_2 lbl_8_1_3 lbl_8_1_4 lbl_8_1_5 txt_9_1_1 txt_9_1_2 txt_9_1_3 txt_9_1_4 "
+     "pnl_ac_factor lbl_unit_ac cmd_reset_ac"},
     {"tab_sens_stat_std", "grp_sens_#3 cmd_srv_refresh"},
-    {"grp_sens_1", "pnl_s1_ver pnl_s1_temp pnl_s1_fw chk_s1_act chk_s1_0002 chk_s1_0020 chk_s1_0040 chk_s1_0080 "
-                   "chk_s1_0100 chk_s1_0200 chk_s1_0400 txt_s1_nr txt_s1_rev txt_htype_1 txt_maxt_1 lbl_srvc_t1 "
-                   "lbl_htype_1 lbl_maxt_1"},
-    {"grp_sens_2", "pnl_s2_ver pnl_s2_temp pnl_s2_fw chk_s2_act chk_s2_0002 chk_s2_0020 chk_s2_0040 chk_s2_0080 "
-                   "chk_s2_0100 chk_s2_0200 chk_s2_0400 txt_s2_nr txt_s2_rev txt_htype_2 txt_maxt_2 lbl_srvc_t2 "
-                   "lbl_htype_2 lbl_maxt_2"},
-    {"grp_sens_3", "pnl_s3_ver pnl_s3_temp pnl_s3_fw chk_s3_act chk_s3_0002 chk_s3_0020 chk_s3_0040 chk_s3_0080 "
-                   "chk_s3_0100 chk_s3_0200 chk_s3_0400 txt_s3_nr txt_s3_rev txt_htype_3 txt_maxt_3 lbl_srvc_t3 "
-                   "lbl_htype_3 lbl_maxt_3"},
+    {"grp_sens_1",
+     "pnl_s1_ver pnl_s1_temp pnl_s1_fw chk_s1_act chk_s1_0002 chk_s1_0020 chk_s1_0040 chk_s1_0080 "
+     "chk_s1_0100 chk_s1_0200 chk_s1_0400 txt_s1_nr txt_s1_rev txt_htype_1 txt_maxt_1 lbl_srvc_t1 "
+     "lbl_htype_1 lbl_maxt_1"},
+    {"grp_sens_2",
+     "pnl_s2_ver pnl_s2_temp pnl_s2_fw chk_s2_act chk_s2_0002 chk_s2_0020 chk_s2_0040 chk_s2_0080 "
+     "chk_s2_0100 chk_s2_0200 chk_s2_0400 txt_s2_nr txt_s2_rev txt_htype_2 txt_maxt_2 lbl_srvc_t2 "
+     "lbl_htype_2 lbl_maxt_2"},
+    {"grp_sens_3",
+     "pnl_s3_ver pnl_s3_temp pnl_s3_fw chk_s3_act chk_s3_0002 chk_s3_0020 chk_s3_0040 chk_s3_0080 "
+     "chk_s3_0100 chk_s3_0200 chk_s3_0400 txt_s3_nr txt_s3_rev txt_htype_3 txt_maxt_3 lbl_srvc_t3 "
+     "lbl_htype_3 lbl_maxt_3"},
     {"tab_sens_stat_brontf", "grp_bront_sens grp_r7k_sens grp_r8k_sens cmd_srv_refresh_1"},
-    {"grp_bront_sens", "pnl_brontf_ver pnl_brontf_temp pnl_brontf_fw chk_brontf_act txt_brontf_nr txt_brontf_rev "
-                       "pnl_brontf_stat_s pnl_brontf_stat_d pnl_brontf_stat_v pnl_brontf_stat_q "
-                       "lbl_srvc_bront_syst lbl_srvc_bront_stat_d lbl_srvc_bront_stat_q lbl_srvc_bront_stat_v"},
-    {"grp_r7k_sens", "pnl_r7k_ver pnl_r7k_temp pnl_r7k_fw chk_r7k_act txt_r7k_nr txt_r7k_rev pnl_r7k_val pnl_r7k_ref "
-                     "pnl_r7k_qu pnl_r7k_noise pnl_r7k_sys pnl_r7k_statd"},
-    {"grp_r8k_sens", "pnl_r8k_ver pnl_r8k_fw chk_r8k_act txt_r8k_nr txt_r8k_rev pnl_r8k_str7k pnl_r8k_str8k pnl_r8k_ke "
-                     "pnl_r8k_kd"},
+    {"grp_bront_sens",
+     "pnl_brontf_ver pnl_brontf_temp pnl_brontf_fw chk_brontf_act txt_brontf_nr txt_brontf_rev "
+     "pnl_brontf_stat_s pnl_brontf_stat_d pnl_brontf_stat_v pnl_brontf_stat_q "
+     "lbl_srvc_bront_syst lbl_srvc_bront_stat_d lbl_srvc_bront_stat_q lbl_srvc_bront_stat_v"},
+    {"grp_r7k_sens",
+     "pnl_r7k_ver pnl_r7k_temp pnl_r7k_fw chk_r7k_act txt_r7k_nr txt_r7k_rev pnl_r7k_val "
+     "pnl_r7k_ref "
+     "pnl_r7k_qu pnl_r7k_noise pnl_r7k_sys pnl_r7k_statd"},
+    {"grp_r8k_sens",
+     "pnl_r8k_ver pnl_r8k_fw chk_r8k_act txt_r8k_nr txt_r8k_rev pnl_r8k_str7k pnl_r8k_str8k "
+     "pnl_r8k_ke "
+     "pnl_r8k_kd"},
 };
 
-// The kind a name announces: cmd_ buttons, txt_ edits, cmb_ lists (but cmb_ovr_calib is a check box).
+// The kind a name announces: cmd_ buttons, txt_ edits, cmb_ lists (but cmb_ovr_calib is a check
+// box).
 Kind expected_kind(const std::string& n, Kind actual) {
   auto starts = [&](const char* p) { return n.rfind(p, 0) == 0; };
   if (n == "cmb_ovr_calib" || starts("chk_")) return Kind::CheckBox;
@@ -171,8 +217,9 @@ TEST_F(MainFormStructure, EveryControlSitsOnItsPageWithTheKindItsNameSays) {
 
 TEST_F(MainFormStructure, PagesComeInTheirOrder) {
   const std::map<std::string, std::vector<std::string>> order = {
-      {"pagecontrol1", {"TabSheet1", "tab_calib_sep", "tab_calib_Brontf", "TabSheet2", "TabSheet3", "tab_imp_out",
-                        "tab_current_in", "tab_din", "TabSheet12", "tab_service"}},
+      {"pagecontrol1",
+       {"TabSheet1", "tab_calib_sep", "tab_calib_Brontf", "TabSheet2", "TabSheet3", "tab_imp_out",
+        "tab_current_in", "tab_din", "TabSheet12", "tab_service"}},
       {"PageControl2", {"TabSheet8", "TabSheet9", "TabSheet10", "TabSheet6"}},
       {"pgctrl_brontf_cal", {"tab_Tandor", "tab_expert", "tab_cal_tdfull"}},
       {"pgctrl_expert", {"tab_exp_dens", "tab_exp_speed"}},
@@ -192,11 +239,14 @@ TEST_F(MainFormStructure, PagesComeInTheirOrder) {
 
 TEST_F(MainFormStructure, DesignStates) {
   const std::string hidden =
-      "lbl_calun_1_3 lbl_calun_1_4 lbl_calun_1_5 lbl_calun_2_3 lbl_calun_2_4 lbl_calun_2_5 lbl_calun_3_3 "
-      "lbl_calun_3_4 lbl_calun_3_5 lbl_calun_3 lbl_calun_4 lbl_calun_5 cmd_ref_empty cmd_ref_full cmd_man_comp "
+      "lbl_calun_1_3 lbl_calun_1_4 lbl_calun_1_5 lbl_calun_2_3 lbl_calun_2_4 lbl_calun_2_5 "
+      "lbl_calun_3_3 "
+      "lbl_calun_3_4 lbl_calun_3_5 lbl_calun_3 lbl_calun_4 lbl_calun_5 cmd_ref_empty cmd_ref_full "
+      "cmd_man_comp "
       "lbl_unit_altemp lbl_maxt_#3 txt_maxt_#3 pgb_main";
   const std::string disabled =
-      "txt_brontf_kc txt_brontf_kd txt_dens_conv txt_fix_speed cmd_write cmb_ovr_calib chk_ovr_baud grp_sens_#3 "
+      "txt_brontf_kc txt_brontf_kd txt_dens_conv txt_fix_speed cmd_write cmb_ovr_calib "
+      "chk_ovr_baud grp_sens_#3 "
       "grp_bront_sens grp_r7k_sens grp_r8k_sens";
   std::set<std::string> h, d;
   for (const auto& n : expand(hidden)) h.insert(n);
@@ -208,7 +258,8 @@ TEST_F(MainFormStructure, DesignStates) {
     EXPECT_EQ(ctl->enabled(), !d.count(ctl->name())) << ctl->name();
   }
   // The status groups are display only: their edits in the button face colour.
-  for (const char* g : {"grp_sens_1", "grp_sens_2", "grp_sens_3", "grp_bront_sens", "grp_r7k_sens", "grp_r8k_sens"}) {
+  for (const char* g : {"grp_sens_1", "grp_sens_2", "grp_sens_3", "grp_bront_sens", "grp_r7k_sens",
+                        "grp_r8k_sens"}) {
     int edits = 0;
     for (TControl* c : Main_Form->find_as<TGroupBox>(g)->children())
       if (auto* e = dynamic_cast<TEdit*>(c)) {
@@ -223,8 +274,8 @@ TEST_F(MainFormStructure, DesignStates) {
 }
 
 TEST_F(MainFormStructure, ProgressBarsStatusBarAndMenus) {
-  for (const char* n : {"pgb_aout_4ma_1", "pgb_aout_4ma_2", "pgb_aout_4ma_3", "pgb_aout_20ma_1", "pgb_aout_20ma_2",
-                        "pgb_aout_20ma_3"}) {
+  for (const char* n : {"pgb_aout_4ma_1", "pgb_aout_4ma_2", "pgb_aout_4ma_3", "pgb_aout_20ma_1",
+                        "pgb_aout_20ma_2", "pgb_aout_20ma_3"}) {
     auto* p = Main_Form->find_as<TProgressBar>(n);
     EXPECT_EQ(p->min(), 0) << n;
     EXPECT_EQ(p->max(), 4095) << n;
@@ -243,22 +294,26 @@ TEST_F(MainFormStructure, ProgressBarsStatusBarAndMenus) {
 
   auto items = [](TPopupMenu* m) {
     std::vector<std::string> v;
-    for (const auto& i : m->items()) v.push_back(i->name() + "|" + i->caption() + "|" + std::to_string(i->tag()));
+    for (const auto& i : m->items())
+      v.push_back(i->name() + "|" + i->caption() + "|" + std::to_string(i->tag()));
     return v;
   };
   EXPECT_EQ(items(Main_Form->men_popup),
-            (std::vector<std::string>{"Deutsch1|Deutsch|0", "English1|English|0", "Francaise1|Français|0"}));
+            (std::vector<std::string>{"Deutsch1|Deutsch|0", "English1|English|0",
+                                      "Francaise1|Français|0"}));
   EXPECT_EQ(items(Main_Form->men_popup_ver),
-            (std::vector<std::string>{"Ver6001|Ver.: 6.00|600", "Ver6111|Ver.: 6.11|611", "Ver6121|Ver.: 6.12|612",
-                                      "Ver6131|Ver.: 6.14|614", "Ver6201|Ver.: 6.20|620", "Ver6301|Ver.: 6.30|630"}));
+            (std::vector<std::string>{"Ver6001|Ver.: 6.00|600", "Ver6111|Ver.: 6.11|611",
+                                      "Ver6121|Ver.: 6.12|612", "Ver6131|Ver.: 6.14|614",
+                                      "Ver6201|Ver.: 6.20|620", "Ver6301|Ver.: 6.30|630"}));
 }
 
 TEST_F(MainFormStructure, EditLengthLimits) {
-  const std::set<std::string> unlimited{"txt_tag", "txt_unit_p", "txt_unit_l", "txt_imp",
+  const std::set<std::string> unlimited{"txt_tag",       "txt_unit_p",    "txt_unit_l", "txt_imp",
                                         "txt_inp1_filt", "txt_inp2_filt", "txt_file"};
   std::set<std::string> floats{"txt_d100_raw", "txt_unit_factor"};
-  for (const auto& n : expand("txt_raw_1_# txt_raw_2_# txt_raw_3_# txt_raw_# txt_td_raw_d_# txt_td_raw_q_# "
-                              "txt_raw_exp_d_# txt_raw_exp_v_#"))
+  for (const auto& n :
+       expand("txt_raw_1_# txt_raw_2_# txt_raw_3_# txt_raw_# txt_td_raw_d_# txt_td_raw_q_# "
+              "txt_raw_exp_d_# txt_raw_exp_v_#"))
     floats.insert(n);
   int edits = 0;
   for (const auto& c : Main_Form->components()) {
@@ -275,19 +330,24 @@ TEST_F(MainFormStructure, EditLengthLimits) {
 // Families share a handler and tell their members apart by the tag.
 TEST_F(MainFormStructure, FamilyTags) {
   const std::string points =
-      "txt_cal_1_# txt_cal_# txt_cal_2_# txt_cal_3_# txt_raw_1_# txt_raw_# txt_raw_2_# txt_raw_3_# txt_td_val_# "
-      "txt_td_raw_d_# txt_td_raw_q_# txt_cal_exp_v_# txt_cal_exp_d_# txt_raw_exp_v_# txt_raw_exp_d_# txt_cin_inp_# "
-      "txt_cin_fact_# cmd_cal_1_# cmd_cal_2_# cmd_cal_3_# cmd_cal_# cmd_cal_exp_d_# cmd_cal_exp_v_# cmd_td_#";
+      "txt_cal_1_# txt_cal_# txt_cal_2_# txt_cal_3_# txt_raw_1_# txt_raw_# txt_raw_2_# txt_raw_3_# "
+      "txt_td_val_# "
+      "txt_td_raw_d_# txt_td_raw_q_# txt_cal_exp_v_# txt_cal_exp_d_# txt_raw_exp_v_# "
+      "txt_raw_exp_d_# txt_cin_inp_# "
+      "txt_cin_fact_# cmd_cal_1_# cmd_cal_2_# cmd_cal_3_# cmd_cal_# cmd_cal_exp_d_# "
+      "cmd_cal_exp_v_# cmd_td_#";
   for (const auto& n : expand(points)) {
     int k = n.back() - '0';
     EXPECT_EQ(control(n)->tag(), k - 1) << n;
   }
   const std::vector<std::pair<std::string, int>> tags = {
-      {"txt_faktor_s1n", 0},   {"txt_Faktor_s2n", 1},   {"txt_faktor_s3n", 2},   {"cmd_calib_4ma_1", 0},
-      {"cmd_calib_4ma_2", 1},  {"cmd_calib_4ma_3", 2},  {"cmd_calib_20ma_1", 0}, {"cmd_calib_20ma_2", 1},
-      {"cmd_calib_20ma_3", 2}, {"cmd_brontf_min", 2},   {"cmd_brontf_flow", 3},  {"cmd_brontf_empty", 4},
-      {"cmd_brontf_full", 5},  {"cmd_tdfull_full", 5},  {"cmd_ref_empty", 1024}, {"cmd_ref_full", 1280},
-      {"cmd_man_comp", 1536},  {"cmd_cin_cal4", 0},     {"cmd_cin_cal20", 1},
+      {"txt_faktor_s1n", 0},   {"txt_Faktor_s2n", 1},   {"txt_faktor_s3n", 2},
+      {"cmd_calib_4ma_1", 0},  {"cmd_calib_4ma_2", 1},  {"cmd_calib_4ma_3", 2},
+      {"cmd_calib_20ma_1", 0}, {"cmd_calib_20ma_2", 1}, {"cmd_calib_20ma_3", 2},
+      {"cmd_brontf_min", 2},   {"cmd_brontf_flow", 3},  {"cmd_brontf_empty", 4},
+      {"cmd_brontf_full", 5},  {"cmd_tdfull_full", 5},  {"cmd_ref_empty", 1024},
+      {"cmd_ref_full", 1280},  {"cmd_man_comp", 1536},  {"cmd_cin_cal4", 0},
+      {"cmd_cin_cal20", 1},
   };
   for (const auto& [n, t] : tags) EXPECT_EQ(control(n)->tag(), t) << n;
 }
@@ -336,13 +396,20 @@ TEST_F(MainFormStructure, AlternativesShareOnePlace) {
     bool left, top;
   };
   const Move moves[] = {
-      {"cmb_imp_fun_2", "cmb_imp_fun_1", true, false},   {"txt_unit_l", "txt_unit_p", true, true},
-      {"cmb_unit_sp", "txt_unit_p", true, true},         {"cmb_brontf_calib", "cmb_sens_avg_3", true, false},
-      {"txt_dens_conv", "cmb_bront_conv", true, true},   {"txt_alflow_val", "txt_al1val", true, false},
-      {"txt_altemp_val", "txt_al1val", true, false},     {"lbl_unit_altemp", "lbl_unit_al1", true, false},
-      {"txt_temp_r0", "txt_vel_r0", true, false},        {"txt_temp_r100", "txt_vel_r100", true, false},
-      {"lbl_quorin_buf", "lbl_1_8", true, true},         {"txt_quorin_buff", "txt_lo_flow", true, true},
-      {"lbl_quorin_smp", "lbl_unit_lofl", true, true},   {"cmb_unit_temp", "cmb_imp_p", true, true},
+      {"cmb_imp_fun_2", "cmb_imp_fun_1", true, false},
+      {"txt_unit_l", "txt_unit_p", true, true},
+      {"cmb_unit_sp", "txt_unit_p", true, true},
+      {"cmb_brontf_calib", "cmb_sens_avg_3", true, false},
+      {"txt_dens_conv", "cmb_bront_conv", true, true},
+      {"txt_alflow_val", "txt_al1val", true, false},
+      {"txt_altemp_val", "txt_al1val", true, false},
+      {"lbl_unit_altemp", "lbl_unit_al1", true, false},
+      {"txt_temp_r0", "txt_vel_r0", true, false},
+      {"txt_temp_r100", "txt_vel_r100", true, false},
+      {"lbl_quorin_buf", "lbl_1_8", true, true},
+      {"txt_quorin_buff", "txt_lo_flow", true, true},
+      {"lbl_quorin_smp", "lbl_unit_lofl", true, true},
+      {"cmb_unit_temp", "cmb_imp_p", true, true},
   };
   for (const Move& m : moves) {
     TControl* c = control(m.control);
@@ -398,7 +465,8 @@ TEST_F(MainFormStructure, LayoutHasNothingOverlappingOrCutOff) {
   };
   std::vector<const TControl*> all;
   for (const auto& c : Main_Form->components())
-    if (auto* ctl = dynamic_cast<const TControl*>(c.get()); ctl && ctl != Main_Form) all.push_back(ctl);
+    if (auto* ctl = dynamic_cast<const TControl*>(c.get()); ctl && ctl != Main_Form)
+      all.push_back(ctl);
 
   for (const TControl* c : all) {
     const TControl* p = c->parent();
@@ -424,7 +492,8 @@ TEST_F(MainFormStructure, LayoutHasNothingOverlappingOrCutOff) {
     }
     // A combo box shows its longest item.
     if (auto* cb = dynamic_cast<const TComboBox*>(c)) {
-      for (const auto& i : cb->items()) EXPECT_LE(text_width(i) + 20, cb->width()) << c->name() << " " << i;
+      for (const auto& i : cb->items())
+        EXPECT_LE(text_width(i) + 20, cb->width()) << c->name() << " " << i;
     }
   }
   for (std::size_t i = 0; i < all.size(); ++i)

@@ -8,8 +8,8 @@
 
 #include "core/image/shared.h"
 #include "core/vkd_messages/lang_live.h"
-#include "support/headless.h"
 #include "fixtures/live_image.h"
+#include "support/headless.h"
 
 using namespace dp_util;
 using vkd_online3::TVKD_Online3;
@@ -20,7 +20,9 @@ namespace {
 using live_image::put;
 using live_image::put_float;
 
-int semicolons(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), ';')); }
+int semicolons(const std::string& s) {
+  return static_cast<int>(std::count(s.begin(), s.end(), ';'));
+}
 
 // The standard live window on its own, with a unit of three working sensors in its image.
 class LiveWindow : public ::testing::Test {
@@ -90,7 +92,8 @@ TEST_F(LiveWindow, SensorNotInUseEmptiesItsColumnAndKeepsItsCode) {
   EXPECT_TRUE(w->lbl_sens_1->enabled());
   EXPECT_FALSE(w->lbl_sens_2->enabled());
   EXPECT_FALSE(w->lbl_sens_3->enabled());
-  for (auto* l : {w->lbl_err_2, w->lbl_temp_2, w->lbl_proc_2, w->lbl_espec_2}) EXPECT_FALSE(l->visible());
+  for (auto* l : {w->lbl_err_2, w->lbl_temp_2, w->lbl_proc_2, w->lbl_espec_2})
+    EXPECT_FALSE(l->visible());
   EXPECT_EQ(w->lbl_espec_2->caption(), "E ABC");
   EXPECT_EQ(w->log_error_field(), ";././.");
 
@@ -128,18 +131,23 @@ TEST_P(SensorState, OneStateLabelAndItsCode) {
   EXPECT_EQ(w->lbl_espec_1->visible(), c.code_shown);
   EXPECT_EQ(w->lbl_espec_1->caption(), c.code);
   EXPECT_EQ(w->log_error_field(), c.error_field);
-  for (auto* l : {w->lbl_err_2, w->lbl_temp_2, w->lbl_proc_2, w->lbl_espec_2}) EXPECT_FALSE(l->visible());
+  for (auto* l : {w->lbl_err_2, w->lbl_temp_2, w->lbl_proc_2, w->lbl_espec_2})
+    EXPECT_FALSE(l->visible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SensorState,
     ::testing::Values(
-        StateCase{"error", false, false, false, 3, 0x1234, true, false, false, true, "E 234", ";E 234/./."},
+        StateCase{"error", false, false, false, 3, 0x1234, true, false, false, true, "E 234",
+                  ";E 234/./."},
         // The OK check comes first: a warning of a failed sensor does not show.
-        StateCase{"error_and_warning", false, true, true, 1, 0, true, false, false, true, "DISC", ";DISC/./."},
-        StateCase{"error_without_kind", false, false, false, 0, 5, true, false, false, true, "", ";/./."},
+        StateCase{"error_and_warning", false, true, true, 1, 0, true, false, false, true, "DISC",
+                  ";DISC/./."},
+        StateCase{"error_without_kind", false, false, false, 0, 5, true, false, false, true, "",
+                  ";/./."},
         StateCase{"warning", true, true, true, 3, 1, false, true, false, false, "", ";././."},
-        StateCase{"process", true, false, true, 4, 0xF00F, false, false, true, true, "P 00F", ";P 00F/./."},
+        StateCase{"process", true, false, true, 4, 0xF00F, false, false, true, true, "P 00F",
+                  ";P 00F/./."},
         StateCase{"all_well", true, false, false, 3, 1, false, false, false, false, "", ";././."}),
     [](const auto& i) { return std::string(i.param.what); });
 
@@ -207,10 +215,12 @@ TEST_F(LiveWindow, RowOfTheRasTypesAndOfVelkor) {
   sensor_type() = 1;
   show();
   EXPECT_EQ(w->log_data_fields(),
-            ";12,34;5,00;././.;1,500000;4,000000;0x000A;2,250000;5,000000;0x000B;-3,000000;6,000000;0x000C");
+            ";12,34;5,00;././"
+            ".;1,500000;4,000000;0x000A;2,250000;5,000000;0x000B;-3,000000;6,000000;0x000C");
   sensor_type() = 2;
-  EXPECT_EQ(w->log_data_fields(),
-            ";12,34;././.;1,500000;4,000000;0x000A;2,250000;5,000000;0x000B;-3,000000;6,000000;0x000C");
+  EXPECT_EQ(
+      w->log_data_fields(),
+      ";12,34;././.;1,500000;4,000000;0x000A;2,250000;5,000000;0x000B;-3,000000;6,000000;0x000C");
 
   put(1100, -1234), put(1101, 42), put(1012, 0x1F);
   put(1102, 1), put(1103, 2), put(1104, 3);

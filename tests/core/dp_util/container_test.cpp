@@ -24,9 +24,7 @@ class Container : public ::testing::Test {
   void SetUp() override {
     forms::Application().set_title("Olvani Vantrel ZK - Konfigurationsprogramm - Sensor Granix");
   }
-  void TearDown() override {
-    forms::Application().set_title("");
-  }
+  void TearDown() override { forms::Application().set_title(""); }
   std::string path(const std::string& name) const { return scratch_.path(name); }
   static void spit(const std::string& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
@@ -45,7 +43,9 @@ TEST_F(Container, WritesTextSubAndChecksumAndReadsItBack) {
   const std::string text = "0|1|1|0|C:\\log\\über 5°|";
   EXPECT_FALSE(write_sum_file(p, text));
   const std::string bytes = slurp(p);
-  const std::string cp1252 = "0|1|1|0|C:\\log\\\xFC" "ber 5\xB0|";
+  const std::string cp1252 =
+      "0|1|1|0|C:\\log\\\xFC"
+      "ber 5\xB0|";
   EXPECT_EQ(bytes, container_of(cp1252));
   std::uint32_t sum = 0;
   for (unsigned char b : cp1252) sum += b ^ checksum_mask;
@@ -57,7 +57,9 @@ TEST_F(Container, WritesTextSubAndChecksumAndReadsItBack) {
 TEST_F(Container, EmptyTextIsSubAndZero) {
   const std::string p = path("e.cfq");
   EXPECT_FALSE(write_sum_file(p, ""));
-  EXPECT_EQ(slurp(p), "\x1A" "0");
+  EXPECT_EQ(slurp(p),
+            "\x1A"
+            "0");
   EXPECT_EQ(read_sum_file(p), "");
 }
 
@@ -80,9 +82,11 @@ TEST_F(Container, DamagedContainersReadAsEmptyWithoutABox) {
       {"line end after the number", container_of(good) + "\r\n"},
       {"no SUB", good},
       {"changed byte", "13|ab|" + container_of(good).substr(good.size())},
-      {"number with letters", good + "\x1A" "12x"},
+      {"number with letters", good + "\x1A"
+                                     "12x"},
       {"no number", good + "\x1A"},
-      {"number out of range", good + "\x1A" "99999999999"},
+      {"number out of range", good + "\x1A"
+                                     "99999999999"},
       {"second SUB", container_of(good) + "\x1A"},
       {"empty file", ""},
   };

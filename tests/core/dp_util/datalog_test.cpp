@@ -101,7 +101,8 @@ class DataLog : public ::testing::Test {
   static const std::string& identity() {
     static const std::string s =
         ";FW:6.30/FWT-S1:6/FWT-S2:7/FWT-S3:0/FWVer-S1:1,23/FWVer-S2:0,05/FWVer-S3:-0,07"
-        "/Nr-S1:70000/Nr-S2:42/Nr-S3:-1/Rev-S1:AC/Rev-S2:B1/Rev-S3:" + std::string(2, '\0');
+        "/Nr-S1:70000/Nr-S2:42/Nr-S3:-1/Rev-S1:AC/Rev-S2:B1/Rev-S3:" +
+        std::string(2, '\0');
     return s;
   }
   std::string path(const std::string& name) const { return scratch_.path(name); }
@@ -120,19 +121,24 @@ TEST_F(DataLog, HeaderByTypeIsTheSlotThenAnEmptyFieldThenTheIdentity) {
     int type;
     std::string leading;
   } cases[] = {
-      {0, "Datum;Uhrzeit;Messwert;Total;Fehler;S1_RC;S1_RU;S1_CV;S1_Q;S1_E_S_Amp;S2_RC;S2_RU;"
-          "S2_CV;S2_Q;S2_E_S_Amp;S3_RC;S3_RU;S3_CV;S3_Q;S3_E_S_Amp"},
+      {0,
+       "Datum;Uhrzeit;Messwert;Total;Fehler;S1_RC;S1_RU;S1_CV;S1_Q;S1_E_S_Amp;S2_RC;S2_RU;"
+       "S2_CV;S2_Q;S2_E_S_Amp;S3_RC;S3_RU;S3_CV;S3_Q;S3_E_S_Amp"},
       {1, "Datum;Uhrzeit;Messwert;Total;Fehler;S1_R;S1_A;S1_S;S2_R;S2_A;S2_S;S3_R;S3_A;S3_S"},
       {2, "Datum;Uhrzeit;Messwert;Fehler;S1_R;S1_A;S1_S;S2_R;S2_A;S2_S;S3_R;S3_A;S3_S"},
       {3, "Datum;Uhrzeit;Messwert;Fehler;S1_VM;S1_VC;S1_Q;S1_E_S;S1_A_B_Amp"},
-      {4, "Datum;Uhrzeit;Messwert;Fehler;S1:S2;S1_RC;S1_RU;S1_CV;S1_Q;S1_E_S_Amp;S2_RC;S2_RU;"
-          "S2_CV;S2_Q;S2_E_S_Amp;S3_RC;S3_RU;S3_CV;S3_Q;S3_E_S_Amp"},
-      {5, "Datum;Uhrzeit;Messwert;Total;Fehler;S1_Q;S1_QQ;S1_D;S1_QD;S1_VM;S1_VC;S1_QV;S1_TR;"
-          "S1_EQ_ED_N;S1_EV_S;S1_A_B_Amp;I_In[mA];I_In_Factor"},
-      {6, "Datum;Uhrzeit;Messwert;Total;Fehler;S1_Q;S1_QQ;S1_D;S1_QD;S1_VM;S1_VC;S1_QV;S1_TR;"
-          "S1_EQ_ED_N;S1_EV_S;S1_A_B_Amp;I_In[mA];I_In_Factor"},
-      {7, "Datum;Uhrzeit;Messwert;Total;Fehler;S1_RC;S1_RU;S1_CV;S1_Q;S1_E_S_Amp;S2_RC;S2_RU;"
-          "S2_CV;S2_Q;S2_E_S_Amp;S3_RC;S3_RU;S3_CV;S3_Q;S3_E_S_Amp"},
+      {4,
+       "Datum;Uhrzeit;Messwert;Fehler;S1:S2;S1_RC;S1_RU;S1_CV;S1_Q;S1_E_S_Amp;S2_RC;S2_RU;"
+       "S2_CV;S2_Q;S2_E_S_Amp;S3_RC;S3_RU;S3_CV;S3_Q;S3_E_S_Amp"},
+      {5,
+       "Datum;Uhrzeit;Messwert;Total;Fehler;S1_Q;S1_QQ;S1_D;S1_QD;S1_VM;S1_VC;S1_QV;S1_TR;"
+       "S1_EQ_ED_N;S1_EV_S;S1_A_B_Amp;I_In[mA];I_In_Factor"},
+      {6,
+       "Datum;Uhrzeit;Messwert;Total;Fehler;S1_Q;S1_QQ;S1_D;S1_QD;S1_VM;S1_VC;S1_QV;S1_TR;"
+       "S1_EQ_ED_N;S1_EV_S;S1_A_B_Amp;I_In[mA];I_In_Factor"},
+      {7,
+       "Datum;Uhrzeit;Messwert;Total;Fehler;S1_RC;S1_RU;S1_CV;S1_Q;S1_E_S_Amp;S2_RC;S2_RU;"
+       "S2_CV;S2_Q;S2_E_S_Amp;S3_RC;S3_RU;S3_CV;S3_Q;S3_E_S_Amp"},
       {8, "Datum;Uhrzeit;Messwert;Temperatur;S1_Raw;S1_Noise;S2_Raw;S2_Noise;S3_Raw;S3_Noise"},
       {9, "Datum;Uhrzeit;Messwert;Temperatur;S1_Raw;S1_Noise;S2_Raw;S2_Noise;S3_Raw;S3_Noise"},
       {10, "Datum;Uhrzeit;Messwert;Temperatur;S1_Raw;S1_Noise;S2_Raw;S2_Noise;S3_Raw;S3_Noise"},
@@ -199,7 +205,8 @@ TEST_F(DataLog, LanguageOfAFileIsThatOfItsCreation) {
   // Written in Windows-1252: é is one byte.
   EXPECT_EQ(slurp(path("noise_190316.csv")),
             "Date;Time;Measured value;Temp\xE9rature;S1_Raw;S1_Noise;S2_Raw;S2_Noise;S3_Raw;"
-            "S3_Noise;" + identity() + "\r\n3\r\n");
+            "S3_Noise;" +
+                identity() + "\r\n3\r\n");
 }
 
 TEST_F(DataLog, EmptyNameLogsIntoUnderscoreAndDateInTheCurrentFolder) {

@@ -91,12 +91,15 @@ TEST_F(Entry, RangeMessageInEveryLanguage) {
     int language;
     const char* text;
   } cases[] = {
-      {0, "Der von Ihnen angegebene Wert ist für diesen Parameter nicht zulläsig. Geben Sie Bitte "
-          "einen Wert zwischen 0 und 20."},
-      {1, "Entered value is not allowed for this parameter. Please enter a value between 0 and "
-          "20."},
-      {2, "La valeur indiquée n´est pas autorisée pour ce paramètre.  Veuillez SVP donner une "
-          "valeur entre 0 et 20."},
+      {0,
+       "Der von Ihnen angegebene Wert ist für diesen Parameter nicht zulläsig. Geben Sie Bitte "
+       "einen Wert zwischen 0 und 20."},
+      {1,
+       "Entered value is not allowed for this parameter. Please enter a value between 0 and "
+       "20."},
+      {2,
+       "La valeur indiquée n´est pas autorisée pour ce paramètre.  Veuillez SVP donner une "
+       "valeur entre 0 et 20."},
   };
   for (const auto& c : cases) {
     vkd_messages::fill_msg_table(c.language);
@@ -180,12 +183,12 @@ TEST_F(Entry, KeyFilter) {
     const char* text;
     bool passes;
   } cases[] = {
-      {U'5', false, "", true},  {U'0', true, "1,2", true}, {U'-', false, "-1-", true},
-      {8, false, "", true},     {13, true, "", true},      {3, false, "", true},
-      {22, false, "", true},    {U',', false, "", false},  {U',', true, "12", true},
+      {U'5', false, "", true},    {U'0', true, "1,2", true}, {U'-', false, "-1-", true},
+      {8, false, "", true},       {13, true, "", true},      {3, false, "", true},
+      {22, false, "", true},      {U',', false, "", false},  {U',', true, "12", true},
       {U',', true, "1,2", false}, {U'.', true, "12", false}, {U'a', true, "", false},
-      {U' ', true, "", false},  {U'+', true, "", false},   {U'ä', true, "", false},
-      {U'٣', true, "", false},  {U'e', true, "1", false},
+      {U' ', true, "", false},    {U'+', true, "", false},   {U'ä', true, "", false},
+      {U'٣', true, "", false},    {U'e', true, "1", false},
   };
   for (const auto& c : cases) {
     char32_t key = c.key;
@@ -201,8 +204,8 @@ TEST_F(Entry, KeyFilter) {
 // Random texts from the pieces a user might type or paste.
 std::string random_text(std::mt19937& rng) {
   static const char* const pieces[] = {
-      "0", "1", "5", "9", "12", "99999", "4294967296", ",", ".", "-", "+", " ", "e", "E", "$",
-      "0x", "x", "a", "Z", "ä", "€", "😀", "\t", "\xFF", "1e38", "e-", ",5", "--",
+      "0", "1",  "5", "9", "12", "99999", "4294967296", ",", ".",  "-",    "+",    " ",  "e",  "E",
+      "$", "0x", "x", "a", "Z",  "ä",     "€",          "😀", "\t", "\xFF", "1e38", "e-", ",5", "--",
   };
   std::uniform_int_distribution<int> count(0, 8);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);

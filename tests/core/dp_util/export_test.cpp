@@ -4,15 +4,15 @@
 #include <filesystem>
 #include <initializer_list>
 
-#include "core/image/encodings.h"
-#include "core/dp_util/export.h"
-#include "core/image/shared.h"
 #include "app/main_form/main_form.h"
 #include "app/main_form/report_rows.h"
+#include "core/dp_util/export.h"
+#include "core/image/encodings.h"
+#include "core/image/shared.h"
 #include "core/vkd_messages/messages.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/locale.h"
 #include "platform/rtl/text.h"
-#include "platform/rtl/files.h"
 #include "support/program_fixture.h"
 
 using namespace dp_util;
@@ -64,8 +64,8 @@ std::string item(const forms::TControl* l, const forms::TControl* v, const forms
 std::string point(const std::string& label, const std::string& value, const std::string& unit,
                   const std::string& raw_label, const std::string& raw, int k) {
   const std::string n = std::to_string(k);
-  return line({T(C(label + n)), T(C(value + n)), T(C(unit + n)), T(C(raw_label + n)),
-               T(C(raw + n))});
+  return line(
+      {T(C(label + n)), T(C(value + n)), T(C(unit + n)), T(C(raw_label + n)), T(C(raw + n))});
 }
 
 class Export : public support::ProgramTest {
@@ -100,13 +100,12 @@ TEST_F(Export, GranixLayoutGivesEveryVisibleItemInReportOrderBesideTheSavedFile)
   TMain_Form& m = *Main_Form;
   // What this layout shows and hides decides the rows; the fixture relies on it.
   ASSERT_TRUE(m.txt_unit_p->visible() && m.cmb_imp_p->visible() && m.lbl_1_8->visible());
-  ASSERT_FALSE(m.txt_unit_l->visible() || m.cmb_unit_sp->visible() ||
-               m.cmb_unit_temp->visible() || m.lbl_quorin_buf->visible());
+  ASSERT_FALSE(m.txt_unit_l->visible() || m.cmb_unit_sp->visible() || m.cmb_unit_temp->visible() ||
+               m.lbl_quorin_buf->visible());
   ASSERT_TRUE(m.tab_calib_sep->tab_visible() && m.TabSheet8->tab_visible());
   ASSERT_FALSE(m.TabSheet6->tab_visible() || m.tab_calib_Brontf->tab_visible());
   ASSERT_TRUE(m.lbl_cal_1_3->visible() && !m.lbl_cal_1_4->visible());
-  ASSERT_TRUE(m.txt_cal_filt3->visible() && m.cmb_cal_pts3->visible() &&
-              m.grp_rop_comp->visible());
+  ASSERT_TRUE(m.txt_cal_filt3->visible() && m.cmb_cal_pts3->visible() && m.grp_rop_comp->visible());
   ASSERT_TRUE(m.txt_al1val->visible() && !m.cmb_al_messw->visible());
   ASSERT_FALSE(m.lbl_3_4->visible() || m.lbl_3_5->visible() || m.lbl_aout_fun_1->visible());
   ASSERT_TRUE(m.cmb_imp_fun_1->visible() && m.lbl_5_4->visible() && m.tab_din->tab_visible());
@@ -211,8 +210,9 @@ TEST_F(Export, BrontilMultiPointTableReplacesTheSeparateSensorRows) {
   ASSERT_TRUE(m.tab_calib_Brontf->tab_visible() && m.tab_Tandor->tab_visible());
   ASSERT_FALSE(m.tab_calib_sep->tab_visible() || m.tab_expert->tab_visible() ||
                m.tab_cal_tdfull->tab_visible());
-  ASSERT_TRUE(m.lbl_bront_pts->visible() && m.txt_q_limit->visible() && !m.lbl_exp_d100->visible() &&
-              !m.lbl_unit_factor->visible() && !m.lbl_bront_fall->visible());
+  ASSERT_TRUE(m.lbl_bront_pts->visible() && m.txt_q_limit->visible() &&
+              !m.lbl_exp_d100->visible() && !m.lbl_unit_factor->visible() &&
+              !m.lbl_bront_fall->visible());
   ASSERT_FALSE(m.lbl_td_pt_3->visible());
   const std::string text = build();
 
@@ -220,20 +220,19 @@ TEST_F(Export, BrontilMultiPointTableReplacesTheSeparateSensorRows) {
   want += heading(m.tab_calib_Brontf);
   want += item(m.lbl_bront_conv, m.cmb_bront_conv);
   want += item(m.lbl_bront_pts, m.cmb_bront_pts);
-  want += line({T(m.lbl_bront_td_cal_fact), T(m.txt_td_factor), T(m.txt_brontf_kc),
-                T(m.txt_brontf_kd), ""});
+  want += line(
+      {T(m.lbl_bront_td_cal_fact), T(m.txt_td_factor), T(m.txt_brontf_kc), T(m.txt_brontf_kd), ""});
   want += item(m.lbl_q_limit, m.txt_q_limit, m.lbl_q_lim_u);
   // One header line: the captions without the unit and percent ones.
   want += line({"", T(m.lbl_td_messw), T(m.lbl_td_qd), T(m.lbl_td_qq), T(m.lbl_td_qv),
-                T(m.lbl_td_nd), T(m.lbl_td_nq), T(m.lbl_td_nv), T(m.lbl_td_ntot),
-                T(m.lbl_td_vel), T(m.lbl_td_raw_d), T(m.lbl_td_raw_q)});
+                T(m.lbl_td_nd), T(m.lbl_td_nq), T(m.lbl_td_nv), T(m.lbl_td_ntot), T(m.lbl_td_vel),
+                T(m.lbl_td_raw_d), T(m.lbl_td_raw_q)});
   for (int k = 1; k <= 2; ++k) {
     const std::string n = std::to_string(k);
     want += line({T(C("lbl_td_pt_" + n)), T(C("txt_td_val_" + n)), T(C("pnl_td_qd_" + n)),
                   T(C("pnl_td_qq_" + n)), T(C("pnl_td_qv_" + n)), T(C("pnl_td_nd_" + n)),
                   T(C("pnl_td_nq_" + n)), T(C("pnl_td_nv_" + n)), T(C("pnl_td_ntot_" + n)),
-                  T(C("pnl_td_vel_" + n)), T(C("txt_td_raw_d_" + n)),
-                  T(C("txt_td_raw_q_" + n))});
+                  T(C("pnl_td_vel_" + n)), T(C("txt_td_raw_d_" + n)), T(C("txt_td_raw_q_" + n))});
   }
   want += heading(m.TabSheet2);
   EXPECT_NE(text.find(want), std::string::npos) << text;
@@ -292,8 +291,8 @@ TEST_F(Export, AlarmValueAlternativesAndEmptySelections) {
     m.txt_al1val->set_visible(c.flow);
     m.txt_alflow_val->set_visible(c.whole);
     const std::string text = build();
-    EXPECT_NE(text.find(item(m.lbl_2_1_1, m.cmb_al1typ) + c.want + item(m.lbl_2_1_3, m.txt_al1del,
-                                                                        m.Label15)),
+    EXPECT_NE(text.find(item(m.lbl_2_1_1, m.cmb_al1typ) + c.want +
+                        item(m.lbl_2_1_3, m.txt_al1del, m.Label15)),
               std::string::npos)
         << text;
   }
@@ -308,21 +307,21 @@ TEST_F(Export, RowsWithoutATestOfTheirOwnFollowTheRowsTheyDependOn) {
   relayout();
   TMain_Form& m = *Main_Form;
   ASSERT_TRUE(m.TabSheet8->tab_visible());
-  m.TabSheet9->set_tab_visible(false);   // the sensor 2 and 3 sheets follow the sensor 1 sheet
+  m.TabSheet9->set_tab_visible(false);  // the sensor 2 and 3 sheets follow the sensor 1 sheet
   m.TabSheet10->set_tab_visible(false);
-  m.lbl_cal_1_2->set_visible(false);     // points 1 and 2 have no test of their own
-  m.cmb_imp_fun_1->set_visible(false);   // the second function list stands in, seen or not
+  m.lbl_cal_1_2->set_visible(false);    // points 1 and 2 have no test of their own
+  m.cmb_imp_fun_1->set_visible(false);  // the second function list stands in, seen or not
   m.cmb_imp_fun_2->set_visible(false);
-  m.lbl_quorin_buf->set_visible(true);   // the high-pass filter goes with the filter buffer
+  m.lbl_quorin_buf->set_visible(true);  // the high-pass filter goes with the filter buffer
   m.lbl_quorin_flim->set_visible(false);
   std::string text = build();
   EXPECT_NE(text.find(heading(m.TabSheet9) + item(m.lbl_4_5_2, m.txt_Faktor_s2n)),
             std::string::npos);
   EXPECT_NE(text.find(heading(m.TabSheet10) + item(m.lbl_4_6_2, m.txt_faktor_s3n)),
             std::string::npos);
-  EXPECT_NE(text.find(point("lbl_cal_1_", "txt_cal_1_", "lbl_calun_1_", "lbl_roh_1_", "txt_raw_1_",
-                            2)),
-            std::string::npos);
+  EXPECT_NE(
+      text.find(point("lbl_cal_1_", "txt_cal_1_", "lbl_calun_1_", "lbl_roh_1_", "txt_raw_1_", 2)),
+      std::string::npos);
   EXPECT_NE(text.find(heading(m.tab_imp_out) + item(m.lbl_5_1, m.cmb_imp_fun_2)),
             std::string::npos);
   EXPECT_NE(text.find(item(m.lbl_quorin_buf, m.txt_quorin_buff, "[Samples]") +

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/main_form/main_form.h"
+#include "app/main_form/report_rows.h"
 #include "core/dp_util/export.h"
 #include "core/dp_util/report.h"
 #include "core/image/shared.h"
-#include "app/main_form/main_form.h"
-#include "app/main_form/report_rows.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/rtl/locale.h"
 #include "platform/rtl/text.h"
@@ -143,10 +143,10 @@ TEST_F(Report, OneJobOnePageHeadingThenEveryItemNinetyUnitsApart) {
   EXPECT_NE(find(dot_leader(m.lbl_7_5->caption()) + blanks(6) + "9600 "), nullptr);
   // A point of sensor 2: label, two blanks, value in 10, unit, five blanks, raw label, two
   // blanks, raw value in 10.
-  EXPECT_NE(find(m.lbl_cal_2_3->caption() + "  " + blanks(7) + m.txt_cal_2_3->text() + " " +
-                 m.lbl_calun_2_3->caption() + "     " + m.lbl_roh_2_3->caption() + "  " +
-                 "  0.000000 "),
-            nullptr);
+  EXPECT_NE(
+      find(m.lbl_cal_2_3->caption() + "  " + blanks(7) + m.txt_cal_2_3->text() + " " +
+           m.lbl_calun_2_3->caption() + "     " + m.lbl_roh_2_3->caption() + "  " + "  0.000000 "),
+      nullptr);
   ASSERT_EQ(m.txt_cal_2_3->text().size(), 3u);
 }
 
@@ -161,10 +161,10 @@ TEST_F(Report, PrintTakesTheWindowIntoTheImageFirstAndPrintsTheTagPadded) {
 
 TEST_F(Report, ValueColumnEdgeCases) {
   TMain_Form& m = *Main_Form;
-  m.TabSheet1->set_caption("");                  // an empty heading keeps its line
-  m.txt_mes_anf->set_text("1234567890");          // as wide as the column: no blank after it
-  m.txt_mes_end->set_text("-12345678901");        // wider
-  m.cmb_al1mode->set_item_index(-1);             // nothing selected
+  m.TabSheet1->set_caption("");             // an empty heading keeps its line
+  m.txt_mes_anf->set_text("1234567890");    // as wide as the column: no blank after it
+  m.txt_mes_end->set_text("-12345678901");  // wider
+  m.cmb_al1mode->set_item_index(-1);        // nothing selected
   print();
   EXPECT_EQ(at_line(1), nullptr);
   ASSERT_NE(at_line(2), nullptr);
@@ -181,12 +181,11 @@ TEST_F(Report, MultiPointTableFactorAndExpertLines) {
   calib_regs[194] = 2;
   relayout();
   TMain_Form& m = *Main_Form;
-  const std::string row1[] = {"1.Pt", "10",   "1234", "55",       "60",       "0",
-                              "0",    "0",    "0",    "0.000000", "0.000000", "1.2345678901"};
-  const char* const cells[] = {"lbl_td_pt_1",   "txt_td_val_1",   "pnl_td_qd_1",
-                               "pnl_td_qq_1",   "pnl_td_qv_1",    "pnl_td_nd_1",
-                               "pnl_td_nq_1",   "pnl_td_nv_1",    "pnl_td_ntot_1",
-                               "pnl_td_vel_1",  "txt_td_raw_d_1", "txt_td_raw_q_1"};
+  const std::string row1[] = {"1.Pt", "10", "1234", "55",       "60",       "0",
+                              "0",    "0",  "0",    "0.000000", "0.000000", "1.2345678901"};
+  const char* const cells[] = {"lbl_td_pt_1",   "txt_td_val_1", "pnl_td_qd_1",    "pnl_td_qq_1",
+                               "pnl_td_qv_1",   "pnl_td_nd_1",  "pnl_td_nq_1",    "pnl_td_nv_1",
+                               "pnl_td_ntot_1", "pnl_td_vel_1", "txt_td_raw_d_1", "txt_td_raw_q_1"};
   for (int i = 0; i < 12; ++i) m.find_as<forms::TControl>(cells[i])->set_caption(row1[i]);
   m.lbl_td_messw->set_caption("Messwert");
   m.lbl_td_qd->set_caption("QD");
@@ -195,12 +194,27 @@ TEST_F(Report, MultiPointTableFactorAndExpertLines) {
   print();
 
   // Widths 4 7 4 4 4 5 5 5 5 10 10 10; a cell as wide as its column runs into the next.
-  const std::string want_row = "1.Pt" "     10 " "1234" "  55 " "  60 " "    0 " "    0 "
-                               "    0 " "    0 " "  0.000000 " "  0.000000 " "1.2345678901";
+  const std::string want_row =
+      "1.Pt"
+      "     10 "
+      "1234"
+      "  55 "
+      "  60 "
+      "    0 "
+      "    0 "
+      "    0 "
+      "    0 "
+      "  0.000000 "
+      "  0.000000 "
+      "1.2345678901";
   const forms::PrintText* row = find(want_row);
   ASSERT_NE(row, nullptr);
   EXPECT_FALSE(row->font.bold);
-  const forms::PrintText* a = find("   Messwert " "  QD " "QQQQ" "  QV ");
+  const forms::PrintText* a = find(
+      "   Messwert "
+      "  QD "
+      "QQQQ"
+      "  QV ");
   ASSERT_NE(a, nullptr);
   EXPECT_TRUE(a->font.bold);
   // The second header line follows at once, bold, then the rows.
@@ -220,9 +234,9 @@ TEST_F(Report, MultiPointTableFactorAndExpertLines) {
   relayout();
   print();
   EXPECT_NE(find("    " + m.tab_exp_dens->caption()), nullptr);
-  const forms::PrintText* v3 = find(m.lbl_cal_exp_v_3->caption() + "  " + m.txt_cal_exp_v_3->text() +
-                                    " " + m.lbl_unit_exp_v_3->caption() + "        " +
-                                    m.lbl_raw_exp_v_3->caption() + "  0.000000 ");
+  const forms::PrintText* v3 = find(
+      m.lbl_cal_exp_v_3->caption() + "  " + m.txt_cal_exp_v_3->text() + " " +
+      m.lbl_unit_exp_v_3->caption() + "        " + m.lbl_raw_exp_v_3->caption() + "  0.000000 ");
   ASSERT_NE(v3, nullptr);
   ASSERT_EQ(m.txt_cal_exp_v_3->text().size(), 5u);  // "0.300": two blanks make up width 7
   EXPECT_EQ(find(m.lbl_cal_exp_v_4->caption() + "  " + m.txt_cal_exp_v_4->text() + " " +

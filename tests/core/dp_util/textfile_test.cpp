@@ -38,7 +38,10 @@ class TextFile : public ::testing::Test {
 
 TEST_F(TextFile, WritesTheTextInWindows1252AndNothingMore) {
   EXPECT_FALSE(write_text_file(path("a.csv"), "Prüfung;5°C\r\nTempérature"));
-  EXPECT_EQ(slurp(path("a.csv")), "Pr\xFC" "fung;5\xB0" "C\r\nTemp\xE9rature");
+  EXPECT_EQ(slurp(path("a.csv")),
+            "Pr\xFC"
+            "fung;5\xB0"
+            "C\r\nTemp\xE9rature");
   // An existing file is replaced; an empty text leaves it empty.
   EXPECT_FALSE(write_text_file(path("a.csv"), ""));
   EXPECT_TRUE(fs::exists(path("a.csv")));

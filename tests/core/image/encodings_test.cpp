@@ -31,8 +31,14 @@ TEST_F(Encodings, FormatScaled) {
     std::int32_t v;
     int d;
     const char* text;
-  } cases[] = {{12345, 2, "123,45"}, {5, 3, "0,005"},  {-5, 2, "-0,05"},     {0, 1, "0,0"},
-               {-7, 0, "-7"},        {1, 3, "0,001"},  {42, -1, "42"},       {100, 2, "1,00"},
+  } cases[] = {{12345, 2, "123,45"},
+               {5, 3, "0,005"},
+               {-5, 2, "-0,05"},
+               {0, 1, "0,0"},
+               {-7, 0, "-7"},
+               {1, 3, "0,001"},
+               {42, -1, "42"},
+               {100, 2, "1,00"},
                {std::numeric_limits<std::int32_t>::min(), 2, "-21474836,48"}};
   for (const auto& c : cases) EXPECT_EQ(format_scaled(c.v, c.d), c.text) << c.v << "/" << c.d;
 }
@@ -51,11 +57,11 @@ TEST_F(Encodings, ParseScaled) {
     int d;
     std::int32_t v;
   } cases[] = {
-      {"12,7", 2, 1270}, {"1,2345", 2, 123}, {"12", 1, 120},   {",5", 1, 5},
-      {"-1,5", 1, -15},  {"12,7", 0, 12},    {"abc", 1, 0},    {"1.5", 1, 0},
-      {"0,001", 3, 1},   {"0,0019", 3, 1},   {"", 2, 0},       {" 7", 1, 70},
-      {"7 ", 1, 0},      {"$1F", 0, 31},     {"1,2,3", 1, 12}, {"2147483647", 0, 2147483647},
-      {"2147483648", 0, 0}, {"214748364,8", 1, 0}, {",", 2, 0}, {"1,ä", 1, 0},
+      {"12,7", 2, 1270},    {"1,2345", 2, 123},    {"12", 1, 120},   {",5", 1, 5},
+      {"-1,5", 1, -15},     {"12,7", 0, 12},       {"abc", 1, 0},    {"1.5", 1, 0},
+      {"0,001", 3, 1},      {"0,0019", 3, 1},      {"", 2, 0},       {" 7", 1, 70},
+      {"7 ", 1, 0},         {"$1F", 0, 31},        {"1,2,3", 1, 12}, {"2147483647", 0, 2147483647},
+      {"2147483648", 0, 0}, {"214748364,8", 1, 0}, {",", 2, 0},      {"1,ä", 1, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_scaled(c.text, c.d), c.v) << c.text << "/" << c.d;
 }
@@ -90,11 +96,18 @@ TEST_F(Encodings, FloatRegistersInMagnitudeFormat) {
     float x;
     const char* text;
   } cases[] = {
-      {1.5f, "1.500000"},       {-12.25f, "-12.25000"},     {10000.0f, "10000.00"},
-      {123456.0f, "123456.0"},  {0.0f, "0.000000"},         {9.999998f, "9.999998"},
+      {1.5f, "1.500000"},
+      {-12.25f, "-12.25000"},
+      {10000.0f, "10000.00"},
+      {123456.0f, "123456.0"},
+      {0.0f, "0.000000"},
+      {9.999998f, "9.999998"},
       {std::nextafter(10.0f, 0.0f), "10.00000"},  // above the first bound
-      {99999992.0f, "99999992.0"}, {999.9999f, "999.9999"}, {1000.0f, "1000.000"},
-      {-5.0f, "-5.000000"},     {std::numeric_limits<float>::quiet_NaN(), "   NAN"},
+      {99999992.0f, "99999992.0"},
+      {999.9999f, "999.9999"},
+      {1000.0f, "1000.000"},
+      {-5.0f, "-5.000000"},
+      {std::numeric_limits<float>::quiet_NaN(), "   NAN"},
   };
   for (const auto& c : cases) {
     set_float(calib_regs, 66, c.x);
@@ -143,8 +156,8 @@ TEST_F(Encodings, DeviceTexts) {
 TEST_F(Encodings, DeviceCharacterCodes) {
   struct Case {
     int dev, win;
-  } both_ways[] = {{32, 32}, {65, 65}, {126, 126}, {127, 178}, {128, 179}, {129, 252},
-                   {142, 196}, {145, 176}, {153, 214}, {154, 220}};
+  } both_ways[] = {{32, 32},   {65, 65},   {126, 126}, {127, 178}, {128, 179},
+                   {129, 252}, {142, 196}, {145, 176}, {153, 214}, {154, 220}};
   for (const auto& c : both_ways) {
     EXPECT_EQ(dev_to_win_char(c.dev), c.win) << c.dev;
     EXPECT_EQ(win_to_dev_char(c.win), c.dev) << c.win;
@@ -159,10 +172,11 @@ TEST_F(Encodings, ErrorCodeTexts) {
   struct Case {
     int kind, value, width;
     const char* text;
-  } cases[] = {{3, 4660, 0, "E 234"}, {4, 4660, 1, "P 1234"}, {9, 1, 0, ""},
-               {3, 0xFFFF, 1, "E 3FFF"}, {4, -1, 2, "P FFFF"}, {3, 10, 5, "E 000A"},
-               {1, 0, 0, "DISC"}, {2, 0, 0, "ID"}, {5, 0, 0, "UT"}, {6, 0, 0, "OT"},
-               {7, 0, 0, "UT K"}, {8, 0, 0, "OT K"}, {0, 5, 0, ""}, {-3, 5, 0, ""}};
+  } cases[] = {
+      {3, 4660, 0, "E 234"}, {4, 4660, 1, "P 1234"}, {9, 1, 0, ""},     {3, 0xFFFF, 1, "E 3FFF"},
+      {4, -1, 2, "P FFFF"},  {3, 10, 5, "E 000A"},   {1, 0, 0, "DISC"}, {2, 0, 0, "ID"},
+      {5, 0, 0, "UT"},       {6, 0, 0, "OT"},        {7, 0, 0, "UT K"}, {8, 0, 0, "OT K"},
+      {0, 5, 0, ""},         {-3, 5, 0, ""}};
   for (const auto& c : cases)
     EXPECT_EQ(error_code_text(c.kind, c.value, c.width), c.text) << c.kind << "/" << c.value;
   EXPECT_EQ(hex4(0xA3), "00A3");
@@ -196,7 +210,7 @@ TEST_F(Encodings, ClampInt) {
   EXPECT_EQ(clamp_int(-1, 0, 3), 0);
   EXPECT_EQ(clamp_int(2, 0, 3), 2);
   EXPECT_EQ(clamp_int(-1, 5, 3), 5);  // Min wins over Max below Min
-  EXPECT_EQ(clamp_int(4, 5, 3), 3);  // above Max first
+  EXPECT_EQ(clamp_int(4, 5, 3), 3);   // above Max first
 }
 
 TEST_F(Encodings, SetComboIndexLimitsToTheList) {

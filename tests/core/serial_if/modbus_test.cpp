@@ -57,8 +57,8 @@ TEST_F(PtyLink, ReadRequestFrameAsOnTheWire) {
 TEST_F(PtyLink, WriteSendsTheLow16BitsOfEachValue) {
   const std::int32_t v[] = {-1, 65536 + 5, 32768, -32768};
   EXPECT_EQ(modbus_write_once(0x11, 2048, 4, v), link_timeout);
-  EXPECT_EQ(pty.read_all(), with_crc({0x11, 0x10, 0x08, 0x00, 0x00, 0x04, 0x08, 0xFF, 0xFF,
-                                      0x00, 0x05, 0x80, 0x00, 0x80, 0x00}));
+  EXPECT_EQ(pty.read_all(), with_crc({0x11, 0x10, 0x08, 0x00, 0x00, 0x04, 0x08, 0xFF, 0xFF, 0x00,
+                                      0x05, 0x80, 0x00, 0x80, 0x00}));
 }
 
 TEST_F(PtyLink, NegativeStartOrClosedPortReturns2AndSendsNothing) {
@@ -164,7 +164,8 @@ TEST_P(FaultTable, EachFaultEndsInItsCodeAndValuesStayUnlessGood) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FaultTable,
-    ::testing::Values(FaultCase{sim::Fault::none, link_ok}, FaultCase{sim::Fault::no_reply, link_timeout},
+    ::testing::Values(FaultCase{sim::Fault::none, link_ok},
+                      FaultCase{sim::Fault::no_reply, link_timeout},
                       FaultCase{sim::Fault::bad_crc_first, link_crc_error},
                       FaultCase{sim::Fault::bad_crc_second, link_crc_error},
                       FaultCase{sim::Fault::noise_before, link_ok},

@@ -104,7 +104,8 @@ TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
     bool opens;
   };
   // This PID on a lock of no port open here: an earlier process that had it.
-  for (const Case& c : {Case{getppid(), false}, Case{ended, true}, Case{0, true}, Case{getpid(), true}}) {
+  for (const Case& c :
+       {Case{getppid(), false}, Case{ended, true}, Case{0, true}, Case{getpid(), true}}) {
     { std::ofstream(lock) << pid_line(c.owner); }
     serial_init();
     serial_port_index = 1;

@@ -6,8 +6,8 @@
 #include <random>
 
 #include "core/serial_if/modbus.h"
-#include "platform/serial/serial.h"
 #include "link_fixture.h"
+#include "platform/serial/serial.h"
 #include "support/link_timing.h"
 
 namespace {
@@ -38,23 +38,18 @@ struct Gen {
         case 0:
           for (int n = pick(8); n > 0; --n) piece.push_back(byte());
           break;
-        case 1:
-          piece = frame(slave, count);
-          break;
-        case 2:
-          piece = frame(static_cast<std::uint8_t>(slave ^ (1 + pick(254))), count);
-          break;
+        case 1: piece = frame(slave, count); break;
+        case 2: piece = frame(static_cast<std::uint8_t>(slave ^ (1 + pick(254))), count); break;
         case 3:
           piece = frame(slave, count);
           piece.resize(static_cast<std::size_t>(1 + pick(static_cast<int>(piece.size()) - 1)));
           break;
         case 4:
           piece = frame(slave, count);
-          piece[static_cast<std::size_t>(pick(static_cast<int>(piece.size())))] ^= static_cast<std::uint8_t>(1 + pick(255));
+          piece[static_cast<std::size_t>(pick(static_cast<int>(piece.size())))] ^=
+              static_cast<std::uint8_t>(1 + pick(255));
           break;
-        default:
-          piece = frame(slave, pick(4));
-          break;
+        default: piece = frame(slave, pick(4)); break;
       }
       s.insert(s.end(), piece.begin(), piece.end());
     }
@@ -67,7 +62,9 @@ struct Gen {
 std::size_t header_at(const std::vector<std::uint8_t>& s, std::uint8_t slave, int length) {
   const std::uint8_t head[] = {slave, 3, static_cast<std::uint8_t>(length - 3)};
   std::size_t i = 0;
-  while (i + 3 <= s.size() && !std::equal(head, head + 3, s.begin() + static_cast<std::ptrdiff_t>(i))) ++i;
+  while (i + 3 <= s.size() &&
+         !std::equal(head, head + 3, s.begin() + static_cast<std::ptrdiff_t>(i)))
+    ++i;
   return i + 3 <= s.size() ? i : s.size();
 }
 
@@ -125,7 +122,9 @@ TEST(ReplyCollectorFuzz, AcceptsExactlyTheFramesWhoseCrcMatchesWithinTheLimits) 
     if (got == link_ok) {
       ASSERT_EQ(frame[0], slave);
       std::uint16_t crc = sim::crc16(frame.data(), static_cast<std::size_t>(length));
-      ASSERT_EQ(frame[static_cast<std::size_t>(length)] | frame[static_cast<std::size_t>(length) + 1] << 8, crc);
+      ASSERT_EQ(frame[static_cast<std::size_t>(length)] |
+                    frame[static_cast<std::size_t>(length) + 1] << 8,
+                crc);
     }
     accepted += got == link_ok;
     crc_errors += got == link_crc_error;
@@ -163,7 +162,9 @@ class FarEnd final : public support::InstalledClock {
 
  private:
   static std::int64_t real_ms() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
   }
   sim::RawPty& pty_;
   std::vector<std::uint8_t> stream_;
@@ -187,7 +188,8 @@ TEST_F(PtyLink, RandomStreamsReachTheImageOnlyAsAMatchingFrame) {
   for (int round = 0; round < 400; ++round) {
     std::vector<std::uint8_t> s = g.stream(slave, count);
     // Pad so that every stream completes at once; incomplete ones are covered on the virtual clock.
-    if (header_at(s, slave, length) == s.size()) s.insert(s.end(), {slave, 3, static_cast<std::uint8_t>(2 * count)});
+    if (header_at(s, slave, length) == s.size())
+      s.insert(s.end(), {slave, 3, static_cast<std::uint8_t>(2 * count)});
     for (int k = 0; k < length + 2; ++k) s.push_back(g.byte());
     std::vector<std::int64_t> at(s.size(), 0);
     link_result want = expected_for(s, at, slave, length);
@@ -198,8 +200,10 @@ TEST_F(PtyLink, RandomStreamsReachTheImageOnlyAsAMatchingFrame) {
     std::size_t i = header_at(s, slave, length);
     for (int k = 0; k < count; ++k) {
       std::int32_t v = static_cast<std::int16_t>(s[i + 3 + 2 * k] << 8 | s[i + 4 + 2 * k]);
-      if (got == link_ok) ASSERT_EQ(image[k], v);
-      else ASSERT_EQ(image[k], -7);
+      if (got == link_ok)
+        ASSERT_EQ(image[k], v);
+      else
+        ASSERT_EQ(image[k], -7);
     }
     accepted += got == link_ok;
     rejected += got != link_ok;

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "app/main_form/main_form.h"
 #include "core/image/defaults.h"
 #include "core/image/shared.h"
-#include "app/main_form/main_form.h"
 #include "core/serial_if/modbus.h"
 #include "core/serial_if/transfers.h"
 #include "core/vkd_messages/messages.h"
@@ -37,8 +37,10 @@ class Resync : public link_test::SimLink {
  protected:
   void SetUp() override {
     dp_util::reset_shared_data();
-    std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(), dp_util::param_regs.begin());
-    std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(), dp_util::calib_regs.begin());
+    std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
+              dp_util::param_regs.begin());
+    std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
+              dp_util::calib_regs.begin());
     vkd_messages::fill_msg_table(1);
     forms::Application().create_form(main_form::Main_Form, false);
     link_test::SimLink::SetUp();
@@ -53,7 +55,9 @@ class Resync : public link_test::SimLink {
   std::vector<Req> requests() const { return link_test::requests_of(unit); }
   void expect_calibration_as_in_the_unit() {
     for (int k = 0; k < 341; ++k)
-      ASSERT_EQ(dp_util::calib_regs[static_cast<std::size_t>(k)], static_cast<std::int16_t>(unit.reg(3000 + k))) << "word " << k;
+      ASSERT_EQ(dp_util::calib_regs[static_cast<std::size_t>(k)],
+                static_cast<std::int16_t>(unit.reg(3000 + k)))
+          << "word " << k;
   }
 
   headless::HeadlessApp app;
@@ -92,8 +96,12 @@ TEST_F(Resync, LateReplyIsNotTakenForTheNextRequestOfTheSameLength) {
   unit.add_fault({Fault::late, 1, 3, 3000, 55});
   ASSERT_TRUE(read_device(1));
   EXPECT_TRUE(app.backend.boxes.empty());
-  EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 125}, {3, 2000, 87}, {3, 3000, 123}, {3, 3000, 123},
-                                          {3, 3123, 123}, {3, 3246, 95}}));
+  EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 125},
+                                          {3, 2000, 87},
+                                          {3, 3000, 123},
+                                          {3, 3000, 123},
+                                          {3, 3123, 123},
+                                          {3, 3246, 95}}));
   expect_calibration_as_in_the_unit();
 }
 
@@ -109,7 +117,8 @@ TEST_F(Resync, WireSlowerThanTheLimitsFailsOnceWithoutTakingLateReplies) {
   EXPECT_FALSE(write_device(1, true, false));
   ASSERT_EQ(app.backend.boxes.size(), 1u);
   EXPECT_EQ(app.backend.boxes[0].text, vkd_messages::msg_table.msg_timeout);
-  EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 9}, {16, 2000, 48}, {16, 2000, 48}, {16, 2000, 48}}));
+  EXPECT_EQ(requests(),
+            (std::vector<Req>{{3, 1000, 9}, {16, 2000, 48}, {16, 2000, 48}, {16, 2000, 48}}));
   EXPECT_EQ(unit.param_commits(), 0);
 }
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "app/main_form/main_form.h"
 #include "core/image/defaults.h"
 #include "core/image/shared.h"
-#include "app/main_form/main_form.h"
 #include "core/serial_if/modbus.h"
 #include "core/vkd_messages/messages.h"
 #include "link_fixture.h"
@@ -58,7 +58,9 @@ TEST_F(Transfers, ReadDeviceFillsTheImagesInChunksAndShowsTheFirmware) {
   unit.set_reg(3340, 4001);
   unit.set_reg(3192, 3);
   ASSERT_TRUE(read_device(1));
-  EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 125}, {3, 2000, 87}, {3, 3000, 123}, {3, 3123, 123}, {3, 3246, 95}}));
+  EXPECT_EQ(requests(),
+            (std::vector<Req>{
+                {3, 1000, 125}, {3, 2000, 87}, {3, 3000, 123}, {3, 3123, 123}, {3, 3246, 95}}));
   EXPECT_TRUE(app.backend.boxes.empty());
   EXPECT_TRUE(dp_util::params_valid);
   EXPECT_EQ(dp_util::calib_length, 341);
@@ -67,8 +69,10 @@ TEST_F(Transfers, ReadDeviceFillsTheImagesInChunksAndShowsTheFirmware) {
   EXPECT_EQ(param_regs[20], -1);
   EXPECT_EQ(calib_regs[340], 4001);
   EXPECT_EQ(dp_util::sensor_type(), 3);
-  for (int r = 2000; r <= 2086; ++r) ASSERT_EQ(static_cast<std::uint16_t>(param_regs[r - 2000]), unit.reg(r)) << r;
-  for (int r = 3000; r <= 3340; ++r) ASSERT_EQ(static_cast<std::uint16_t>(calib_regs[r - 3000]), unit.reg(r)) << r;
+  for (int r = 2000; r <= 2086; ++r)
+    ASSERT_EQ(static_cast<std::uint16_t>(param_regs[r - 2000]), unit.reg(r)) << r;
+  for (int r = 3000; r <= 3340; ++r)
+    ASSERT_EQ(static_cast<std::uint16_t>(calib_regs[r - 3000]), unit.reg(r)) << r;
   EXPECT_EQ(panel1(), msg_table.msg_fw_version + "6.12");
   EXPECT_EQ(firmware_text(), panel1());
 }
@@ -131,23 +135,24 @@ TEST_P(Identification, SignatureAndFirmwareLimits) {
 }
 
 using M = vkd_messages::msg_table_t;
-INSTANTIATE_TEST_SUITE_P(
-    Limits, Identification,
-    ::testing::Values(IdCase{600, 555, false, true, nullptr}, IdCase{599, 555, false, false, &M::msg_fw_unsupported},
-                      IdCase{610, 555, true, true, nullptr}, IdCase{609, 555, true, false, &M::msg_fw_unsupported},
-                      // Above 32767 on the wire: negative, so too old.
-                      IdCase{40000, 555, false, false, &M::msg_fw_unsupported},
-                      IdCase{630, 554, false, false, &M::msg_incompatible},
-                      IdCase{630, 554, true, false, &M::msg_incompatible}),
-    ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Limits, Identification,
+                         ::testing::Values(IdCase{600, 555, false, true, nullptr},
+                                           IdCase{599, 555, false, false, &M::msg_fw_unsupported},
+                                           IdCase{610, 555, true, true, nullptr},
+                                           IdCase{609, 555, true, false, &M::msg_fw_unsupported},
+                                           // Above 32767 on the wire: negative, so too old.
+                                           IdCase{40000, 555, false, false, &M::msg_fw_unsupported},
+                                           IdCase{630, 554, false, false, &M::msg_incompatible},
+                                           IdCase{630, 554, true, false, &M::msg_incompatible}),
+                         ::testing::PrintToStringParamName());
 
 TEST(ExpectedSensorId, RegisterAndValueByTypeAndFirstSensorInUse) {
   struct Case {
     int type, mask, reg, value;
   };
   const Case cases[] = {
-      {0, 1, 1006, 50}, {0, 6, 1007, 50}, {0, 4, 1008, 50}, {1, 2, 1007, 31}, {2, 0, 1008, 31},
-      {3, 6, 1006, 40}, {4, 4, 1006, 50}, {5, 2, 1006, 60}, {6, 4, 1006, 60}, {7, 2, 1006, 50},
+      {0, 1, 1006, 50}, {0, 6, 1007, 50}, {0, 4, 1008, 50},  {1, 2, 1007, 31},  {2, 0, 1008, 31},
+      {3, 6, 1006, 40}, {4, 4, 1006, 50}, {5, 2, 1006, 60},  {6, 4, 1006, 60},  {7, 2, 1006, 50},
       {8, 0, 1008, 18}, {9, 3, 1006, 18}, {10, 2, 1007, 18}, {11, 2, 1006, 50}, {-1, 4, 1006, 50},
   };
   for (const Case& c : cases) {
@@ -196,7 +201,8 @@ TEST_F(Transfers, WithoutBaudOverrideTheUnitKeepsItsBaudAndAddress) {
   unit.set_reg(2048, 3);
   unit.set_reg(2049, 1);
   ASSERT_TRUE(write_device(1, false, false));
-  EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 9}, {16, 2000, 48}, {16, 2050, 37}, {16, 1003, 1}}));
+  EXPECT_EQ(requests(),
+            (std::vector<Req>{{3, 1000, 9}, {16, 2000, 48}, {16, 2050, 37}, {16, 1003, 1}}));
   EXPECT_EQ(unit.reg(2048), 3);
   EXPECT_EQ(unit.reg(2049), 1);
   EXPECT_EQ(unit.reg(2047), 147);
@@ -212,8 +218,13 @@ TEST_F(Transfers, WithBaudOverrideAndCalibrationEverythingIsWritten) {
   param_regs[49] = 1;
   for (int i = 0; i < 341; ++i) calib_regs[i] = 7 * i - 100;
   ASSERT_TRUE(write_device(1, true, true));
-  EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 9}, {16, 2000, 87}, {16, 1003, 1}, {16, 3000, 123},
-                                          {16, 3123, 123}, {16, 3246, 95}, {16, 1004, 1}}));
+  EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 9},
+                                          {16, 2000, 87},
+                                          {16, 1003, 1},
+                                          {16, 3000, 123},
+                                          {16, 3123, 123},
+                                          {16, 3246, 95},
+                                          {16, 1004, 1}}));
   EXPECT_EQ(unit.reg(2048), 2);
   for (int r = 3000; r <= 3340; ++r)
     ASSERT_EQ(unit.reg(r), static_cast<std::uint16_t>(calib_regs[r - 3000])) << r;
@@ -237,7 +248,7 @@ TEST_F(Transfers, FailureInTheSecondCalibrationRequestStopsBefore1004) {
 }
 
 struct AttemptsCase {
-  int function;                  // 3 read, 16 write
+  int function;                    // 3 read, 16 write
   std::vector<sim::Fault> faults;  // one per attempt
   std::string vkd_messages::msg_table_t::*msg;
 };
@@ -253,7 +264,8 @@ TEST_P(ThreeAttempts, OneMessageChosenByTheLastAttemptsCode) {
   const AttemptsCase& c = GetParam();
   for (sim::Fault f : c.faults) unit.add_fault({f, 1, 0, -1});
   std::int32_t v[2] = {5, 5};
-  bool ok = c.function == fn_read_holding ? modbus_read_regs(1, 2000, 2, v) : modbus_write_regs(1, 2000, 2, v);
+  bool ok = c.function == fn_read_holding ? modbus_read_regs(1, 2000, 2, v)
+                                          : modbus_write_regs(1, 2000, 2, v);
   EXPECT_FALSE(ok);
   EXPECT_EQ(only_box_text(), msg_table.*c.msg);
   EXPECT_EQ(app.backend.boxes.back().kind, MsgKind::Error);
@@ -265,11 +277,13 @@ TEST_P(ThreeAttempts, OneMessageChosenByTheLastAttemptsCode) {
 using F = sim::Fault;
 INSTANTIATE_TEST_SUITE_P(
     LastCode, ThreeAttempts,
-    ::testing::Values(AttemptsCase{3, {F::no_reply, F::no_reply, F::no_reply}, &M::msg_timeout},
-                      AttemptsCase{3, {F::bad_crc_first, F::no_reply, F::no_reply}, &M::msg_timeout},
-                      AttemptsCase{3, {F::bad_crc_second, F::bad_crc_first, F::bad_crc_second}, &M::msg_crc_error},
-                      AttemptsCase{16, {F::no_reply, F::no_reply, F::bad_crc_first}, &M::msg_crc_error},
-                      AttemptsCase{16, {F::bad_crc_first, F::bad_crc_second, F::no_reply}, &M::msg_timeout}),
+    ::testing::Values(
+        AttemptsCase{3, {F::no_reply, F::no_reply, F::no_reply}, &M::msg_timeout},
+        AttemptsCase{3, {F::bad_crc_first, F::no_reply, F::no_reply}, &M::msg_timeout},
+        AttemptsCase{
+            3, {F::bad_crc_second, F::bad_crc_first, F::bad_crc_second}, &M::msg_crc_error},
+        AttemptsCase{16, {F::no_reply, F::no_reply, F::bad_crc_first}, &M::msg_crc_error},
+        AttemptsCase{16, {F::bad_crc_first, F::bad_crc_second, F::no_reply}, &M::msg_timeout}),
     ::testing::PrintToStringParamName());
 
 TEST_F(Transfers, OneFailedAttemptFollowedByAGoodOneShowsNothing) {

@@ -23,7 +23,8 @@ class LangCalib : public ::testing::Test {
   headless::HeadlessApp app;
 
   // The window caption first, then the named controls.
-  static std::vector<std::string> texts(const forms::TForm& f, const std::vector<std::string>& names) {
+  static std::vector<std::string> texts(const forms::TForm& f,
+                                        const std::vector<std::string>& names) {
     std::vector<std::string> t{f.caption()};
     for (const auto& n : names) t.push_back(f.find_as<forms::TControl>(n)->caption());
     return t;

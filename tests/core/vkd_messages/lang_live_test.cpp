@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/brontf_online/brontf_online.h"
+#include "app/vkd_online3/vkd_online3.h"
 #include "core/image/shared.h"
 #include "core/vkd_messages/lang_live_tables.h"
-#include "app/vkd_online3/vkd_online3.h"
 #include "support/headless.h"
 
 using namespace vkd_messages;
@@ -77,14 +77,15 @@ TEST_P(LiveTextsByLanguage, BothWindows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, LiveTextsByLanguage,
-    ::testing::Values(
-        TextCase{0, "Fenster schließen", "Datalogger aktiviert", "Totalisator", "Rohwert (gefiltert)",
-                 "Sensor 3", "Prozessindik.", "Kalibriert", "Rohwert(Mittelw.)", "Rohwert(S1/S2)"},
-        TextCase{1, "Close window", "Data logger activated", "Totalizator", "Raw value (filtered)",
-                 "Sensor 3", "Process Indic.", "Calibrated", "Raw value (Avg.)", "Raw value (S1/S2)"},
-        TextCase{2, "Fermer la fenêtre", "Datalogger", "Totalisateur", "Valeur réelle (filtrée)",
-                 "Capteur 3", "Indic. process", "Calibrated", "Valeur réelle (moy.)",
-                 "Valeur réelle (S1/S2)"}),
+    ::testing::Values(TextCase{0, "Fenster schließen", "Datalogger aktiviert", "Totalisator",
+                               "Rohwert (gefiltert)", "Sensor 3", "Prozessindik.", "Kalibriert",
+                               "Rohwert(Mittelw.)", "Rohwert(S1/S2)"},
+                      TextCase{1, "Close window", "Data logger activated", "Totalizator",
+                               "Raw value (filtered)", "Sensor 3", "Process Indic.", "Calibrated",
+                               "Raw value (Avg.)", "Raw value (S1/S2)"},
+                      TextCase{2, "Fermer la fenêtre", "Datalogger", "Totalisateur",
+                               "Valeur réelle (filtrée)", "Capteur 3", "Indic. process",
+                               "Calibrated", "Valeur réelle (moy.)", "Valeur réelle (S1/S2)"}),
     ::testing::PrintToStringParamName());
 
 TEST_F(LiveTexts, EveryRowOfTheTablesNamesAControlOfItsWindow) {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/image/defaults.h"
-#include "core/image/shared.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
+#include "core/image/defaults.h"
+#include "core/image/shared.h"
 #include "core/vkd_messages/lang_main.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/forms/forms.h"
@@ -27,8 +27,8 @@ class LangMain : public ::testing::Test {
     forms::Application().create_form(main_form::Main_Form, false);
     // Every layout input visible, as at creation; the measuring-range page in front, so the
     // system and service items below are counted from their own flags, not from being shown.
-    for (const char* n : {"lbl_1_3", "lbl_1_8", "lbl_3_4", "lbl_3_5", "lbl_aout_fun_1",
-                          "lbl_7_2_1", "lbl_7_2_2", "lbl_7_2_3", "lbl_7_2_4", "lbl_7_3_2"})
+    for (const char* n : {"lbl_1_3", "lbl_1_8", "lbl_3_4", "lbl_3_5", "lbl_aout_fun_1", "lbl_7_2_1",
+                          "lbl_7_2_2", "lbl_7_2_3", "lbl_7_2_4", "lbl_7_3_2"})
       ctl(n).set_visible(true);
     for (const char* n : {"tab_din", "TabSheet6"}) tab(n).set_tab_visible(true);
     tab("TabSheet1").page_control()->set_active_page(&tab("TabSheet1"));
@@ -152,8 +152,8 @@ TEST_F(LangMain, TitleCaptionPanelsAndConveyingTextPerLanguage) {
        "Pneumatisch"},
       {en, 0, "Olvani Vantrel ZK - Device Configuration Program - Sensor Granix",
        "Language: English", "Pneumatic"},
-      {fr, 0, "Olvani Vantrel ZK - Programme de configuration - Sensor Granix",
-       "Langue : Français", "pneumatique"},
+      {fr, 0, "Olvani Vantrel ZK - Programme de configuration - Sensor Granix", "Langue : Français",
+       "pneumatique"},
   };
   for (const auto& c : cases) {
     dp_util::sensor_type() = c.type;
@@ -234,9 +234,9 @@ TEST_F(LangMain, SensorType8NamesTheTemperatureItems) {
   dp_util::fw_version() = 630;
   hide({"lbl_1_8"});
   const std::vector<Caption> cases = {
-      {de, "lbl_1_3", "1.3 Temperatureinheit"},   {en, "lbl_1_3", "1.3 Temperature unit"},
+      {de, "lbl_1_3", "1.3 Temperatureinheit"},    {en, "lbl_1_3", "1.3 Temperature unit"},
       {fr, "lbl_1_3", "1.3 Unité de température"}, {de, "lbl_3_4", "4.5 Temperatur 4mA"},
-      {en, "lbl_3_4", "4.5 Temperature 4mA"},     {fr, "lbl_3_5", "4.6 Température 20mA"},
+      {en, "lbl_3_4", "4.5 Temperature 4mA"},      {fr, "lbl_3_5", "4.6 Température 20mA"},
       {en, "lbl_quorin_buf", "1.8 Filter Buffer"}, {en, "lbl_quorin_flim", "1.9 High pass filter"},
   };
   for (int lang : {de, en, fr}) {
@@ -257,13 +257,19 @@ TEST_F(LangMain, OutputGroupsAre45To47WithoutTheRangeItems) {
   // The layout hides lbl_3_4 with it; the numbers follow lbl_3_5, so lbl_3_4 stays visible here.
   hide({"lbl_3_5", "lbl_aout_fun_1", "lbl_aout_fun_2", "lbl_aout_fun_3"});
   const std::vector<Caption> cases = {
-      {de, "grp_aout_1", "4.5 Analogausgang 1"},   {de, "grp_aout_2", "4.6 Analogausgang 2"},
-      {de, "grp_aout_3", "4.7 Analogausgang 3"},   {de, "lbl_3_7_1", "4.5.1 Kalibrierung 4mA"},
-      {de, "lbl_3_8_1", "4.5.2 Kalibrierung 20mA"}, {de, "lbl_3_8_3", "4.7.2 Kalibrierung 20mA"},
-      {en, "grp_aout_3", "4.7 Analog output 3"},   {en, "lbl_3_7_2", "4.6.1 Calibration 4mA"},
+      {de, "grp_aout_1", "4.5 Analogausgang 1"},
+      {de, "grp_aout_2", "4.6 Analogausgang 2"},
+      {de, "grp_aout_3", "4.7 Analogausgang 3"},
+      {de, "lbl_3_7_1", "4.5.1 Kalibrierung 4mA"},
+      {de, "lbl_3_8_1", "4.5.2 Kalibrierung 20mA"},
+      {de, "lbl_3_8_3", "4.7.2 Kalibrierung 20mA"},
+      {en, "grp_aout_3", "4.7 Analog output 3"},
+      {en, "lbl_3_7_2", "4.6.1 Calibration 4mA"},
       // French keeps sub-items 2 and 3: a gap the numbering leaves
-      {fr, "grp_aout_1", "4.5 Sortie analogique 1"}, {fr, "lbl_3_7_1", "4.5.2 Calibration 4mA"},
-      {fr, "lbl_3_8_1", "4.5.3 Calibration 20mA"},   {fr, "lbl_3_8_3", "4.7.3 Calibration 20mA"},
+      {fr, "grp_aout_1", "4.5 Sortie analogique 1"},
+      {fr, "lbl_3_7_1", "4.5.2 Calibration 4mA"},
+      {fr, "lbl_3_8_1", "4.5.3 Calibration 20mA"},
+      {fr, "lbl_3_8_3", "4.7.3 Calibration 20mA"},
   };
   for (int lang : {de, en, fr}) {
     set_lang_main(*main_form::Main_Form, lang);
@@ -274,10 +280,14 @@ TEST_F(LangMain, OutputGroupsAre45To47WithoutTheRangeItems) {
 
 TEST_F(LangMain, OutputGroupsAre47To49WithTheRangeItems) {
   const std::vector<Caption> cases = {
-      {de, "grp_aout_1", "4.7 Analogausgang 1"},   {de, "lbl_aout_fun_1", "4.7.1 Ausgangswert"},
-      {de, "lbl_3_7_1", "4.7.2 Kalibrierung 4mA"}, {de, "lbl_3_8_1", "4.7.3 Kalibrierung 20mA"},
-      {en, "grp_aout_3", "4.9 Analog output 3"},   {en, "lbl_aout_fun_3", "4.9.1 Output variable"},
-      {fr, "grp_aout_2", "4.8 Sortie analogique 2"}, {fr, "lbl_aout_fun_2", "4.8.1 Variable de sortie"},
+      {de, "grp_aout_1", "4.7 Analogausgang 1"},
+      {de, "lbl_aout_fun_1", "4.7.1 Ausgangswert"},
+      {de, "lbl_3_7_1", "4.7.2 Kalibrierung 4mA"},
+      {de, "lbl_3_8_1", "4.7.3 Kalibrierung 20mA"},
+      {en, "grp_aout_3", "4.9 Analog output 3"},
+      {en, "lbl_aout_fun_3", "4.9.1 Output variable"},
+      {fr, "grp_aout_2", "4.8 Sortie analogique 2"},
+      {fr, "lbl_aout_fun_2", "4.8.1 Variable de sortie"},
       {fr, "lbl_3_8_2", "4.8.3 Calibration 20mA"},
   };
   for (int lang : {de, en, fr}) {
@@ -300,19 +310,32 @@ TEST_F(LangMain, OutputGroupsAre47To49WithTheRangeItems) {
 
 TEST_F(LangMain, SystemPageWithDigitalInputsAndEveryItemShown) {
   const std::vector<Caption> cases = {
-      {de, "lbl_7_1", "8.1. Sprache - Auswerteeinheit"}, {de, "grp_syst_calib", "8.2. Sensoren"},
-      {de, "lbl_7_2_1", "8.2.1. Sensor 1"},            {de, "lbl_7_2_2", "8.2.2. Sensor 2"},
-      {de, "lbl_7_2_3", "8.2.3. Sensor 3"},            {de, "lbl_7_2_4", "8.2.4. Kalibrierung"},
-      {de, "lbl_7_2_5", "8.2.5. Sensor"},              {de, "grp_syst_dsp", "8.3. Anzeige"},
-      {de, "lbl_7_3_2", "8.3.3. Totalisator"},         {de, "lbl_7_3_3", "8.3.4. Backlight"},
-      {de, "lbl_contrast_1", "8.3.5.Kontrast"},        {de, "lbl_pass", "8.6. Passwort"},
-      {de, "lbl_8_1_1", "9.1.1. Messbereich"},         {de, "lbl_8_1_5", "9.1.5. Kalibrier-Faktor"},
-      {en, "lbl_7_1", "8.1. Language - controller"},    {en, "lbl_contrast_1", "8.3.5. Contrast"},
-      {en, "lbl_7_5", "8.5. Baud rate"},               {en, "lbl_8_1_3", "9.1.3. Integration Time"},
-      {fr, "lbl_7_1", "8.1. Langue"},                  {fr, "lbl_7_2_3", "8.2.3. Capteur 3"},
-      {fr, "lbl_7_2_4", "8.2.4. Calibration"},         {fr, "lbl_7_3_3", "8.3.4. Rétroéclairge"},
-      {fr, "lbl_contrast_1", "8.3.5. Contraste"},      {fr, "lbl_7_3_1", "8.3.1. Information capteur"},
-      {fr, "lbl_8_1_1", "9.1.1. Valeur d´entrée Max."}, {fr, "lbl_8_1_3", "9.1.3. Durée d´intégration"},
+      {de, "lbl_7_1", "8.1. Sprache - Auswerteeinheit"},
+      {de, "grp_syst_calib", "8.2. Sensoren"},
+      {de, "lbl_7_2_1", "8.2.1. Sensor 1"},
+      {de, "lbl_7_2_2", "8.2.2. Sensor 2"},
+      {de, "lbl_7_2_3", "8.2.3. Sensor 3"},
+      {de, "lbl_7_2_4", "8.2.4. Kalibrierung"},
+      {de, "lbl_7_2_5", "8.2.5. Sensor"},
+      {de, "grp_syst_dsp", "8.3. Anzeige"},
+      {de, "lbl_7_3_2", "8.3.3. Totalisator"},
+      {de, "lbl_7_3_3", "8.3.4. Backlight"},
+      {de, "lbl_contrast_1", "8.3.5.Kontrast"},
+      {de, "lbl_pass", "8.6. Passwort"},
+      {de, "lbl_8_1_1", "9.1.1. Messbereich"},
+      {de, "lbl_8_1_5", "9.1.5. Kalibrier-Faktor"},
+      {en, "lbl_7_1", "8.1. Language - controller"},
+      {en, "lbl_contrast_1", "8.3.5. Contrast"},
+      {en, "lbl_7_5", "8.5. Baud rate"},
+      {en, "lbl_8_1_3", "9.1.3. Integration Time"},
+      {fr, "lbl_7_1", "8.1. Langue"},
+      {fr, "lbl_7_2_3", "8.2.3. Capteur 3"},
+      {fr, "lbl_7_2_4", "8.2.4. Calibration"},
+      {fr, "lbl_7_3_3", "8.3.4. Rétroéclairge"},
+      {fr, "lbl_contrast_1", "8.3.5. Contraste"},
+      {fr, "lbl_7_3_1", "8.3.1. Information capteur"},
+      {fr, "lbl_8_1_1", "9.1.1. Valeur d´entrée Max."},
+      {fr, "lbl_8_1_3", "9.1.3. Durée d´intégration"},
   };
   for (int lang : {de, en, fr}) {
     set_lang_main(*main_form::Main_Form, lang);
@@ -590,7 +613,8 @@ TEST_F(LangMainLayout, StandardTypesNumberWhatTheirLayoutShows) {
     std::vector<std::pair<const char*, const char*>> captions;
   };
   const Case cases[] = {
-      {0, de,
+      {0,
+       de,
        {{"lbl_1_4", "1.4 Kommastelle"},
         {"lbl_1_8", "1.8 Schleichmenge (Low flow)"},
         {"grp_aout_1", "4.5 Analogausgang 1"},
@@ -599,7 +623,8 @@ TEST_F(LangMainLayout, StandardTypesNumberWhatTheirLayoutShows) {
         {"lbl_7_3_3", "8.3.4. Backlight"},
         {"lbl_contrast_1", "8.3.5.Kontrast"},
         {"lbl_8_1_1", "9.1.1. Messbereich"}}},
-      {2, fr,
+      {2,
+       fr,
        {{"lbl_1_4", "1.3 Position de la virgule"},
         {"lbl_quorin_flim", "1.8 Filtre pare haut"},
         {"lbl_3_8_1", "4.5.3 Calibration 20mA"},
@@ -607,7 +632,8 @@ TEST_F(LangMainLayout, StandardTypesNumberWhatTheirLayoutShows) {
         {"lbl_7_3_3", "7.3.3. Rétroéclairge"},
         {"lbl_contrast_1", "7.3.4. Contraste"},
         {"lbl_8_1_2", "8.1.2. Filtre de correction"}}},
-      {5, de,
+      {5,
+       de,
        {{"lbl_7_2_3", "7.2.1. Kalibrierung"},
         {"lbl_7_2_5", "7.2.3. Sensor"},
         {"lbl_q_limit", "2.6. Q-Schwelle"}}},

@@ -19,24 +19,24 @@ class Messages : public ::testing::Test {
 
 // Every slot, to check that a refill leaves none empty.
 constexpr std::string msg_table_t::*kSlots[] = {
-    &msg_table_t::msg_timeout,        &msg_table_t::msg_crc_error,
-    &msg_table_t::msg_no_connection,  &msg_table_t::msg_incompatible,
-    &msg_table_t::msg_fw_unsupported, &msg_table_t::msg_params_read,
-    &msg_table_t::msg_params_written, &msg_table_t::msg_range_prefix,
-    &msg_table_t::msg_range_and,      &msg_table_t::msg_range_end,
-    &msg_table_t::msg_bad_cfg_file,   &msg_table_t::msg_save_failed,
-    &msg_table_t::msg_online_failed,  &msg_table_t::msg_overwrite_params,
+    &msg_table_t::msg_timeout,         &msg_table_t::msg_crc_error,
+    &msg_table_t::msg_no_connection,   &msg_table_t::msg_incompatible,
+    &msg_table_t::msg_fw_unsupported,  &msg_table_t::msg_params_read,
+    &msg_table_t::msg_params_written,  &msg_table_t::msg_range_prefix,
+    &msg_table_t::msg_range_and,       &msg_table_t::msg_range_end,
+    &msg_table_t::msg_bad_cfg_file,    &msg_table_t::msg_save_failed,
+    &msg_table_t::msg_online_failed,   &msg_table_t::msg_overwrite_params,
     &msg_table_t::msg_sensor_mismatch, &msg_table_t::msg_request_sent,
-    &msg_table_t::msg_fw_version,     &msg_table_t::msg_cfg_file_desc,
-    &msg_table_t::msg_cfg_save_title, &msg_table_t::msg_cfg_filter,
-    &msg_table_t::msg_cfg_load_title, &msg_table_t::msg_log_file_desc,
+    &msg_table_t::msg_fw_version,      &msg_table_t::msg_cfg_file_desc,
+    &msg_table_t::msg_cfg_save_title,  &msg_table_t::msg_cfg_filter,
+    &msg_table_t::msg_cfg_load_title,  &msg_table_t::msg_log_file_desc,
     &msg_table_t::msg_cfg_print_title, &msg_table_t::msg_cfg_print_header,
-    &msg_table_t::msg_if_connected,   &msg_table_t::msg_if_disconnected,
-    &msg_table_t::hdr_log_rc,         &msg_table_t::hdr_log_vm,
-    &msg_table_t::hdr_log_s1s2,       &msg_table_t::hdr_log_current,
-    &msg_table_t::hdr_log_ras,        &msg_table_t::hdr_log_ras_total,
-    &msg_table_t::hdr_log_noise,      &msg_table_t::msg_sensor_error,
-    &msg_table_t::msg_invalid_entry,  &msg_table_t::msg_sensor_adjust,
+    &msg_table_t::msg_if_connected,    &msg_table_t::msg_if_disconnected,
+    &msg_table_t::hdr_log_rc,          &msg_table_t::hdr_log_vm,
+    &msg_table_t::hdr_log_s1s2,        &msg_table_t::hdr_log_current,
+    &msg_table_t::hdr_log_ras,         &msg_table_t::hdr_log_ras_total,
+    &msg_table_t::hdr_log_noise,       &msg_table_t::msg_sensor_error,
+    &msg_table_t::msg_invalid_entry,   &msg_table_t::msg_sensor_adjust,
 };
 
 TEST_F(Messages, EveryLanguageFillsEverySlot) {
@@ -83,8 +83,8 @@ TEST_F(Messages, TextsOfTheThreeLanguages) {
        "Fichier de configuration Olvani Vantrel ZK (*.cfq)|*.cfq"},
       {&msg_table_t::msg_log_file_desc, "Olvani Vantrel ZK Flow-Logdatei",
        "Olvani Vantrel ZK log file", "Olvani Vantrel ZK Log file"},
-      {&msg_table_t::msg_fw_version, "Gerätesoftwareversion: ", "Device software version: ",
-       "Version logiciel: "},
+      {&msg_table_t::msg_fw_version,
+       "Gerätesoftwareversion: ", "Device software version: ", "Version logiciel: "},
       {&msg_table_t::msg_if_disconnected, "Schnittstellenstatus: Keine Verbindung!",
        "Interface status: No Connection!", "Interface status: No Connection!"},
       {&msg_table_t::msg_invalid_entry, "Eingabe ungültig", "Invalid Entry", "Invalid Entry"},
@@ -129,11 +129,11 @@ TEST_F(Messages, SensorSuffixes) {
   struct Case {
     std::int32_t type;
     const char* suffix;
-  } cases[] = {{0, " - Sensor Granix"},  {1, " - Sensor Minaro"}, {2, " - Sensor Tevrin"},
-               {3, " - Sensor Velkor"},  {4, " - Sensor Rizmo"},  {5, " - Sensor Brontil"},
-               {6, " - Sensor Dolvar"},  {7, "- Sensor Pavrel"},  {8, "- Sensor Quorin3"},
-               {9, " - Sensor QourinWR"}, {10, "- Sensor Quorin2"}, {11, " - Sensor Granix"},
-               {-1, " - Sensor Granix"}, {65535, " - Sensor Granix"}};
+  } cases[] = {{0, " - Sensor Granix"},   {1, " - Sensor Minaro"},    {2, " - Sensor Tevrin"},
+               {3, " - Sensor Velkor"},   {4, " - Sensor Rizmo"},     {5, " - Sensor Brontil"},
+               {6, " - Sensor Dolvar"},   {7, "- Sensor Pavrel"},     {8, "- Sensor Quorin3"},
+               {9, " - Sensor QourinWR"}, {10, "- Sensor Quorin2"},   {11, " - Sensor Granix"},
+               {-1, " - Sensor Granix"},  {65535, " - Sensor Granix"}};
   for (const auto& c : cases) EXPECT_EQ(sensor_suffix_for(c.type), c.suffix) << c.type;
 }
 

@@ -62,8 +62,8 @@ TEST_F(Process, PathAndArgumentsReachTheProgramAsTheyStand) {
                                   "> \"$out\"\n");
   const fs::path out = dir_ / "out.txt";
   fs::create_directory(dir_ / "work dir");
-  const std::vector<std::string> args{out.string(), "two words", "\"quoted\"", "'single'",
-                                      "$HOME", "; rm -rf x", "*", ""};
+  const std::vector<std::string> args{out.string(), "two words",  "\"quoted\"", "'single'",
+                                      "$HOME",      "; rm -rf x", "*",          ""};
   const start_result r = start(prog, args, (dir_ / "work dir").string());
   ASSERT_GT(r.pid, 0) << r.error;
   EXPECT_EQ(wait_for_exit(r.pid), 0);
@@ -89,11 +89,12 @@ TEST_F(Process, ChildGetsNoDescriptorButTheStandardOnesAndDefaultSignals) {
   // Opened without close-on-exec, as a serial port or log file might be.
   const int fd = ::open((dir_ / "held").c_str(), O_WRONLY | O_CREAT, 0600);
   ASSERT_GE(fd, 3);
-  const std::string prog = script("check.sh",
-                                  "if [ -e /proc/self/fd/" + std::to_string(fd) +
-                                      " ]; then echo inherited; else echo closed; fi > \"$1\"\n"
-                                      "kill -TERM $$\n");
-  struct sigaction ignore {}, old{};
+  const std::string prog =
+      script("check.sh", "if [ -e /proc/self/fd/" + std::to_string(fd) +
+                             " ]; then echo inherited; else echo closed; fi > \"$1\"\n"
+                             "kill -TERM $$\n");
+  struct sigaction ignore {
+  }, old{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGTERM, &ignore, &old);
   const start_result r = start(prog, {(dir_ / "out").string()}, "");

@@ -158,9 +158,8 @@ TEST_F(Files, AWritableFileInAClosedFolderIsOverwrittenInPlace) {
   } else {
     ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
   }
-  const int code =
-      support::run_in_child([&] { return rtl::write_file_bytes(p, "new content").empty() ? 0 : 1; },
-                            true);
+  const int code = support::run_in_child(
+      [&] { return rtl::write_file_bytes(p, "new content").empty() ? 0 : 1; }, true);
   ::chmod(dir_.c_str(), 0755);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(slurp(p), "new content");

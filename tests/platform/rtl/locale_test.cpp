@@ -79,7 +79,7 @@ TEST(DatePicture, FromStrftimeFormats) {
   struct Case {
     const char* fmt;
     const char* picture;
-  } cases[] = {{"%d.%m.%Y", "dd.mm.yyyy"}, {"%m/%d/%y", "mm/dd/yy"}, {"%Y-%m-%d", "yyyy-mm-dd"},
+  } cases[] = {{"%d.%m.%Y", "dd.mm.yyyy"}, {"%m/%d/%y", "mm/dd/yy"},  {"%Y-%m-%d", "yyyy-mm-dd"},
                {"%F", "yyyy-mm-dd"},       {"%e/%m/%Y", "d/mm/yyyy"}, {"%d/%m/%Ey", "dd/mm/yy"},
                {"%a %b %e", "dd.mm.yyyy"}, {"", "dd.mm.yyyy"}};
   for (const auto& c : cases) EXPECT_EQ(rtl::date_picture_from_strftime(c.fmt), c.picture) << c.fmt;

@@ -14,7 +14,9 @@ std::uint16_t crc16(const std::uint8_t* d, std::size_t n) {
   std::uint16_t c = 0xFFFF;
   for (std::size_t i = 0; i < n; ++i) {
     c ^= d[i];
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? static_cast<std::uint16_t>((c >> 1) ^ 0xA001) : static_cast<std::uint16_t>(c >> 1);
+    for (int k = 0; k < 8; ++k)
+      c = (c & 1) ? static_cast<std::uint16_t>((c >> 1) ^ 0xA001)
+                  : static_cast<std::uint16_t>(c >> 1);
   }
   return c;
 }
@@ -104,10 +106,14 @@ PortMapDir::PortMapDir() {
 PortMapDir::~PortMapDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
-  if (had_old_) setenv("GRANIXCFG_PORTS", old_.c_str(), 1);
-  else unsetenv("GRANIXCFG_PORTS");
-  if (had_old_locks_) setenv("GRANIXCFG_LOCK_DIR", old_locks_.c_str(), 1);
-  else unsetenv("GRANIXCFG_LOCK_DIR");
+  if (had_old_)
+    setenv("GRANIXCFG_PORTS", old_.c_str(), 1);
+  else
+    unsetenv("GRANIXCFG_PORTS");
+  if (had_old_locks_)
+    setenv("GRANIXCFG_LOCK_DIR", old_locks_.c_str(), 1);
+  else
+    unsetenv("GRANIXCFG_LOCK_DIR");
 }
 
 }  // namespace sim

@@ -48,10 +48,14 @@ constexpr int trickle_gap_ms = 300;  // unless the rule gives its own
 
 int firmware_type_of(int sensor_type) {
   switch (sensor_type) {
-    case 1: case 2: return 31;
+    case 1:
+    case 2: return 31;
     case 3: return 40;
-    case 5: case 6: return 60;
-    case 8: case 9: case 10: return 18;
+    case 5:
+    case 6: return 60;
+    case 8:
+    case 9:
+    case 10: return 18;
     default: return 50;
   }
 }
@@ -91,7 +95,8 @@ std::string fault_name(Fault f) {
 
 Unit::Unit() : Unit(Options{}) {}
 
-Unit::Unit(const Options& o) : regs_(65536, 0), address_(o.address), baud_(o.baud), born_ns_(now_ns()) {
+Unit::Unit(const Options& o)
+    : regs_(65536, 0), address_(o.address), baud_(o.baud), born_ns_(now_ns()) {
   seed(o);
 }
 
@@ -103,17 +108,19 @@ void Unit::seed(const Options& o) {
   regs_[1005] = 1;
   for (int s = 0; s < 3; ++s) {
     regs_[1006 + s] = static_cast<std::uint16_t>(firmware_type_of(o.sensor_type));
-    regs_[1015 + s] = 215;                            // 21.5 degrees
-    regs_[1018 + s] = 120;                            // sensor firmware 1.20
+    regs_[1015 + s] = 215;                                        // 21.5 degrees
+    regs_[1018 + s] = 120;                                        // sensor firmware 1.20
     regs_[1042 + 2 * s] = static_cast<std::uint16_t>(41000 + s);  // serial numbers
-    regs_[1058 + s] = 0x4131;                         // revision "1A"
+    regs_[1058 + s] = 0x4131;                                     // revision "1A"
   }
   // Parameter and calibration blocks: the program's start-up tables, as a unit fresh from the
   // factory holds them, with this unit's address and sensor type.
   for (int i = 0; i < dp_util::param_count; ++i)
-    regs_[static_cast<std::size_t>(2000 + i)] = static_cast<std::uint16_t>(dp_util::param_defaults[static_cast<std::size_t>(i)]);
+    regs_[static_cast<std::size_t>(2000 + i)] =
+        static_cast<std::uint16_t>(dp_util::param_defaults[static_cast<std::size_t>(i)]);
   for (int i = 0; i < dp_util::calib_count; ++i)
-    regs_[static_cast<std::size_t>(3000 + i)] = static_cast<std::uint16_t>(dp_util::calib_defaults[static_cast<std::size_t>(i)]);
+    regs_[static_cast<std::size_t>(3000 + i)] =
+        static_cast<std::uint16_t>(dp_util::calib_defaults[static_cast<std::size_t>(i)]);
   regs_[2034] = 0;
   regs_[2049] = static_cast<std::uint16_t>(o.address);
   regs_[3192] = static_cast<std::uint16_t>(o.sensor_type);
@@ -225,7 +232,8 @@ void Unit::move_live_values() {
     put_float(regs_, 1051 + 2 * s, 2000.0f + 100.0f * static_cast<float>(std::sin(t / 5 + s)));
   }
   put_float(regs_, 1028, 2000.0f + 120.0f * static_cast<float>(std::sin(t / 5)));
-  std::uint32_t total = static_cast<std::uint32_t>(regs_[1049]) | static_cast<std::uint32_t>(regs_[1050]) << 16;
+  std::uint32_t total =
+      static_cast<std::uint32_t>(regs_[1049]) | static_cast<std::uint32_t>(regs_[1050]) << 16;
   total += 1;
   regs_[1049] = static_cast<std::uint16_t>(total & 0xFFFF);
   regs_[1050] = static_cast<std::uint16_t>(total >> 16);
@@ -263,8 +271,7 @@ void Unit::command_written(int r) {
         regs_[1087] = 0;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -297,12 +304,15 @@ std::vector<std::uint8_t> Unit::answer(const std::vector<std::uint8_t>& f) {
       reply.push_back(static_cast<std::uint8_t>(v & 0xFF));
     }
   } else {
-    if (f.size() != static_cast<std::size_t>(9 + 2 * count) || f[6] != 2 * count) return exception(3);
+    if (f.size() != static_cast<std::size_t>(9 + 2 * count) || f[6] != 2 * count)
+      return exception(3);
     if (count < 1 || count > 123) return exception(3);
     if (start + count > 65536) return exception(2);
-    for (int k = 0; k < count; ++k) rq.values.push_back(static_cast<std::uint16_t>(f[7 + 2 * k] << 8 | f[8 + 2 * k]));
+    for (int k = 0; k < count; ++k)
+      rq.values.push_back(static_cast<std::uint16_t>(f[7 + 2 * k] << 8 | f[8 + 2 * k]));
     log_.push_back(rq);
-    for (int k = 0; k < count; ++k) regs_[static_cast<std::size_t>(start + k)] = rq.values[static_cast<std::size_t>(k)];
+    for (int k = 0; k < count; ++k)
+      regs_[static_cast<std::size_t>(start + k)] = rq.values[static_cast<std::size_t>(k)];
     for (int k = 0; k < count; ++k) command_written(start + k);
     reply.assign(f.begin(), f.begin() + 6);
   }
@@ -321,14 +331,9 @@ void Unit::send(std::vector<std::uint8_t> reply, Fault f, std::int64_t request_s
   std::uint8_t addr = reply.empty() ? 0 : reply[0];
   std::int64_t late_ns = f == Fault::late ? static_cast<std::int64_t>(delay_ms) * 1000000 : 0;
   switch (f) {
-    case Fault::no_reply:
-      return;
-    case Fault::bad_crc_first:
-      reply[reply.size() - 2] ^= 0x5A;
-      break;
-    case Fault::bad_crc_second:
-      reply[reply.size() - 1] ^= 0x5A;
-      break;
+    case Fault::no_reply: return;
+    case Fault::bad_crc_first: reply[reply.size() - 2] ^= 0x5A; break;
+    case Fault::bad_crc_second: reply[reply.size() - 1] ^= 0x5A; break;
     case Fault::noise_before: {
       std::vector<std::uint8_t> noise;
       for (std::uint8_t b : {0x00, 0xFF, 0x55, 0xAA, 0x13})
@@ -336,9 +341,7 @@ void Unit::send(std::vector<std::uint8_t> reply, Fault f, std::int64_t request_s
       reply.insert(reply.begin(), noise.begin(), noise.end());
       break;
     }
-    case Fault::noise_address:
-      reply.insert(reply.begin(), {addr, 0x00});
-      break;
+    case Fault::noise_address: reply.insert(reply.begin(), {addr, 0x00}); break;
     case Fault::exception_reply:
       reply = {addr, static_cast<std::uint8_t>(reply[1] | 0x80), 4};
       append_crc(reply);
@@ -348,8 +351,7 @@ void Unit::send(std::vector<std::uint8_t> reply, Fault f, std::int64_t request_s
       reply.resize(reply.size() - 2);
       append_crc(reply);
       break;
-    default:
-      break;
+    default: break;
   }
   if (f == Fault::trickle) {
     // A new request on the line ends the reply that is still trickling out.
@@ -372,15 +374,17 @@ void Unit::send(std::vector<std::uint8_t> reply, Fault f, std::int64_t request_s
   // silent interval and sends its reply character by character.
   double char_ns = 1e9 * bits_per_char / baud;
   std::int64_t req_start = std::max(request_start_ns, line_free_ns_);
-  std::int64_t t = req_start + late_ns +
-                   static_cast<std::int64_t>(char_ns * (static_cast<double>(request_len) + silence_chars));
+  std::int64_t t =
+      req_start + late_ns +
+      static_cast<std::int64_t>(char_ns * (static_cast<double>(request_len) + silence_chars));
   for (std::size_t k = 0; k < reply.size(); ++k) {
     std::int64_t due = t + static_cast<std::int64_t>(char_ns * static_cast<double>(k + 1));
     sleep_until_ns(due);
     if (write(master_, &reply[k], 1) < 0) return;
     if (!running_) return;
   }
-  line_free_ns_ = t + static_cast<std::int64_t>(char_ns * (static_cast<double>(reply.size()) + silence_chars));
+  line_free_ns_ =
+      t + static_cast<std::int64_t>(char_ns * (static_cast<double>(reply.size()) + silence_chars));
 }
 
 void Unit::serve() {
@@ -425,8 +429,10 @@ void Unit::serve() {
     // Take every complete frame at the front; resynchronise byte by byte on garbage.
     while (buf.size() >= 2) {
       std::size_t need = 0;
-      if (buf[1] == 3) need = 8;
-      else if (buf[1] == 16) need = buf.size() >= 7 ? 9u + buf[6] : 0;
+      if (buf[1] == 3)
+        need = 8;
+      else if (buf[1] == 16)
+        need = buf.size() >= 7 ? 9u + buf[6] : 0;
       else {
         buf.erase(buf.begin());
         continue;
@@ -459,7 +465,8 @@ void Unit::serve() {
           break;
         }
       }
-      if (f == Fault::stall) stall_until_ns_ = now_ns() + static_cast<std::int64_t>(delay_ms) * 1000000;
+      if (f == Fault::stall)
+        stall_until_ns_ = now_ns() + static_cast<std::int64_t>(delay_ms) * 1000000;
       if (now_ns() < stall_until_ns_) {
         held_.insert(held_.end(), reply.begin(), reply.end());
         first_seen = now_ns();

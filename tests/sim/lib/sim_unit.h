@@ -17,15 +17,15 @@ namespace sim {
 enum class Fault {
   none,
   no_reply,
-  bad_crc_first,      // first CRC byte damaged
-  bad_crc_second,     // second CRC byte damaged
-  noise_before,       // stray bytes (never the slave address) before the reply
-  noise_address,      // a stray byte equal to the slave address before the reply
-  exception_reply,    // address, function + 128, code 4
-  trickle,            // bytes delay_ms (300 when 0) apart: each gap short, the whole reply too late
-  wrong_address,      // the reply comes from address + 1
-  late,               // the reply comes delay_ms after the request
-  stall,              // for delay_ms the unit answers nothing; then all replies held meanwhile at once
+  bad_crc_first,    // first CRC byte damaged
+  bad_crc_second,   // second CRC byte damaged
+  noise_before,     // stray bytes (never the slave address) before the reply
+  noise_address,    // a stray byte equal to the slave address before the reply
+  exception_reply,  // address, function + 128, code 4
+  trickle,          // bytes delay_ms (300 when 0) apart: each gap short, the whole reply too late
+  wrong_address,    // the reply comes from address + 1
+  late,             // the reply comes delay_ms after the request
+  stall,  // for delay_ms the unit answers nothing; then all replies held meanwhile at once
 };
 
 // A fault for the next `count` replies (-1: until cleared) to requests of `function` (0: any)
@@ -124,8 +124,8 @@ class Unit {
   std::atomic<int> calib_commits_{0};
   std::int64_t line_free_ns_ = 0;
   std::int64_t born_ns_ = 0;
-  std::int64_t stall_until_ns_ = 0;   // serving thread only
-  std::vector<std::uint8_t> held_;    // replies held back by a stall
+  std::int64_t stall_until_ns_ = 0;  // serving thread only
+  std::vector<std::uint8_t> held_;   // replies held back by a stall
   std::string com_dir_;
   int com_number_ = 0;
 
