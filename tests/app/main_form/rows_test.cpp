@@ -132,15 +132,12 @@ TEST_F(RowsTest, PointTableFramesEndBelowTheirRows) {
     int type, method;
     const char* frame;
     const char* points;
-    void (main_form::TMain_Form::*change)(TObject*);  // the point count's change handler
-    const char* below;                                // placed below the frame; null: nothing
+    const char* below;  // placed below the frame; null: nothing
   };
-  using F = main_form::TMain_Form;
-  const Case cases[] = {
-      {0, 0, "PageControl2", "cmb_cal_pts3", &F::cmb_cal_pts3Change, "grp_rop_comp"},
-      {5, 0, "pgctrl_brontf_cal", "cmb_bront_pts", &F::cmb_bront_ptsChange, nullptr},
-      {5, 2, "pgctrl_brontf_cal", "cmb_bront_pts", &F::cmb_bront_ptsChange, nullptr},
-      {5, 2, "pgctrl_expert", "cmb_bront_pts", &F::cmb_bront_ptsChange, nullptr}};
+  const Case cases[] = {{0, 0, "PageControl2", "cmb_cal_pts3", "grp_rop_comp"},
+                        {5, 0, "pgctrl_brontf_cal", "cmb_bront_pts", nullptr},
+                        {5, 2, "pgctrl_brontf_cal", "cmb_bront_pts", nullptr},
+                        {5, 2, "pgctrl_expert", "cmb_bront_pts", nullptr}};
   for (const Case& c : cases) {
     dp_util::sensor_type() = c.type;
     R(3193) = c.method;
@@ -151,7 +148,10 @@ TEST_F(RowsTest, PointTableFramesEndBelowTheirRows) {
     ASSERT_NE(points, nullptr) << c.points;
     for (int i = 0; i < static_cast<int>(points->items().size()); ++i) {
       points->set_item_index(i);
-      (f->*c.change)(points);
+      if (c.points == std::string("cmb_cal_pts3"))
+        f->cmb_cal_pts3Change(points);
+      else
+        f->cmb_bront_ptsChange(points);
       const int empty = frame->height() - kTabs - lowest_shown(*frame);
       EXPECT_GE(empty, 0) << c.frame << " selection " << i;
       EXPECT_LE(empty, kEmptyRow) << c.frame << " selection " << i;
