@@ -29,15 +29,23 @@ header() {
     Qt) echo '<QtGlobal>' ;;
   esac
 }
+# Each header is tried in a process of its own, all at once.
+try() {
+  echo "#include $(header "$1")" | "$cxx" "${flags[@]}" - 2>/dev/null
+}
+pids=() want=() names=()
+for l in $may; do try "$l" & pids+=($!) want+=(ok) names+=("$l"); done
+for l in $may_not; do try "$l" & pids+=($!) want+=(no) names+=("$l"); done
 fail=0
-for l in $may; do
-  if ! echo "#include $(header "$l")" | "$cxx" "${flags[@]}" - 2>/dev/null; then
-    echo "FAIL: $(header "$l") does not compile here"; fail=1
-  fi
-done
-for l in $may_not; do
-  if echo "#include $(header "$l")" | "$cxx" "${flags[@]}" - 2>/dev/null; then
-    echo "FAIL: $(header "$l") compiles here"; fail=1
+for i in "${!pids[@]}"; do
+  if wait "${pids[$i]}"; then got=ok; else got=no; fi
+  if [ "$got" != "${want[$i]}" ]; then
+    if [ "${want[$i]}" = ok ]; then
+      echo "FAIL: $(header "${names[$i]}") does not compile here"
+    else
+      echo "FAIL: $(header "${names[$i]}") compiles here"
+    fi
+    fail=1
   fi
 done
 exit $fail
