@@ -697,10 +697,11 @@ bool QtBackend::file_dialog(TOpenDialog& d) {
     QStringList each = named.split(' ', Qt::SkipEmptyParts);
     for (QString& p : each)
       if (p == "*.*") p = "*";
+    // The description stays as given; Qt takes the patterns from the last parentheses.
     QString text = qs(desc);
-    filters << (text.endsWith("(" + named + ")") ? text.left(text.size() - named.size() - 2)
-                                                 : text) +
-                   " (" + each.join(' ') + ")";
+    if (!text.endsWith("(" + named + ")")) text += " (" + named + ")";
+    if (each.join(' ') != named) text += " (" + each.join(' ') + ")";
+    filters << text;
   }
   if (!filters.isEmpty()) {
     dlg.setNameFilters(filters);

@@ -323,6 +323,9 @@ TEST_F(QtBackendTest, TheFileDialogTellsANamePickedFromTheListFromATypedOne) {
     return d.file_name;
   };
   const std::string typed = choose([](QFileDialog& dlg) {
+    // The filter keeps the system's own text.
+    EXPECT_TRUE(dlg.nameFilters().value(0).startsWith("All Files(*.*)"))
+        << dlg.nameFilters().value(0).toStdString();
     auto* edit = dlg.findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
