@@ -7,6 +7,7 @@
 #include "app/main_form/main_form.h"
 #include "core/dp_util/container.h"
 #include "core/image/defaults.h"
+#include "core/image/encodings.h"
 #include "core/image/shared.h"
 #include "core/serial_if/port.h"
 #include "core/vkd_messages/lang_main.h"
@@ -26,10 +27,6 @@ std::int32_t int_field(std::string& rest, std::int32_t def) {
 
 // The longest settings text the program writes: six integers, two paths, eight separators.
 constexpr std::size_t settings_max_text = 6 * 11 + 2 * max_path_field + 8;
-
-std::int32_t clamp_setting(std::int32_t v, std::int32_t lo, std::int32_t hi) {
-  return v < lo ? lo : v > hi ? hi : v;
-}
 
 }  // namespace
 
@@ -107,11 +104,11 @@ void TMain_Form::FormCreate() {
   txt_file_exec->set_text(exec_file_name);
   txt_file_exec->set_hint(exec_file_name);
 
-  link_settings.com_index = clamp_setting(link_settings.com_index, 0, cmb_com->count() - 1);
-  link_settings.baud_index = clamp_setting(link_settings.baud_index, 0, 3);
-  link_settings.device_address = clamp_setting(link_settings.device_address, 1, 255);
+  link_settings.com_index = clamp_int(link_settings.com_index, 0, cmb_com->count() - 1);
+  link_settings.baud_index = clamp_int(link_settings.baud_index, 0, 3);
+  link_settings.device_address = clamp_int(link_settings.device_address, 1, 255);
   if (language < 0 || language > 2) language = 0;
-  log_rate_index = clamp_setting(log_rate_index, 0, cmb_srate->count() - 1);
+  log_rate_index = clamp_int(log_rate_index, 0, cmb_srate->count() - 1);
 
   cmb_com->set_item_index(link_settings.com_index);
   cmb_baud->set_item_index(link_settings.baud_index);
@@ -129,7 +126,7 @@ void TMain_Form::apply_port() {
   link_settings.device_address = cmb_addr->item_index() + 1;
   serial_if::serial_port_index = link_settings.com_index;
   serial_if::serial_baud =
-      baud_table[static_cast<std::size_t>(clamp_setting(link_settings.baud_index, 0, 3))];
+      baud_table[static_cast<std::size_t>(clamp_int(link_settings.baud_index, 0, 3))];
   // A port that cannot be opened is not reported: the layout disables the device commands.
   port_open = serial_if::open_port();
   adapt_form();

@@ -93,21 +93,6 @@ std::string log_header_by_type(std::int32_t type) {
   }
 }
 
-// Writes every byte at the end of the file; empty on success, else the failure text.
-std::string append_bytes(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return rtl::io_error_text(errno, true);
-    }
-    if (n == 0) return rtl::io_error_text(ENOSPC, true);
-    done += static_cast<std::size_t>(n);
-  }
-  return {};
-}
-
 // Opens the day's file for appending, creating it when it does not exist yet (then
 // log_write_header is set). -1 with the failure text in err.
 int open_day_file(const std::string& path, std::string& err) {
@@ -137,7 +122,7 @@ bool append_log_line(const std::string& file_name, const std::string& row) {
       log_new_run = false;
       const std::string header =
           log_header_by_type(sensor_type()) + ";" + device_info_text() + crlf;
-      err = append_bytes(fd, rtl::utf8_to_cp1252(header));
+      err = rtl::write_all(fd, rtl::utf8_to_cp1252(header));
     }
     if (err.empty()) {
       std::string line = row;
@@ -145,7 +130,7 @@ bool append_log_line(const std::string& file_name, const std::string& row) {
         log_new_run = false;
         line = crlf + line;
       }
-      err = append_bytes(fd, rtl::utf8_to_cp1252(line));
+      err = rtl::write_all(fd, rtl::utf8_to_cp1252(line));
     }
     if (::close(fd) != 0 && err.empty()) err = rtl::io_error_text(errno, true);
   }

@@ -61,8 +61,6 @@ bool no_such_file(const std::string& path) {
   return errno == ENOENT || errno == ENOTDIR;
 }
 
-namespace {
-
 std::string write_all(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -76,6 +74,8 @@ std::string write_all(int fd, const std::string& bytes) {
   }
   return {};
 }
+
+namespace {
 
 std::string write_direct(const std::string& path, const std::string& bytes) {
   std::string err;

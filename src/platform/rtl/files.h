@@ -16,6 +16,10 @@ std::string io_error_text(int err, bool creating);
 // in err.
 int open_regular(const std::string& path, int flags, std::string& err);
 
+// Writes every byte at fd's position (the end, for O_APPEND); empty on success, else the failure
+// text.
+std::string write_all(int fd, const std::string& bytes);
+
 // No file is at path: nothing, a folder, or an empty path. A path the user may not look into is
 // not missing.
 bool no_such_file(const std::string& path);

@@ -16,20 +16,16 @@
 #include "platform/rtl/files.h"
 #include "support/child.h"
 #include "support/program_fixture.h"
+#include "support/scratch.h"
 
 using namespace dp_util;
 using forms::MsgKind;
 using main_form::Main_Form;
+using support::slurp;
 using vkd_messages::msg_table;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-  std::string bytes;
-  EXPECT_EQ(rtl::read_file_bytes(p.string(), bytes), "") << p;
-  return bytes;
-}
 
 void spit(const fs::path& p, const std::string& bytes) {
   ASSERT_EQ(rtl::write_file_bytes(p.string(), bytes), "") << p;

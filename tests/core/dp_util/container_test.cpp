@@ -1,10 +1,8 @@
 #include "core/dp_util/container.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -111,15 +109,11 @@ TEST_F(Container, AFailedWriteShowsThePlatformTextAndKeepsThePreviousFile) {
   ASSERT_FALSE(write_sum_file(p, "old|"));
   const std::string before = slurp(p);
 
-  struct rlimit old;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 4;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool failed = write_sum_file(p, "a much longer new settings line|");
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, handler);
+  bool failed;
+  {
+    support::FileSizeLimit small(4);
+    failed = write_sum_file(p, "a much longer new settings line|");
+  }
 
   EXPECT_TRUE(failed);
   EXPECT_EQ(slurp(p), before);

@@ -14,20 +14,16 @@
 #include "platform/rtl/locale.h"
 #include "platform/rtl/text.h"
 #include "support/program_fixture.h"
+#include "support/scratch.h"
 
 using namespace dp_util;
 using main_form::Main_Form;
 using main_form::TMain_Form;
+using support::slurp;
 using vkd_messages::msg_table;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-  std::string bytes;
-  EXPECT_EQ(rtl::read_file_bytes(p.string(), bytes), "") << p;
-  return bytes;
-}
 
 std::string today() {
   const std::time_t now = std::time(nullptr);

@@ -2,13 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 
 #include "support/child.h"
@@ -75,15 +72,11 @@ TEST_F(Files, AWriteThatFailsHalfwayLeavesThePreviousFileWhole) {
   const std::string p = path("settings.cfg");
   ASSERT_EQ(rtl::write_file_bytes(p, "previous content"), "");
   // A file size limit makes the write fail part way, as a full disk would.
-  struct rlimit old;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 8;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string err = rtl::write_file_bytes(p, std::string(100, 'n'));
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, old_handler);
+  std::string err;
+  {
+    support::FileSizeLimit small(8);
+    err = rtl::write_file_bytes(p, std::string(100, 'n'));
+  }
   EXPECT_EQ(err, "Disk full");
   EXPECT_EQ(slurp(p), "previous content");
   EXPECT_EQ(entries(), 1u);
