@@ -5,6 +5,7 @@
 
 #include "platform/forms/forms.h"
 #include "support/headless.h"
+#include "support/scratch.h"
 
 using namespace forms;
 
@@ -221,24 +222,27 @@ TEST_F(FormsTest, TrackBarRaisesChangeOnlyOnActualMoves) {
 }
 
 TEST(FileDialogFilter, ANameWithoutExtensionGetsTheDefaultOneUnlessTheDialogKeepsIt) {
-  // "/bin/true" exists and has no extension; "/tmp/plant" does not exist.
+  // "/bin/true" exists and has no extension; "plant" in a fresh folder does not exist.
+  support::ScratchDir dir;
+  const std::string plant = dir.path("plant");
+  const std::string folder = dir.dir().string();
   using E = TExistingName;
   struct Case {
     E rule;
-    const char* chosen;
+    std::string chosen;
     bool picked;
-    const char* result;
+    std::string result;
   } cases[] = {
-      {E::gets_ext, "/tmp/plant", false, "/tmp/plant.cfq"},
-      {E::gets_ext, "/tmp/plant.old", false, "/tmp/plant.old"},
+      {E::gets_ext, plant, false, plant + ".cfq"},
+      {E::gets_ext, plant + ".old", false, plant + ".old"},
       {E::gets_ext, "/bin/true", false, "/bin/true.cfq"},
       {E::gets_ext, "/bin/true", true, "/bin/true.cfq"},
       {E::kept_when_picked, "/bin/true", false, "/bin/true.cfq"},
       {E::kept_when_picked, "/bin/true", true, "/bin/true"},
-      {E::kept_when_picked, "/tmp/plant", true, "/tmp/plant.cfq"},
+      {E::kept_when_picked, plant, true, plant + ".cfq"},
       {E::kept, "/bin/true", false, "/bin/true"},
-      {E::kept, "/tmp/plant", false, "/tmp/plant.cfq"},
-      {E::kept, "/tmp", false, "/tmp.cfq"},
+      {E::kept, plant, false, plant + ".cfq"},
+      {E::kept, folder, false, folder + ".cfq"},
   };
   for (const Case& c : cases) {
     TSaveDialog d(nullptr, "d");
@@ -249,7 +253,7 @@ TEST(FileDialogFilter, ANameWithoutExtensionGetsTheDefaultOneUnlessTheDialogKeep
   }
   TOpenDialog o(nullptr, "o");
   o.default_ext = "cfq";
-  EXPECT_EQ(with_default_ext("/tmp/plant", o, false), "/tmp/plant");
+  EXPECT_EQ(with_default_ext(plant, o, false), plant);
 }
 
 TEST(FileDialogFilter, SplitsClassicFilterStrings) {
