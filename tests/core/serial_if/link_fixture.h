@@ -34,10 +34,6 @@ inline std::vector<Req> requests_of(const sim::Unit& unit) {
   return out;
 }
 
-// Limits shortened for the life of the object, so that tests of the timing do not wait out the
-// real ones.
-using ScopedLimits = support::ScopedLimits;
-
 // Opens COM com_number at 9600 baud on a fresh link layer.
 inline void open_link() {
   serial_if::serial_init();

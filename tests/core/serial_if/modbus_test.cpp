@@ -143,7 +143,7 @@ TEST_P(FaultTable, EachFaultEndsInItsCodeAndValuesStayUnlessGood) {
   const FaultCase& c = GetParam();
   // A twentieth of the real limits, the trickle's gaps a twentieth of 300 ms: each gap short, the
   // whole reply too late, as with the real ones.
-  link_test::ScopedLimits twentieth{reply_gap_ms / 20, reply_whole_ms / 20, resync_quiet_ms / 20};
+  support::ScopedLimits twentieth{reply_gap_ms / 20, reply_whole_ms / 20, resync_quiet_ms / 20};
   const int trickle_gap_ms = 15;
   unit.add_fault({c.fault, 1, 0, -1, trickle_gap_ms});
   std::int32_t v[2] = {123, 456};

@@ -181,7 +181,7 @@ TEST_F(PtyLink, RandomStreamsReachTheImageOnlyAsAMatchingFrame) {
   int accepted = 0, rejected = 0;
   // Every rejected stream makes the next exchange wait for a quiet line first, from the end of the
   // request on the wire on; keep both short.
-  link_test::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 0};
+  support::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 0};
   serial_baud = 115200;
   ASSERT_TRUE(open_port());
   FarEnd far_end(pty);

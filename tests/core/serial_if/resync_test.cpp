@@ -6,13 +6,13 @@
 #include <algorithm>
 
 #include "app/main_form/main_form.h"
-#include "core/image/defaults.h"
 #include "core/image/shared.h"
 #include "core/serial_if/modbus.h"
 #include "core/serial_if/transfers.h"
 #include "core/vkd_messages/messages.h"
 #include "link_fixture.h"
 #include "support/headless.h"
+#include "support/main_on_defaults.h"
 
 namespace {
 
@@ -36,13 +36,7 @@ std::int64_t now_ms() {
 class Resync : public link_test::SimLink {
  protected:
   void SetUp() override {
-    dp_util::reset_shared_data();
-    std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
-              dp_util::param_regs.begin());
-    std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
-              dp_util::calib_regs.begin());
-    vkd_messages::fill_msg_table(1);
-    forms::Application().create_form(main_form::Main_Form, false);
+    support::main_on_defaults();
     link_test::SimLink::SetUp();
     // Calibration words that tell their register: 3000 + k holds 7k + 1.
     for (int k = 0; k < 341; ++k) unit.set_reg(3000 + k, static_cast<std::uint16_t>(7 * k + 1));
@@ -65,7 +59,7 @@ class Resync : public link_test::SimLink {
 
 TEST_F(Resync, StallWithTheAddressInTheLiveDataIsOvercomeAtTheNextPolls) {
   // Limits a fortieth of the real ones; the live poll every 24 ms.
-  link_test::ScopedLimits fortieth{25, 30, 3};
+  support::ScopedLimits fortieth{25, 30, 3};
   unit.set_reg(3005, 1);  // live register 1005 := 1, the unit's address, in every live reply
   // The second poll finds the unit stalled for 125 ms; then it answers the five requests it held
   // in one piece, more than one read of the driver takes.
@@ -89,7 +83,7 @@ TEST_F(Resync, StallWithTheAddressInTheLiveDataIsOvercomeAtTheNextPolls) {
 
 TEST_F(Resync, LateReplyIsNotTakenForTheNextRequestOfTheSameLength) {
   // The reply to 3000x123 comes 55 ms after the request, past the 50 ms no-reply limit.
-  link_test::ScopedLimits twentieth{50, 60, 13};
+  support::ScopedLimits twentieth{50, 60, 13};
   unit.set_pacing(115200);
   serial_baud = 115200;
   ASSERT_TRUE(open_port());
@@ -109,7 +103,7 @@ TEST_F(Resync, WireSlowerThanTheLimitsFailsOnceWithoutTakingLateReplies) {
   // At 19200 baud with limits of 60 and 72 ms the 105-byte request of 48 registers alone takes
   // the whole first-byte limit, as 1200 baud does with the real ones: every attempt times out,
   // and its reply comes after it.
-  link_test::ScopedLimits slow{60, 72, 15};
+  support::ScopedLimits slow{60, 72, 15};
   unit.set_pacing(19200);
   serial_baud = 19200;
   ASSERT_TRUE(open_port());
@@ -123,7 +117,7 @@ TEST_F(Resync, WireSlowerThanTheLimitsFailsOnceWithoutTakingLateReplies) {
 }
 
 TEST_F(Resync, FailedReadLeavesParameterAndCalibrationImagesAsBeforeIt) {
-  link_test::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 20};
+  support::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 20};
   ASSERT_TRUE(read_device(1));
   const dp_util::reg_image params = dp_util::param_regs, calib = dp_util::calib_regs;
   // The unit now holds other numbers, and its second calibration request fails three times.
@@ -139,7 +133,7 @@ TEST_F(Resync, FailedReadLeavesParameterAndCalibrationImagesAsBeforeIt) {
 }
 
 TEST_F(Resync, LostPortIsOpenedAgainOnceTheDeviceIsBack) {
-  link_test::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 20};
+  support::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 20};
   ASSERT_TRUE(read_device(1));
   unit.vanish();
   std::int64_t t0 = now_ms();
