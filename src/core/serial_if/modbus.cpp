@@ -61,7 +61,7 @@ void resync() {
   rx_pending.clear();
   if (port_handle == -1) return;
   const std::int64_t guard = l.limits.quiet_ms + wire_ms(3.5);
-  std::int64_t quiet_from = std::max(l.failed_at, l.request_sent_at);
+  std::int64_t quiet_from = l.quiet_from;
   const std::int64_t give_up = l.clock->now_ms() + guard + 2 * l.limits.whole_ms;
   purge_port();
   for (;;) {
@@ -92,13 +92,13 @@ link_result exchange(std::int32_t slave, std::int32_t request_length, std::int32
     return link_timeout;
   }
   l.bytes_sent += static_cast<std::uint64_t>(request_length);
-  l.request_sent_at = l.clock->now_ms() + wire_ms(request_length);
+  const std::int64_t sent_at = l.clock->now_ms() + wire_ms(request_length);
   link_result r = await_reply(slave, reply_length);
   // Whatever came after the reply answers nothing that was asked.
   rx_pending.clear();
   if (r != link_ok) {
     l.resync_due = true;
-    l.failed_at = l.clock->now_ms();
+    l.quiet_from = std::max(l.clock->now_ms(), sent_at);
   }
   return r;
 }
