@@ -50,6 +50,12 @@ class SimLink : public ::testing::Test {
     open_link();
   }
   void TearDown() override { serial_if::close_port(); }
+  // The unit paces its replies as the wire at baud does, and the link is opened again at it.
+  bool paced_at(int baud) {
+    unit.set_pacing(baud);
+    serial_if::serial_baud = baud;
+    return serial_if::open_port();
+  }
 
   sim::PortMapDir ports;
   sim::Unit unit;

@@ -112,9 +112,7 @@ TEST_F(SimLink, WriteReachesTheUnitAndLongBlocksGoThrough) {
 
 TEST_F(SimLink, PacedReplyIsTakenInAFewChunksNotByteByByte) {
   // 255 bytes at 38400 baud, 0.29 ms apart: waking for each of them would cost a sleep each.
-  unit.set_pacing(38400);
-  serial_baud = 38400;
-  ASSERT_TRUE(open_port());
+  ASSERT_TRUE(paced_at(38400));
   std::vector<std::int32_t> v(125, 0);
   rusage before{}, after{};
   getrusage(RUSAGE_THREAD, &before);

@@ -84,9 +84,7 @@ TEST_F(Resync, StallWithTheAddressInTheLiveDataIsOvercomeAtTheNextPolls) {
 TEST_F(Resync, LateReplyIsNotTakenForTheNextRequestOfTheSameLength) {
   // The reply to 3000x123 comes 55 ms after the request, past the 50 ms no-reply limit.
   support::ScopedLimits twentieth{50, 60, 13};
-  unit.set_pacing(115200);
-  serial_baud = 115200;
-  ASSERT_TRUE(open_port());
+  ASSERT_TRUE(paced_at(115200));
   unit.add_fault({Fault::late, 1, 3, 3000, 55});
   ASSERT_TRUE(read_device(1));
   EXPECT_TRUE(app.backend.boxes.empty());
@@ -104,9 +102,7 @@ TEST_F(Resync, WireSlowerThanTheLimitsFailsOnceWithoutTakingLateReplies) {
   // the whole first-byte limit, as 1200 baud does with the real ones: every attempt times out,
   // and its reply comes after it.
   support::ScopedLimits slow{60, 72, 15};
-  unit.set_pacing(19200);
-  serial_baud = 19200;
-  ASSERT_TRUE(open_port());
+  ASSERT_TRUE(paced_at(19200));
   for (int k = 0; k < 87; ++k) dp_util::param_regs[static_cast<std::size_t>(k)] = 9000 + k;
   EXPECT_FALSE(write_device(1, true, false));
   ASSERT_EQ(app.backend.boxes.size(), 1u);
