@@ -11,6 +11,7 @@
 #include "core/serial_if/transfers.h"
 #include "core/vkd_messages/messages.h"
 #include "link_fixture.h"
+#include "platform/rtl/tick.h"
 #include "support/headless.h"
 #include "support/main_on_defaults.h"
 
@@ -25,12 +26,6 @@ void sleep_until_ms(std::int64_t t) {
   timespec ts{static_cast<time_t>(t / 1000), static_cast<long>(t % 1000) * 1000000L};
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
   }
-}
-
-std::int64_t now_ms() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 class Resync : public link_test::SimLink {
@@ -66,11 +61,11 @@ TEST_F(Resync, StallWithTheAddressInTheLiveDataIsOvercomeAtTheNextPolls) {
   unit.add_fault({Fault::stall, 1, 3, 1000, 125, 1});
   std::vector<std::int32_t> live(125, 0);
   std::vector<link_result> polls;
-  std::int64_t tick = now_ms();
+  std::int64_t tick = rtl::get_tick_count();
   for (int k = 0; k < 12; ++k) {
     polls.push_back(modbus_read_once(1, 1000, 125, live.data()));
     tick += 24;
-    sleep_until_ms(std::max(tick, now_ms()));
+    sleep_until_ms(std::max(tick, rtl::get_tick_count()));
   }
   EXPECT_EQ(polls[0], link_ok);
   EXPECT_NE(polls[1], link_ok);
@@ -132,9 +127,9 @@ TEST_F(Resync, LostPortIsOpenedAgainOnceTheDeviceIsBack) {
   support::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 20};
   ASSERT_TRUE(read_device(1));
   unit.vanish();
-  std::int64_t t0 = now_ms();
+  std::int64_t t0 = rtl::get_tick_count();
   EXPECT_FALSE(read_device(1));
-  EXPECT_LT(now_ms() - t0, 500) << "a port that is gone fails at once";
+  EXPECT_LT(rtl::get_tick_count() - t0, 500) << "a port that is gone fails at once";
   ASSERT_EQ(app.backend.boxes.size(), 1u);
   EXPECT_EQ(app.backend.boxes[0].text, vkd_messages::msg_table.msg_timeout);
   ASSERT_TRUE(unit.come_back());
