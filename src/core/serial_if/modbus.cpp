@@ -45,10 +45,12 @@ void put_crc(std::int32_t length) {
   tx_buffer[length + 1] = c.second;
 }
 
+// The line's rate; 9600 baud while none is set.
+std::int32_t line_baud() { return serial_baud > 0 ? serial_baud : 9600; }
+
 // Milliseconds that n characters of 11 bits take on the line, rounded up.
 std::int64_t wire_ms(double chars) {
-  std::int32_t baud = serial_baud > 0 ? serial_baud : 9600;
-  return static_cast<std::int64_t>(chars * 11000.0 / baud) + 1;
+  return static_cast<std::int64_t>(chars * 11000.0 / line_baud()) + 1;
 }
 
 // Drops what was received and not used, in the program and in the driver, and keeps dropping
@@ -174,7 +176,7 @@ link_result await_reply(std::int32_t slave, std::int32_t length) {
   // Once a frame has begun, its rest cannot be in before its wire time: sleep through that,
   // then take what the driver holds. Otherwise, or when that sleep brought nothing, wait in the
   // driver until bytes come or the nearest limit has passed.
-  const std::int64_t char_us = 11000000 / std::max<std::int32_t>(serial_baud, 1);
+  const std::int64_t char_us = 11000000 / line_baud();
   bool may_sleep = true;
   link_clock& clock = *link_ctx.clock;
   c.start(clock.now_ms());
