@@ -23,15 +23,14 @@
 #include <vector>
 
 #include "app/main_form/main_form.h"
-#include "core/image/defaults.h"
 #include "core/image/shared.h"
 #include "core/serial_if/modbus.h"
 #include "core/serial_if/port.h"
 #include "core/serial_if/transfers.h"
-#include "core/vkd_messages/messages.h"
 #include "raw_pty.h"
 #include "sim_unit.h"
 #include "support/headless.h"
+#include "support/main_on_defaults.h"
 
 namespace {
 
@@ -169,13 +168,7 @@ int syscalls_of(sim::Unit& unit, const std::string& who) {
 int main(int argc, char** argv) {
   headless::HeadlessApp app;
   sim::PortMapDir ports;
-  dp_util::reset_shared_data();
-  std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
-            dp_util::param_regs.begin());
-  std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
-            dp_util::calib_regs.begin());
-  vkd_messages::fill_msg_table(1);
-  forms::Application().create_form(main_form::Main_Form, false);
+  support::main_on_defaults();
 
   sim::Unit unit;
   if (!unit.start() || !unit.link_as_com(ports.path(), 1)) {

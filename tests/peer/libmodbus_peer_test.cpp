@@ -14,15 +14,14 @@
 #include <thread>
 
 #include "app/main_form/main_form.h"
-#include "core/image/defaults.h"
 #include "core/image/shared.h"
 #include "core/serial_if/modbus.h"
 #include "core/serial_if/port.h"
 #include "core/serial_if/transfers.h"
-#include "core/vkd_messages/messages.h"
 #include "raw_pty.h"
 #include "support/headless.h"
 #include "support/link_timing.h"
+#include "support/main_on_defaults.h"
 
 namespace {
 
@@ -141,11 +140,7 @@ class LibmodbusPeer : public ::testing::Test {
     ASSERT_TRUE(sim::link_com(ports.path(), 3, bridge.program_path()));
     peer = std::make_unique<Peer>(bridge.peer_path());
     ASSERT_TRUE(peer->ok()) << "libmodbus could not open " << bridge.peer_path();
-    dp_util::reset_shared_data();
-    std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(), param_regs.begin());
-    std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(), calib_regs.begin());
-    vkd_messages::fill_msg_table(1);
-    forms::Application().create_form(main_form::Main_Form, false);
+    support::main_on_defaults();
     serial_init();
     serial_port_index = 2;
     serial_baud = 9600;

@@ -39,11 +39,11 @@ struct link_limits {
 struct link_context {
   link_limits limits;
   link_clock* clock = &real_clock();
-  // The next exchange resynchronises the line first.
+  // The next exchange resynchronises the line first, quiet from the later of the failure and the
+  // end of the failed request on the wire.
   bool resync_due = false;
-  std::int64_t failed_at = 0;
-  std::int64_t request_sent_at = 0;  // the end of the last request on the wire
-  std::uint64_t bytes_sent = 0;      // request bytes handed to the driver, all told
+  std::int64_t quiet_from = 0;
+  std::uint64_t bytes_sent = 0;  // request bytes handed to the driver, all told
 };
 extern link_context link_ctx;
 

@@ -45,10 +45,12 @@ void put_crc(std::int32_t length) {
   tx_buffer[length + 1] = c.second;
 }
 
+// The line's rate; 9600 baud while none is set.
+std::int32_t line_baud() { return serial_baud > 0 ? serial_baud : 9600; }
+
 // Milliseconds that n characters of 11 bits take on the line, rounded up.
 std::int64_t wire_ms(double chars) {
-  std::int32_t baud = serial_baud > 0 ? serial_baud : 9600;
-  return static_cast<std::int64_t>(chars * 11000.0 / baud) + 1;
+  return static_cast<std::int64_t>(chars * 11000.0 / line_baud()) + 1;
 }
 
 // Drops what was received and not used, in the program and in the driver, and keeps dropping
@@ -61,7 +63,7 @@ void resync() {
   rx_pending.clear();
   if (port_handle == -1) return;
   const std::int64_t guard = l.limits.quiet_ms + wire_ms(3.5);
-  std::int64_t quiet_from = std::max(l.failed_at, l.request_sent_at);
+  std::int64_t quiet_from = l.quiet_from;
   const std::int64_t give_up = l.clock->now_ms() + guard + 2 * l.limits.whole_ms;
   purge_port();
   for (;;) {
@@ -92,13 +94,13 @@ link_result exchange(std::int32_t slave, std::int32_t request_length, std::int32
     return link_timeout;
   }
   l.bytes_sent += static_cast<std::uint64_t>(request_length);
-  l.request_sent_at = l.clock->now_ms() + wire_ms(request_length);
+  const std::int64_t sent_at = l.clock->now_ms() + wire_ms(request_length);
   link_result r = await_reply(slave, reply_length);
   // Whatever came after the reply answers nothing that was asked.
   rx_pending.clear();
   if (r != link_ok) {
     l.resync_due = true;
-    l.failed_at = l.clock->now_ms();
+    l.quiet_from = std::max(l.clock->now_ms(), sent_at);
   }
   return r;
 }
@@ -174,7 +176,7 @@ link_result await_reply(std::int32_t slave, std::int32_t length) {
   // Once a frame has begun, its rest cannot be in before its wire time: sleep through that,
   // then take what the driver holds. Otherwise, or when that sleep brought nothing, wait in the
   // driver until bytes come or the nearest limit has passed.
-  const std::int64_t char_us = 11000000 / std::max<std::int32_t>(serial_baud, 1);
+  const std::int64_t char_us = 11000000 / line_baud();
   bool may_sleep = true;
   link_clock& clock = *link_ctx.clock;
   c.start(clock.now_ms());

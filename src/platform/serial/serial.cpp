@@ -138,13 +138,6 @@ LockResult take_lock(const std::string& lock) {
   return r;
 }
 
-void sleep_ms(int ms) {
-  if (ms <= 0) return;
-  timespec ts{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
-  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-  }
-}
-
 }  // namespace
 
 bool configure(int fd, int baud) {
@@ -261,7 +254,7 @@ int wait_input(int fd, int timeout_ms) {
   pollfd p{fd, POLLIN, 0};
   int rc = poll(&p, 1, std::max(timeout_ms, 0));
   if (rc < 0) {
-    if (errno != EINTR) sleep_ms(timeout_ms);
+    if (errno != EINTR) pause_us(std::int64_t{timeout_ms} * 1000);
     return 0;
   }
   if (rc == 0) return 0;
@@ -270,7 +263,7 @@ int wait_input(int fd, int timeout_ms) {
   // only poll again at once.
   auto it = ports.find(fd);
   if (it != ports.end() && !it->second.terminal) {
-    sleep_ms(timeout_ms);
+    pause_us(std::int64_t{timeout_ms} * 1000);
     return 0;
   }
   return 1;

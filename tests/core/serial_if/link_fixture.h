@@ -34,10 +34,6 @@ inline std::vector<Req> requests_of(const sim::Unit& unit) {
   return out;
 }
 
-// Limits shortened for the life of the object, so that tests of the timing do not wait out the
-// real ones.
-using ScopedLimits = support::ScopedLimits;
-
 // Opens COM com_number at 9600 baud on a fresh link layer.
 inline void open_link() {
   serial_if::serial_init();
@@ -54,6 +50,12 @@ class SimLink : public ::testing::Test {
     open_link();
   }
   void TearDown() override { serial_if::close_port(); }
+  // The unit paces its replies as the wire at baud does, and the link is opened again at it.
+  bool paced_at(int baud) {
+    unit.set_pacing(baud);
+    serial_if::serial_baud = baud;
+    return serial_if::open_port();
+  }
 
   sim::PortMapDir ports;
   sim::Unit unit;

@@ -112,9 +112,7 @@ TEST_F(SimLink, WriteReachesTheUnitAndLongBlocksGoThrough) {
 
 TEST_F(SimLink, PacedReplyIsTakenInAFewChunksNotByteByByte) {
   // 255 bytes at 38400 baud, 0.29 ms apart: waking for each of them would cost a sleep each.
-  unit.set_pacing(38400);
-  serial_baud = 38400;
-  ASSERT_TRUE(open_port());
+  ASSERT_TRUE(paced_at(38400));
   std::vector<std::int32_t> v(125, 0);
   rusage before{}, after{};
   getrusage(RUSAGE_THREAD, &before);
@@ -143,7 +141,7 @@ TEST_P(FaultTable, EachFaultEndsInItsCodeAndValuesStayUnlessGood) {
   const FaultCase& c = GetParam();
   // A twentieth of the real limits, the trickle's gaps a twentieth of 300 ms: each gap short, the
   // whole reply too late, as with the real ones.
-  link_test::ScopedLimits twentieth{reply_gap_ms / 20, reply_whole_ms / 20, resync_quiet_ms / 20};
+  support::ScopedLimits twentieth{reply_gap_ms / 20, reply_whole_ms / 20, resync_quiet_ms / 20};
   const int trickle_gap_ms = 15;
   unit.add_fault({c.fault, 1, 0, -1, trickle_gap_ms});
   std::int32_t v[2] = {123, 456};

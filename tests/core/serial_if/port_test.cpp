@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "link_fixture.h"
 #include "platform/serial/serial.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -80,13 +80,6 @@ std::string pid_line(long pid) {
   return text;
 }
 
-std::string file_text(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The UUCP lock file that terminal programs make: LCK.. and the device's name, the owner's PID in
 // ten characters and a newline.
 TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
@@ -113,10 +106,10 @@ TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
     EXPECT_EQ(open_port(), c.opens) << "owner " << c.owner;
     EXPECT_EQ(port_handle != -1, c.opens) << "owner " << c.owner;
     if (!c.opens) {
-      EXPECT_EQ(file_text(lock), pid_line(c.owner)) << "another program's lock stays";
+      EXPECT_EQ(support::slurp(lock), pid_line(c.owner)) << "another program's lock stays";
       continue;
     }
-    EXPECT_EQ(file_text(lock), pid_line(getpid()));
+    EXPECT_EQ(support::slurp(lock), pid_line(getpid()));
     close_port();
     EXPECT_FALSE(std::filesystem::exists(lock)) << "closing removes the lock";
   }
@@ -125,7 +118,7 @@ TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
   serial_init();
   serial_port_index = 1;
   ASSERT_TRUE(open_port());
-  EXPECT_EQ(file_text(lock), pid_line(getpid()));
+  EXPECT_EQ(support::slurp(lock), pid_line(getpid()));
   close_port();
   EXPECT_FALSE(std::filesystem::exists(lock));
 }

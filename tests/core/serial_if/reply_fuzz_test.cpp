@@ -2,11 +2,11 @@
 // only an accepted frame reaches the register image.
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 
 #include "core/serial_if/modbus.h"
 #include "link_fixture.h"
+#include "platform/rtl/tick.h"
 #include "platform/serial/serial.h"
 #include "support/link_timing.h"
 
@@ -147,7 +147,7 @@ class FarEnd final : public support::InstalledClock {
     sent_before_ = serial_if::link_ctx.bytes_sent;
     due_ = true;
   }
-  std::int64_t now_ms() override { return real_ms() + skipped_ms_; }
+  std::int64_t now_ms() override { return rtl::get_tick_count() + skipped_ms_; }
   int wait_input(int fd, int timeout_ms) override {
     if (due_ && serial_if::link_ctx.bytes_sent > sent_before_) {
       due_ = false;
@@ -161,11 +161,6 @@ class FarEnd final : public support::InstalledClock {
   void pause_us(std::int64_t us) override { skipped_ms_ += us / 1000; }
 
  private:
-  static std::int64_t real_ms() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
   sim::RawPty& pty_;
   std::vector<std::uint8_t> stream_;
   std::uint64_t sent_before_ = 0;
@@ -181,7 +176,7 @@ TEST_F(PtyLink, RandomStreamsReachTheImageOnlyAsAMatchingFrame) {
   int accepted = 0, rejected = 0;
   // Every rejected stream makes the next exchange wait for a quiet line first, from the end of the
   // request on the wire on; keep both short.
-  link_test::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 0};
+  support::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 0};
   serial_baud = 115200;
   ASSERT_TRUE(open_port());
   FarEnd far_end(pty);

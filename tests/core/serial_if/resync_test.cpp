@@ -6,13 +6,14 @@
 #include <algorithm>
 
 #include "app/main_form/main_form.h"
-#include "core/image/defaults.h"
 #include "core/image/shared.h"
 #include "core/serial_if/modbus.h"
 #include "core/serial_if/transfers.h"
 #include "core/vkd_messages/messages.h"
 #include "link_fixture.h"
+#include "platform/rtl/tick.h"
 #include "support/headless.h"
+#include "support/main_on_defaults.h"
 
 namespace {
 
@@ -27,22 +28,10 @@ void sleep_until_ms(std::int64_t t) {
   }
 }
 
-std::int64_t now_ms() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 class Resync : public link_test::SimLink {
  protected:
   void SetUp() override {
-    dp_util::reset_shared_data();
-    std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
-              dp_util::param_regs.begin());
-    std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
-              dp_util::calib_regs.begin());
-    vkd_messages::fill_msg_table(1);
-    forms::Application().create_form(main_form::Main_Form, false);
+    support::main_on_defaults();
     link_test::SimLink::SetUp();
     // Calibration words that tell their register: 3000 + k holds 7k + 1.
     for (int k = 0; k < 341; ++k) unit.set_reg(3000 + k, static_cast<std::uint16_t>(7 * k + 1));
@@ -65,18 +54,18 @@ class Resync : public link_test::SimLink {
 
 TEST_F(Resync, StallWithTheAddressInTheLiveDataIsOvercomeAtTheNextPolls) {
   // Limits a fortieth of the real ones; the live poll every 24 ms.
-  link_test::ScopedLimits fortieth{25, 30, 3};
+  support::ScopedLimits fortieth{25, 30, 3};
   unit.set_reg(3005, 1);  // live register 1005 := 1, the unit's address, in every live reply
   // The second poll finds the unit stalled for 125 ms; then it answers the five requests it held
   // in one piece, more than one read of the driver takes.
   unit.add_fault({Fault::stall, 1, 3, 1000, 125, 1});
   std::vector<std::int32_t> live(125, 0);
   std::vector<link_result> polls;
-  std::int64_t tick = now_ms();
+  std::int64_t tick = rtl::get_tick_count();
   for (int k = 0; k < 12; ++k) {
     polls.push_back(modbus_read_once(1, 1000, 125, live.data()));
     tick += 24;
-    sleep_until_ms(std::max(tick, now_ms()));
+    sleep_until_ms(std::max(tick, rtl::get_tick_count()));
   }
   EXPECT_EQ(polls[0], link_ok);
   EXPECT_NE(polls[1], link_ok);
@@ -89,10 +78,8 @@ TEST_F(Resync, StallWithTheAddressInTheLiveDataIsOvercomeAtTheNextPolls) {
 
 TEST_F(Resync, LateReplyIsNotTakenForTheNextRequestOfTheSameLength) {
   // The reply to 3000x123 comes 55 ms after the request, past the 50 ms no-reply limit.
-  link_test::ScopedLimits twentieth{50, 60, 13};
-  unit.set_pacing(115200);
-  serial_baud = 115200;
-  ASSERT_TRUE(open_port());
+  support::ScopedLimits twentieth{50, 60, 13};
+  ASSERT_TRUE(paced_at(115200));
   unit.add_fault({Fault::late, 1, 3, 3000, 55});
   ASSERT_TRUE(read_device(1));
   EXPECT_TRUE(app.backend.boxes.empty());
@@ -109,10 +96,8 @@ TEST_F(Resync, WireSlowerThanTheLimitsFailsOnceWithoutTakingLateReplies) {
   // At 19200 baud with limits of 60 and 72 ms the 105-byte request of 48 registers alone takes
   // the whole first-byte limit, as 1200 baud does with the real ones: every attempt times out,
   // and its reply comes after it.
-  link_test::ScopedLimits slow{60, 72, 15};
-  unit.set_pacing(19200);
-  serial_baud = 19200;
-  ASSERT_TRUE(open_port());
+  support::ScopedLimits slow{60, 72, 15};
+  ASSERT_TRUE(paced_at(19200));
   for (int k = 0; k < 87; ++k) dp_util::param_regs[static_cast<std::size_t>(k)] = 9000 + k;
   EXPECT_FALSE(write_device(1, true, false));
   ASSERT_EQ(app.backend.boxes.size(), 1u);
@@ -123,7 +108,7 @@ TEST_F(Resync, WireSlowerThanTheLimitsFailsOnceWithoutTakingLateReplies) {
 }
 
 TEST_F(Resync, FailedReadLeavesParameterAndCalibrationImagesAsBeforeIt) {
-  link_test::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 20};
+  support::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 20};
   ASSERT_TRUE(read_device(1));
   const dp_util::reg_image params = dp_util::param_regs, calib = dp_util::calib_regs;
   // The unit now holds other numbers, and its second calibration request fails three times.
@@ -139,12 +124,12 @@ TEST_F(Resync, FailedReadLeavesParameterAndCalibrationImagesAsBeforeIt) {
 }
 
 TEST_F(Resync, LostPortIsOpenedAgainOnceTheDeviceIsBack) {
-  link_test::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 20};
+  support::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 20};
   ASSERT_TRUE(read_device(1));
   unit.vanish();
-  std::int64_t t0 = now_ms();
+  std::int64_t t0 = rtl::get_tick_count();
   EXPECT_FALSE(read_device(1));
-  EXPECT_LT(now_ms() - t0, 500) << "a port that is gone fails at once";
+  EXPECT_LT(rtl::get_tick_count() - t0, 500) << "a port that is gone fails at once";
   ASSERT_EQ(app.backend.boxes.size(), 1u);
   EXPECT_EQ(app.backend.boxes[0].text, vkd_messages::msg_table.msg_timeout);
   ASSERT_TRUE(unit.come_back());

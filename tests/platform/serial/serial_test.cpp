@@ -14,29 +14,8 @@
 
 namespace {
 
-class EnvGuard {
- public:
-  explicit EnvGuard(const char* name) : name_(name) {
-    if (const char* v = std::getenv(name)) {
-      had_ = true;
-      old_ = v;
-    }
-  }
-  ~EnvGuard() {
-    if (had_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string old_;
-};
-
 TEST(PortMap, FolderComesFromTheEnvironmentInOrder) {
-  EnvGuard a("GRANIXCFG_PORTS"), b("XDG_CONFIG_HOME"), c("HOME");
+  sim::SavedEnv a("GRANIXCFG_PORTS"), b("XDG_CONFIG_HOME"), c("HOME");
   setenv("HOME", "/home/tech", 1);
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("GRANIXCFG_PORTS");

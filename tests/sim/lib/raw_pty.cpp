@@ -85,19 +85,25 @@ void RawPty::write(const std::vector<std::uint8_t>& bytes) {
   }
 }
 
+SavedEnv::SavedEnv(const char* name) : name_(name) {
+  if (const char* v = std::getenv(name)) {
+    had_ = true;
+    old_ = v;
+  }
+}
+
+SavedEnv::~SavedEnv() {
+  if (had_)
+    setenv(name_, old_.c_str(), 1);
+  else
+    unsetenv(name_);
+}
+
 PortMapDir::PortMapDir() {
   char tmpl[] = "/tmp/granix-ports-XXXXXX";
   if (mkdtemp(tmpl)) path_ = tmpl;
-  if (const char* o = std::getenv("GRANIXCFG_PORTS")) {
-    had_old_ = true;
-    old_ = o;
-  }
   setenv("GRANIXCFG_PORTS", path_.c_str(), 1);
   // Lock files of its own, so that tests running side by side never meet in the system's folder.
-  if (const char* o = std::getenv("GRANIXCFG_LOCK_DIR")) {
-    had_old_locks_ = true;
-    old_locks_ = o;
-  }
   std::error_code ec;
   std::filesystem::create_directories(lock_dir(), ec);
   setenv("GRANIXCFG_LOCK_DIR", lock_dir().c_str(), 1);
@@ -106,14 +112,6 @@ PortMapDir::PortMapDir() {
 PortMapDir::~PortMapDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
-  if (had_old_)
-    setenv("GRANIXCFG_PORTS", old_.c_str(), 1);
-  else
-    unsetenv("GRANIXCFG_PORTS");
-  if (had_old_locks_)
-    setenv("GRANIXCFG_LOCK_DIR", old_locks_.c_str(), 1);
-  else
-    unsetenv("GRANIXCFG_LOCK_DIR");
 }
 
 }  // namespace sim

@@ -40,6 +40,21 @@ class RawPty {
   std::string slave_path_;
 };
 
+// An environment variable as it was when the object was made: its value comes back, or the
+// variable goes again, when the object ends.
+class SavedEnv {
+ public:
+  explicit SavedEnv(const char* name);
+  ~SavedEnv();
+  SavedEnv(const SavedEnv&) = delete;
+  SavedEnv& operator=(const SavedEnv&) = delete;
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
 // A temporary port-map folder named by GRANIXCFG_PORTS for the life of the object, with a lock
 // folder of its own named by GRANIXCFG_LOCK_DIR.
 class PortMapDir {
@@ -50,11 +65,9 @@ class PortMapDir {
   std::string lock_dir() const { return path_ + "/lock"; }
 
  private:
+  SavedEnv ports_{"GRANIXCFG_PORTS"};
+  SavedEnv locks_{"GRANIXCFG_LOCK_DIR"};
   std::string path_;
-  std::string old_;
-  bool had_old_ = false;
-  std::string old_locks_;
-  bool had_old_locks_ = false;
 };
 
 }  // namespace sim

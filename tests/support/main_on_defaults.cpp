@@ -1,0 +1,22 @@
+#include "support/main_on_defaults.h"
+
+#include <algorithm>
+
+#include "app/main_form/main_form.h"
+#include "core/image/defaults.h"
+#include "core/image/shared.h"
+#include "core/vkd_messages/messages.h"
+
+namespace support {
+
+void main_on_defaults() {
+  dp_util::reset_shared_data();
+  std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
+            dp_util::param_regs.begin());
+  std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
+            dp_util::calib_regs.begin());
+  vkd_messages::fill_msg_table(1);
+  forms::Application().create_form(main_form::Main_Form, false);
+}
+
+}  // namespace support
