@@ -107,7 +107,7 @@ void family(std::vector<Binding>& out, Group g, std::initializer_list<Edit> edit
             Show show, int dec, Entry routine, std::int32_t min, std::int32_t max, Keys keys,
             const char* handler, std::initializer_list<Label> labels = {},
             std::initializer_list<Label> units = {}) {
-  const int words = routine == Entry::scaled32 || routine == Entry::float_pair ? 2 : 1;
+  const int words = words_of(routine);
   int k = 0;
   for (Edit e : edits) {
     Binding b = entry(e, reg + words * k, show, dec, routine, min, max, keys, handler);

@@ -34,6 +34,9 @@ enum class Keys : std::uint8_t { none, dp, int_, param };
 // What the exit handler does after the entry.
 enum class After : std::uint8_t { none, fall_speed, q_limit };
 
+// Registers a value of the entry routine takes: two for pairs and floats.
+inline int words_of(Entry e) { return e == Entry::scaled32 || e == Entry::float_pair ? 2 : 1; }
+
 // Which refresh routine shows the row: show_params, show_cal_params, show_cal_points or
 // show_brontf_cal.
 enum class Group : std::uint8_t { params, cal_params, cal_points, brontf_cal };

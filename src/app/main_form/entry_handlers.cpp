@@ -24,8 +24,8 @@ void entry_exit(TMain_Form& form, const Binding& row, TObject* sender) {
   if (!edit) return;
   const bool to_param = row.reg < dp_util::calib_base;
   const int base = to_param ? dp_util::param_base : dp_util::calib_base;
-  const int words = row.entry == Entry::scaled32 || row.entry == Entry::float_pair ? 2 : 1;
-  const int reg = row.family_reg != 0 ? row.family_reg + words * edit->tag() : row.reg;
+  const int reg =
+      row.family_reg != 0 ? row.family_reg + words_of(row.entry) * edit->tag() : row.reg;
   const int index = reg - base;
   const int dec = row.dec == flow_dec ? dp_util::flow_decimals() : row.dec;
 

@@ -7,6 +7,7 @@
 #include "app/main_form/main_form.h"
 #include "core/image/shared.h"
 #include "core/vkd_messages/lang_main.h"
+#include "core/vkd_messages/lang_main_tables.h"
 
 namespace main_form {
 
@@ -47,7 +48,7 @@ void TMain_Form::show_unit_labels() {
       const int t = cmb_imp_p->item_index();
       if (cmb_imp_p->count() < 3 || t < 0 || t > 2) return;
       // Every row of the table is the same; a language out of range takes the first.
-      const int lang = (language >= 0 && language <= 2) ? language : 0;
+      const int lang = vkd_messages::lang_main::known_language(language) ? language : 0;
       u = "[" + txt_unit_p->text() + time_suffix[lang][t] + "]";
       break;
     }

@@ -36,7 +36,7 @@ std::span<const caption_row> lang_calib::calib_out_captions() { return calib_out
 namespace {
 
 void set_rows(forms::TForm& form, std::span<const caption_row> rows, std::int32_t language) {
-  if (language < 0 || language >= lang_main::language_count) return;
+  if (!lang_main::known_language(language)) return;
   for (const caption_row& r : rows) {
     const std::string name = r.name;
     if (name.empty()) {

@@ -81,14 +81,10 @@ void set_row(forms::TForm& form, const caption_row& r, int lang) {
   control(form, r.name).set_caption(r.text[lang]);
 }
 
-bool known_language(std::int32_t language) {
-  return language >= 0 && language < lang_main::language_count;
-}
-
 }  // namespace
 
 void set_lang_vkd_online3(forms::TForm& w, std::int32_t language) {
-  if (known_language(language)) {
+  if (lang_main::known_language(language)) {
     const int lang = static_cast<int>(language);
     for (const auto& r : lang_live::vkd_online3_captions()) set_row(w, r, lang);
     set_row(w,
@@ -108,7 +104,7 @@ void set_lang_vkd_online3(forms::TForm& w, std::int32_t language) {
 }
 
 void set_lang_brontf_online(forms::TForm& w, std::int32_t language) {
-  if (!known_language(language)) return;
+  if (!lang_main::known_language(language)) return;
   for (const auto& r : lang_live::brontf_online_captions())
     set_row(w, r, static_cast<int>(language));
 }

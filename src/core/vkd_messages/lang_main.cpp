@@ -396,14 +396,14 @@ void set_item_lists(forms::TForm& w, int lang) {
 }  // namespace
 
 void set_lang_rop_comp(forms::TForm& w, std::int32_t language) {
-  if (language < 0 || language > 2) return;
+  if (!lang_main::known_language(language)) return;
   set_rows(w, roping_items, language, tab_shown(w, "TabSheet6") ? "2.5." : "2.7.");
 }
 
 void set_lang_main(forms::TForm& w, std::int32_t language) {
   sensor_suffix = sensor_suffix_for(dp_util::sensor_type());
   auto& status = control<forms::TStatusBar>(w, "stb_stat");
-  if (language >= 0 && language <= 2) {
+  if (lang_main::known_language(language)) {
     const int lang = language;
     // The digital-input page's tab decides whether the system and service pages are 8 and 9 or
     // 7 and 8.

@@ -7,6 +7,9 @@ namespace vkd_messages::lang_main {
 
 inline constexpr int language_count = 3;  // German, English, French
 
+// 0 German, 1 English, 2 French; any other value sets no text.
+inline bool known_language(int language) { return language >= 0 && language < language_count; }
+
 // One control and its text in German, English and French.
 struct caption_row {
   const char* name;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <type_traits>
 #include <variant>
 
@@ -12,6 +13,8 @@ namespace {
 
 using main_form::Binding;
 using main_form::Entry;
+using main_form::Show;
+using Combo = forms::TComboBox* main_form::TMain_Form::*;
 
 class BindingsTest : public PagesTest {};
 
@@ -46,6 +49,30 @@ TEST_F(BindingsTest, EachControlHasOneRow) {
     EXPECT_TRUE(seen.insert(c).second) << c->name();
   }
   EXPECT_GT(seen.size(), 100u);
+}
+
+// The read-back names the registers of the selections once more: each stores its selection where
+// the refresh took it from, less the offset the refresh added. The decimals, speed-unit and
+// temperature-unit lists store themselves when picked and are not read back.
+TEST_F(BindingsTest, ReadBackStoresEachSelectionInTheRegisterItsRefreshShows) {
+  const std::set<std::string> picked_only = {"cmb_decp", "cmb_unit_sp", "cmb_unit_temp"};
+  for (const Binding& b : main_form::bindings()) {
+    if (b.show != Show::index) continue;
+    forms::TComboBox* c = f->*std::get<Combo>(b.control);
+    if (c->count() < 2) c->set_items({"a", "b"});  // the address list is filled at start-up
+    c->set_item_index(1);
+  }
+  f->read_form();
+  int checked = 0;
+  for (const Binding& b : main_form::bindings()) {
+    if (b.show != Show::index) continue;
+    const forms::TComboBox* c = f->*std::get<Combo>(b.control);
+    if (picked_only.count(c->name())) continue;
+    ASSERT_EQ(c->item_index(), 1) << c->name();
+    EXPECT_EQ(R(b.reg), 1 - b.offset) << c->name();
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
 }
 
 }  // namespace
