@@ -11,6 +11,7 @@
 #include "core/image/shared.h"
 #include "core/serial_if/port.h"
 #include "core/vkd_messages/lang_main.h"
+#include "core/vkd_messages/lang_main_tables.h"
 #include "platform/rtl/locale.h"
 #include "platform/rtl/numbers.h"
 
@@ -107,7 +108,7 @@ void TMain_Form::FormCreate() {
   link_settings.com_index = clamp_int(link_settings.com_index, 0, cmb_com->count() - 1);
   link_settings.baud_index = clamp_int(link_settings.baud_index, 0, 3);
   link_settings.device_address = clamp_int(link_settings.device_address, 1, 255);
-  if (language < 0 || language > 2) language = 0;
+  if (!vkd_messages::lang_main::known_language(language)) language = 0;
   log_rate_index = clamp_int(log_rate_index, 0, cmb_srate->count() - 1);
 
   cmb_com->set_item_index(link_settings.com_index);

@@ -46,7 +46,7 @@ struct firmware_display {
 firmware_display display;
 
 void show_firmware() {
-  if (display.show) display.show(firmware_text());
+  if (display.show) display.show(vkd_messages::firmware_text());
 }
 
 }  // namespace

@@ -29,10 +29,9 @@ struct sensor_id_check {
 };
 sensor_id_check expected_sensor_id();
 
-// The firmware text is one of the texts; the identification shows it.
-using vkd_messages::firmware_text;
-// Where a unit that has identified itself gets its firmware_text() shown: set by the window that
-// shows it (owner), taken back by the same owner. Without one the text is shown nowhere.
+// Where a unit that has identified itself gets vkd_messages::firmware_text() shown: set by the
+// window that shows it (owner), taken back by the same owner. Without one the text is shown
+// nowhere.
 void set_firmware_display(const void* owner, std::function<void(const std::string&)> show);
 void clear_firmware_display(const void* owner);
 bool identify_for_read(std::int32_t slave);

@@ -20,6 +20,7 @@ using dp_util::live_regs;
 using dp_util::param_regs;
 using forms::MsgKind;
 using main_form::Main_Form;
+using vkd_messages::firmware_text;
 using vkd_messages::msg_table;
 
 using link_test::Req;
