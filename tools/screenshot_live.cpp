@@ -2,13 +2,9 @@
 // for looking over the layout.
 //   QT_QPA_PLATFORM=offscreen ./screenshot_live [folder]   (default docs/screenshots)
 
-#include <QApplication>
-#include <QPixmap>
-#include <QWidget>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "app/brontf_online/brontf_online.h"
@@ -17,7 +13,6 @@
 #include "core/vkd_messages/lang_live.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/forms/forms.h"
-#include "qt/qt_backend.h"
 #include "tools/shots.h"
 
 using namespace forms;
@@ -80,9 +75,8 @@ bool grab(TForm& f, const std::string& path) { return shots::window(f, path); }
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  const std::string dir = argc > 1 ? argv[1] : "docs/screenshots";
-  Application().set_backend(std::make_unique<qtui::QtBackend>());
+  shots::session run(argc, argv);
+  const std::string& dir = run.dir;
   Application().create_form(vkd_online3::VKD_Online3);
   Application().create_form(brontf_online::Brontf_Online);
   decimal_sep = std::string(1, ',');
@@ -123,6 +117,5 @@ int main(int argc, char** argv) {
   vkd_messages::fill_msg_table(1);
   b.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_disconnected);
   ok = grab(b, in_folder(dir, "/live-brontf_online-single-en.png")) && ok;
-  Application().set_backend(nullptr);
   return ok ? 0 : 1;
 }
