@@ -112,6 +112,10 @@ std::vector<window_design::control> live_window::bottom_design(int top) const {
 }
 
 void live_window::finish_frame() {
+  window_design::bind<forms::TPanel>(*this, {{&pnl_main, "pnl_main"}, {&pnl_total, "pnl_total"}});
+  window_design::bind<forms::TLabel>(
+      *this,
+      {{&lbl_unit, "lbl_unit"}, {&lbl_total, "lbl_total"}, {&lbl_unit_total, "lbl_unit_total"}});
   BitBtn2 = window_design::get<forms::TBitBtn>(*this, "BitBtn2");
   chk_datalogger = window_design::get<forms::TCheckBox>(*this, "chk_datalogger");
   BitBtn1 = window_design::get<forms::TBitBtn>(*this, "BitBtn1");
