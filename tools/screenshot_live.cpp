@@ -64,14 +64,6 @@ void brontf_values() {
   C(3195) = 105;
 }
 
-std::string in_folder(const std::string& dir, const char* name) {
-  std::string p(dir);
-  p.append(name);
-  return p;
-}
-
-bool grab(TForm& f, const std::string& path) { return shots::window(f, path); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,11 +83,11 @@ int main(int argc, char** argv) {
   v.show_live_data();
   v.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_connected);
   v.show();
-  ok = grab(v, in_folder(dir, "/live-vkd_online3.png")) && ok;
+  ok = shots::window(v, dir + "/live-vkd_online3.png") && ok;
   vkd_messages::set_lang_vkd_online3(v, 2);
   vkd_messages::fill_msg_table(2);
   v.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_connected);
-  ok = grab(v, in_folder(dir, "/live-vkd_online3-fr.png")) && ok;
+  ok = shots::window(v, dir + "/live-vkd_online3-fr.png") && ok;
   v.hide();
 
   auto& b = *brontf_online::Brontf_Online;
@@ -111,11 +103,11 @@ int main(int argc, char** argv) {
   b.stb_status->set_color(clRed);
   b.show_method(false);
   b.show();
-  ok = grab(b, in_folder(dir, "/live-brontf_online.png")) && ok;
+  ok = shots::window(b, dir + "/live-brontf_online.png") && ok;
   b.show_method(true);
   vkd_messages::set_lang_brontf_online(b, 1);
   vkd_messages::fill_msg_table(1);
   b.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_disconnected);
-  ok = grab(b, in_folder(dir, "/live-brontf_online-single-en.png")) && ok;
+  ok = shots::window(b, dir + "/live-brontf_online-single-en.png") && ok;
   return ok ? 0 : 1;
 }
