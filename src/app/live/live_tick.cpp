@@ -98,9 +98,7 @@ live_window::live_window(std::string name, window_design::text_table texts, int 
   position = forms::TPosition::poMainFormCenter;
   set_caption(window_design::design_caption(texts, this->name(), {}));
   set_bounds(0, 0, client_w, client_h);
-  Timer1 = make_component<forms::TTimer>("Timer1");
-  Timer1->set_interval(poll_interval_ms);
-  Timer1->set_enabled(false);
+  Timer1 = window_design::stopped_timer(*this, "Timer1", poll_interval_ms);
 }
 
 std::vector<window_design::control> live_window::bottom_design(int top) const {
