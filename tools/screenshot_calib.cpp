@@ -4,11 +4,7 @@
 // Writes calib-out.png, calib-full.png (with the sensor error shown), calib-full-fr.png (before the
 // first poll) and calib-tandr.png.
 
-#include <QApplication>
-#include <QPixmap>
-#include <QWidget>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "app/calib_full/calib_full.h"
@@ -16,7 +12,6 @@
 #include "app/calib_tandr/calib_tandr.h"
 #include "core/vkd_messages/lang_calib.h"
 #include "platform/forms/forms.h"
-#include "qt/qt_backend.h"
 #include "tools/shots.h"
 
 using namespace forms;
@@ -33,9 +28,8 @@ bool grab(TForm& f, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  const std::string dir = argc > 1 ? argv[1] : "docs/screenshots";
-  Application().set_backend(std::make_unique<qtui::QtBackend>());
+  shots::session run(argc, argv);
+  const std::string& dir = run.dir;
   Application().create_form(calib_out::Calib_Out);
   Application().create_form(calib_full::Calib_Full);
   Application().create_form(calib_tandr::Calib_Tandr);
@@ -71,6 +65,5 @@ int main(int argc, char** argv) {
   td.pnl_total_smp->set_caption("363");
   ok = grab(td, dir + "/calib-tandr.png") && ok;
 
-  Application().set_backend(nullptr);
   return ok ? 0 : 1;
 }

@@ -5,13 +5,9 @@
 // image of sensor type 0, of type 5 (multi-point method) and of type 8 (temperature items, no
 // low-flow item) at firmware 6.30.
 
-#include <QApplication>
-#include <QPixmap>
-#include <QWidget>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -20,7 +16,6 @@
 #include "core/image/defaults.h"
 #include "core/image/shared.h"
 #include "platform/forms/forms.h"
-#include "qt/qt_backend.h"
 #include "tools/shots.h"
 
 using namespace forms;
@@ -53,9 +48,8 @@ void show(const Layout& l, std::int32_t lang) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  const std::string dir = argc > 1 ? argv[1] : "docs/screenshots";
-  Application().set_backend(std::make_unique<qtui::QtBackend>());
+  shots::session run(argc, argv);
+  const std::string& dir = run.dir;
   Application().create_form(Main_Form);
   Main_Form->show();
 
@@ -77,6 +71,5 @@ int main(int argc, char** argv) {
       }
     }
   }
-  Application().set_backend(nullptr);
   return ok ? 0 : 1;
 }

@@ -2,13 +2,9 @@
 // for looking over the layout.
 //   QT_QPA_PLATFORM=offscreen ./screenshot_live [folder]   (default docs/screenshots)
 
-#include <QApplication>
-#include <QPixmap>
-#include <QWidget>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "app/brontf_online/brontf_online.h"
@@ -17,7 +13,6 @@
 #include "core/vkd_messages/lang_live.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/forms/forms.h"
-#include "qt/qt_backend.h"
 #include "tools/shots.h"
 
 using namespace forms;
@@ -69,20 +64,11 @@ void brontf_values() {
   C(3195) = 105;
 }
 
-std::string in_folder(const std::string& dir, const char* name) {
-  std::string p(dir);
-  p.append(name);
-  return p;
-}
-
-bool grab(TForm& f, const std::string& path) { return shots::window(f, path); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  const std::string dir = argc > 1 ? argv[1] : "docs/screenshots";
-  Application().set_backend(std::make_unique<qtui::QtBackend>());
+  shots::session run(argc, argv);
+  const std::string& dir = run.dir;
   Application().create_form(vkd_online3::VKD_Online3);
   Application().create_form(brontf_online::Brontf_Online);
   decimal_sep = std::string(1, ',');
@@ -97,11 +83,11 @@ int main(int argc, char** argv) {
   v.show_live_data();
   v.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_connected);
   v.show();
-  ok = grab(v, in_folder(dir, "/live-vkd_online3.png")) && ok;
+  ok = shots::window(v, dir + "/live-vkd_online3.png") && ok;
   vkd_messages::set_lang_vkd_online3(v, 2);
   vkd_messages::fill_msg_table(2);
   v.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_connected);
-  ok = grab(v, in_folder(dir, "/live-vkd_online3-fr.png")) && ok;
+  ok = shots::window(v, dir + "/live-vkd_online3-fr.png") && ok;
   v.hide();
 
   auto& b = *brontf_online::Brontf_Online;
@@ -117,12 +103,11 @@ int main(int argc, char** argv) {
   b.stb_status->set_color(clRed);
   b.show_method(false);
   b.show();
-  ok = grab(b, in_folder(dir, "/live-brontf_online.png")) && ok;
+  ok = shots::window(b, dir + "/live-brontf_online.png") && ok;
   b.show_method(true);
   vkd_messages::set_lang_brontf_online(b, 1);
   vkd_messages::fill_msg_table(1);
   b.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_disconnected);
-  ok = grab(b, in_folder(dir, "/live-brontf_online-single-en.png")) && ok;
-  Application().set_backend(nullptr);
+  ok = shots::window(b, dir + "/live-brontf_online-single-en.png") && ok;
   return ok ? 0 : 1;
 }

@@ -4,18 +4,13 @@
 // shows it.
 //   QT_QPA_PLATFORM=offscreen ./screenshot_pages [folder]   (default docs/screenshots)
 
-#include <QApplication>
-#include <QPixmap>
-#include <QWidget>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main_form/main_form.h"
 #include "core/image/shared.h"
 #include "platform/forms/forms.h"
-#include "qt/qt_backend.h"
 #include "tools/shots.h"
 
 using namespace forms;
@@ -74,9 +69,8 @@ void reset() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  const std::string dir = argc > 1 ? argv[1] : "docs/screenshots";
-  Application().set_backend(std::make_unique<qtui::QtBackend>());
+  shots::session run(argc, argv);
+  const std::string& dir = run.dir;
   Application().create_form(Main_Form);
   Main_Form->show();
 
@@ -112,6 +106,5 @@ int main(int argc, char** argv) {
     }
     reset();
   }
-  Application().set_backend(nullptr);
   return ok ? 0 : 1;
 }

@@ -223,6 +223,7 @@ class GroupInputBlock : public QObject {
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
       case QEvent::Shortcut:
+      case QEvent::ContextMenu:
         for (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow(); w = w->parentWidget())
           if (w->property(kBlocked).toBool()) return true;
         return false;

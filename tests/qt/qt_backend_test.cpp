@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,6 +246,24 @@ TEST_F(QtBackendTest, ADisabledGroupTakesNoInputButItsValuesStayReadable) {
   win->group->set_enabled(true);
   QTest::mouseClick(widget<QPushButton>(*win->inside_button), Qt::LeftButton);
   EXPECT_EQ(clicks, 1);
+}
+
+// The edit of a disabled group opens no context menu, whose Paste would put text into it.
+TEST_F(QtBackendTest, ADisabledGroupsEditOpensNoContextMenu) {
+  win->group->set_enabled(false);
+  QApplication::processEvents();
+  auto* edit = widget<QLineEdit>(*win->inside_edit);
+  bool menu = false;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* p = QApplication::activePopupWidget()) {
+      menu = true;
+      p->close();
+    }
+  });
+  QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(edit, &e);
+  QApplication::processEvents();
+  EXPECT_FALSE(menu);
 }
 
 // Answers every box that comes up while run runs and gives the middle of each.

@@ -114,24 +114,17 @@ TBrontf_Online::TBrontf_Online()
   const auto texts = vkd_messages::lang_live::brontf_online_captions();
   window_design::build(*this, design(), texts);
   window_design::build(*this, bottom_design(kBottomY), texts);
-  window_design::bind<TLabel>(*this,
-                              {{&label4, "label4"},           {&lbl_unit, "lbl_unit"},
-                               {&lbl_total, "lbl_total"},     {&lbl_unit_total, "lbl_unit_total"},
-                               {&lbl_kx, "lbl_kx"},           {&lbl_kd, "lbl_kd"},
-                               {&lbl_ke, "lbl_ke"},           {&lbl_err_1, "lbl_err_1"},
-                               {&lbl_err_p, "lbl_err_p"},     {&lbl_err_s, "lbl_err_s"},
-                               {&lbl_err_d, "lbl_err_d"},     {&lbl_err_v, "lbl_err_v"},
-                               {&lbl_err_q, "lbl_err_q"},     {&lbl_err_r, "lbl_err_r"},
-                               {&lbl_err_x, "lbl_err_x"},     {&Label1, "Label1"},
-                               {&lbl_quality, "lbl_quality"}, {&lbl_calib, "lbl_calib"},
-                               {&lbl_dens, "lbl_dens"},       {&Label12, "Label12"},
-                               {&Label7, "Label7"},           {&lbl_volume, "lbl_volume"},
-                               {&Label10, "Label10"},         {&lbl_speed, "lbl_speed"},
-                               {&Label11, "Label11"},         {&label3, "label3"},
-                               {&Label9, "Label9"},           {&lbl_noise, "lbl_noise"}});
-  window_design::bind<TPanel>(*this, {{&pnl_main, "pnl_main"},
-                                      {&pnl_total, "pnl_total"},
-                                      {&pnl_raw_1, "pnl_raw_1"},
+  window_design::bind<TLabel>(
+      *this, {{&label4, "label4"},         {&lbl_kx, "lbl_kx"},           {&lbl_kd, "lbl_kd"},
+              {&lbl_ke, "lbl_ke"},         {&lbl_err_1, "lbl_err_1"},     {&lbl_err_p, "lbl_err_p"},
+              {&lbl_err_s, "lbl_err_s"},   {&lbl_err_d, "lbl_err_d"},     {&lbl_err_v, "lbl_err_v"},
+              {&lbl_err_q, "lbl_err_q"},   {&lbl_err_r, "lbl_err_r"},     {&lbl_err_x, "lbl_err_x"},
+              {&Label1, "Label1"},         {&lbl_quality, "lbl_quality"}, {&lbl_calib, "lbl_calib"},
+              {&lbl_dens, "lbl_dens"},     {&Label12, "Label12"},         {&Label7, "Label7"},
+              {&lbl_volume, "lbl_volume"}, {&Label10, "Label10"},         {&lbl_speed, "lbl_speed"},
+              {&Label11, "Label11"},       {&label3, "label3"},           {&Label9, "Label9"},
+              {&lbl_noise, "lbl_noise"}});
+  window_design::bind<TPanel>(*this, {{&pnl_raw_1, "pnl_raw_1"},
                                       {&pnl_rel_d, "pnl_rel_d"},
                                       {&pnl_q_1, "pnl_q_1"},
                                       {&pnl_calib_1, "pnl_calib_1"},

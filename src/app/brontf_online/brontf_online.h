@@ -18,11 +18,6 @@ class TBrontf_Online : public vkd_online3::live_window {
   TBrontf_Online();
 
   forms::TLabel* label4;
-  forms::TPanel* pnl_main;
-  forms::TLabel* lbl_unit;
-  forms::TLabel* lbl_total;
-  forms::TPanel* pnl_total;
-  forms::TLabel* lbl_unit_total;
   forms::TLabel* lbl_kx;
   forms::TLabel* lbl_kd;
   forms::TLabel* lbl_ke;

@@ -49,9 +49,7 @@ TCalib_Full::TCalib_Full() : forms::TForm("Calib_Full") {
   pnl_qmax = window_design::get<forms::TPanel>(*this, "pnl_qmax");
   window_design::bind<forms::TButton>(*this, {{&cmd_ok, "cmd_ok"}, {&cmd_abort, "cmd_abort"}});
 
-  Timer1 = make_component<forms::TTimer>("Timer1");
-  Timer1->set_interval(1000);
-  Timer1->set_enabled(false);
+  Timer1 = window_design::stopped_timer(*this, "Timer1", 1000);
 
   Timer1->on_timer = [this](forms::TObject* s) { Timer1Timer(s); };
   cmd_ok->on_click = [this](forms::TObject* s) { cmd_okClick(s); };

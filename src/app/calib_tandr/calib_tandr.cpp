@@ -96,9 +96,7 @@ TCalib_Tandr::TCalib_Tandr() : forms::TForm("Calib_Tandr") {
                                       {&pnl_total_smp, "pnl_total_smp"}});
   window_design::bind<forms::TButton>(*this, {{&cmd_ok, "cmd_ok"}, {&cmd_abort, "cmd_abort"}});
 
-  Timer1 = make_component<forms::TTimer>("Timer1");
-  Timer1->set_interval(500);
-  Timer1->set_enabled(false);
+  Timer1 = window_design::stopped_timer(*this, "Timer1", 500);
 
   Timer1->on_timer = [this](forms::TObject* s) { Timer1Timer(s); };
   cmd_ok->on_click = [this](forms::TObject* s) { cmd_okClick(s); };

@@ -98,9 +98,7 @@ live_window::live_window(std::string name, window_design::text_table texts, int 
   position = forms::TPosition::poMainFormCenter;
   set_caption(window_design::design_caption(texts, this->name(), {}));
   set_bounds(0, 0, client_w, client_h);
-  Timer1 = make_component<forms::TTimer>("Timer1");
-  Timer1->set_interval(poll_interval_ms);
-  Timer1->set_enabled(false);
+  Timer1 = window_design::stopped_timer(*this, "Timer1", poll_interval_ms);
 }
 
 std::vector<window_design::control> live_window::bottom_design(int top) const {
@@ -112,6 +110,10 @@ std::vector<window_design::control> live_window::bottom_design(int top) const {
 }
 
 void live_window::finish_frame() {
+  window_design::bind<forms::TPanel>(*this, {{&pnl_main, "pnl_main"}, {&pnl_total, "pnl_total"}});
+  window_design::bind<forms::TLabel>(
+      *this,
+      {{&lbl_unit, "lbl_unit"}, {&lbl_total, "lbl_total"}, {&lbl_unit_total, "lbl_unit_total"}});
   BitBtn2 = window_design::get<forms::TBitBtn>(*this, "BitBtn2");
   chk_datalogger = window_design::get<forms::TCheckBox>(*this, "chk_datalogger");
   BitBtn1 = window_design::get<forms::TBitBtn>(*this, "BitBtn1");

@@ -1,6 +1,7 @@
 #pragma once
-// What both live windows have under the same names: the poll timer, the total's "R", the
-// data-logger box, the close button and the status bar, with their handlers.
+// What both live windows have under the same names: the poll timer, the main value and the total
+// with their units, the total's "R", the data-logger box, the close button and the status bar,
+// with their handlers.
 
 #include <string>
 #include <vector>
@@ -13,6 +14,11 @@ namespace vkd_online3 {
 class live_window : public forms::TForm {
  public:
   forms::TTimer* Timer1 = nullptr;
+  forms::TPanel* pnl_main = nullptr;
+  forms::TLabel* lbl_unit = nullptr;
+  forms::TLabel* lbl_total = nullptr;
+  forms::TPanel* pnl_total = nullptr;
+  forms::TLabel* lbl_unit_total = nullptr;
   forms::TBitBtn* BitBtn2 = nullptr;
   forms::TCheckBox* chk_datalogger = nullptr;
   forms::TBitBtn* BitBtn1 = nullptr;

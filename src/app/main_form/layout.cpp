@@ -2,7 +2,6 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -135,13 +134,6 @@ int rows(int y, std::initializer_list<item_row> list, int dx = 0, int pitch = kR
   return y;
 }
 
-template <class T>
-T* named(const TForm& f, const std::string& name) {
-  T* c = f.find_as<T>(name);
-  if (!c) throw std::logic_error("main window has no " + name);
-  return c;
-}
-
 // "2.4.2" padded with blanks to nine characters, then "1. Kalibrierpunkt".
 std::string point_caption(const std::string& item_number, int k) {
   std::string s = item_number;
@@ -244,9 +236,9 @@ void TMain_Form::set_design_states() {
   // Unit labels of calibration rows 3 to 5; the point count shows them.
   for (int k = 3; k <= 5; ++k) {
     for (int s = 1; s <= 3; ++s)
-      named<TLabel>(*this, "lbl_calun_" + std::to_string(s) + "_" + std::to_string(k))
+      window_design::get<TLabel>(*this, "lbl_calun_" + std::to_string(s) + "_" + std::to_string(k))
           ->set_visible(false);
-    named<TLabel>(*this, "lbl_calun_" + std::to_string(k))->set_visible(false);
+    window_design::get<TLabel>(*this, "lbl_calun_" + std::to_string(k))->set_visible(false);
   }
   for (TControl* c : std::initializer_list<TControl*>{
            cmd_ref_empty, cmd_ref_full, cmd_man_comp, lbl_unit_altemp, lbl_maxt_1, lbl_maxt_2,
@@ -481,9 +473,9 @@ void TMain_Form::collect_rows() {
     for (const std::string& k :
          {"lbl_s" + s + "_ver", "lbl_s" + s + "_fw", "lbl_srvc_t" + s, "lbl_s" + s + "_nr",
           "lbl_s" + s + "_rev", "lbl_htype_" + s, "chk_s" + s + "_act"})
-      st.row(named<TControl>(*this, k));
+      st.row(window_design::get<TControl>(*this, k));
     for (const char* b : {"0002", "0020", "0040", "0080", "0100", "0200", "0400"})
-      st.row(named<TControl>(*this, "chk_s" + s + "_" + b));
+      st.row(window_design::get<TControl>(*this, "chk_s" + s + "_" + b));
     st.finish(24);
   }
 }
@@ -591,12 +583,13 @@ void TMain_Form::layout_calib_sep() {
       const std::string s = suffix_of_sensor + std::to_string(k);
       const int ry = top + (k - 1) * kRow;
       const std::string number = item_prefix + std::to_string(first_item + 2 * (k - 1));
-      label(named<TLabel>(*this, "lbl_cal_" + s), point_caption(number, k), cx, ry, vx - cx - 6);
-      edit(named<TEdit>(*this, "txt_cal_" + s), vx, ry, 80, k - 1);
-      label(named<TLabel>(*this, "lbl_calun_" + s), "[m3/h]", ux, ry, rx - ux - 4);
-      label(named<TLabel>(*this, "lbl_roh_" + s), "Rohwert", rx, ry, wx - rx - 4);
-      edit(named<TEdit>(*this, "txt_raw_" + s), wx, ry, 110, k - 1);
-      button(named<TButton>(*this, "cmd_cal_" + s), "<-", bx, ry, 36, kButtonH, k - 1);
+      label(window_design::get<TLabel>(*this, "lbl_cal_" + s), point_caption(number, k), cx, ry,
+            vx - cx - 6);
+      edit(window_design::get<TEdit>(*this, "txt_cal_" + s), vx, ry, 80, k - 1);
+      label(window_design::get<TLabel>(*this, "lbl_calun_" + s), "[m3/h]", ux, ry, rx - ux - 4);
+      label(window_design::get<TLabel>(*this, "lbl_roh_" + s), "Rohwert", rx, ry, wx - rx - 4);
+      edit(window_design::get<TEdit>(*this, "txt_raw_" + s), wx, ry, 110, k - 1);
+      button(window_design::get<TButton>(*this, "cmd_cal_" + s), "<-", bx, ry, 36, kButtonH, k - 1);
     }
   };
   const struct {
@@ -705,19 +698,19 @@ void TMain_Form::layout_calib_brontf() {
   label(lbl_td_messw, {}, 6, h1, 110).look = window_design::right_aligned;
   label(lbl_td_unit, "[m3/h]", 6, h2, 110).look = window_design::right_aligned;
   for (const Col& c : cols) {
-    if (c.head) label(named<TLabel>(*this, c.head), own(c.text1), c.x, h1, c.w);
-    if (c.head2) label(named<TLabel>(*this, c.head2), own(c.text2), c.x, h2, c.w);
+    if (c.head) label(window_design::get<TLabel>(*this, c.head), own(c.text1), c.x, h1, c.w);
+    if (c.head2) label(window_design::get<TLabel>(*this, c.head2), own(c.text2), c.x, h2, c.w);
   }
   for (int k = 1; k <= 5; ++k) {
     const std::string n = std::to_string(k);
     const int ry = top + (k - 1) * 28;
-    label(named<TLabel>(*this, "lbl_td_pt_" + n), n + ".Pt", cols[0].x, ry, cols[0].w);
+    label(window_design::get<TLabel>(*this, "lbl_td_pt_" + n), n + ".Pt", cols[0].x, ry, cols[0].w);
     for (int i = 1; i <= 11; ++i) {
-      TControl* c = named<TControl>(*this, cols[i].cell + n);
+      TControl* c = window_design::get<TControl>(*this, cols[i].cell + n);
       control& cell = put(c, cols[i].x, ry, cols[i].w, kEditH);
       if (dynamic_cast<TEdit*>(c)) cell.tag = k - 1;
     }
-    button(named<TButton>(*this, "cmd_td_" + n), "<-", 700, ry, 26, kButtonH, k - 1);
+    button(window_design::get<TButton>(*this, "cmd_td_" + n), "<-", 700, ry, 26, kButtonH, k - 1);
   }
 
   // Separate calibration: density points and velocity points.
@@ -730,13 +723,15 @@ void TMain_Form::layout_calib_brontf() {
     for (int k = 1; k <= 5; ++k) {
       const std::string n = s + "_" + std::to_string(k);
       const int ry = 12 + (k - 1) * kRow;
-      label(named<TLabel>(*this, "lbl_cal_exp_" + n), std::to_string(k) + ". Kalibrierpunkt", 10,
-            ry, 150);
-      edit(named<TEdit>(*this, "txt_cal_exp_" + n), 166, ry, 80, k - 1);
-      label(named<TLabel>(*this, "lbl_unit_exp_" + n), s == "d" ? "[%]" : "[m/s]", 252, ry, 50);
-      label(named<TLabel>(*this, "lbl_raw_exp_" + n), "Rohwert", 308, ry, 90);
-      edit(named<TEdit>(*this, "txt_raw_exp_" + n), 402, ry, 110, k - 1);
-      button(named<TButton>(*this, "cmd_cal_exp_" + n), "<-", 518, ry, 36, kButtonH, k - 1);
+      label(window_design::get<TLabel>(*this, "lbl_cal_exp_" + n),
+            std::to_string(k) + ". Kalibrierpunkt", 10, ry, 150);
+      edit(window_design::get<TEdit>(*this, "txt_cal_exp_" + n), 166, ry, 80, k - 1);
+      label(window_design::get<TLabel>(*this, "lbl_unit_exp_" + n), s == "d" ? "[%]" : "[m/s]", 252,
+            ry, 50);
+      label(window_design::get<TLabel>(*this, "lbl_raw_exp_" + n), "Rohwert", 308, ry, 90);
+      edit(window_design::get<TEdit>(*this, "txt_raw_exp_" + n), 402, ry, 110, k - 1);
+      button(window_design::get<TButton>(*this, "cmd_cal_exp_" + n), "<-", 518, ry, 36, kButtonH,
+             k - 1);
     }
   }
 
@@ -855,10 +850,10 @@ void TMain_Form::layout_current_input() {
   for (int k = 1; k <= 5; ++k) {
     const std::string n = std::to_string(k);
     const int ry = kGroupTop + 22 + (k - 1) * kRow;
-    label(named<TLabel>(*this, "lbl_cin_pt_" + n), points[k - 1], px, ry, ix - px - 8);
-    edit(named<TEdit>(*this, "txt_cin_inp_" + n), ix, ry, 80, k - 1);
-    label(named<TLabel>(*this, "lbl_cin_unit_" + n), "[mA]", ix + 86, ry, 44);
-    edit(named<TEdit>(*this, "txt_cin_fact_" + n), fx, ry, 80, k - 1);
+    label(window_design::get<TLabel>(*this, "lbl_cin_pt_" + n), points[k - 1], px, ry, ix - px - 8);
+    edit(window_design::get<TEdit>(*this, "txt_cin_inp_" + n), ix, ry, 80, k - 1);
+    label(window_design::get<TLabel>(*this, "lbl_cin_unit_" + n), "[mA]", ix + 86, ry, 44);
+    edit(window_design::get<TEdit>(*this, "txt_cin_fact_" + n), fx, ry, 80, k - 1);
   }
 }
 
@@ -974,19 +969,19 @@ struct StatusRows {
   static constexpr int lx = 10, lw = 104, vx = 118, vw = 112, pitch = 26;
 
   void row(const std::string& lbl, const own_caption& caption, const std::string& value) {
-    label(named<TLabel>(form, lbl), caption, lx, y, lw);
-    TControl* v = named<TControl>(form, value);
+    label(window_design::get<TLabel>(form, lbl), caption, lx, y, lw);
+    TControl* v = window_design::get<TControl>(form, value);
     if (auto* p = dynamic_cast<TPanel*>(v))
       display(p, vx, y, vw);
     else
-      edit(named<TEdit>(form, value), vx, y, vw);
+      edit(window_design::get<TEdit>(form, value), vx, y, vw);
     y += pitch;
   }
   void rows(std::initializer_list<status_row> list) {
     for (const status_row& r : list) row(r.label, r.caption, r.value);
   }
   void box(const std::string& name, const own_caption& caption) {
-    check(named<TCheckBox>(form, name), caption, lx, y, lx + lw + vw - 10);
+    check(window_design::get<TCheckBox>(form, name), caption, lx, y, lx + lw + vw - 10);
     y += 24;
   }
 };
@@ -997,7 +992,7 @@ void TMain_Form::layout_sensor_status_std() {
   constexpr int gw = 236, gh = 420;
   for (int n = 1; n <= 3; ++n) {
     const std::string s = std::to_string(n);
-    TGroupBox* g = named<TGroupBox>(*this, "grp_sens_" + s);
+    TGroupBox* g = window_design::get<TGroupBox>(*this, "grp_sens_" + s);
     group(g, {}, 6 + (n - 1) * (gw + 6), 6, gw, gh);
     StatusRows r{*this};
     r.rows({

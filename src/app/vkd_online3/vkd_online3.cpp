@@ -96,9 +96,6 @@ TVKD_Online3::TVKD_Online3()
   window_design::build(*this, design(), texts);
   window_design::build(*this, bottom_design(300), texts);
   window_design::bind<TLabel>(*this, {{&Label4, "Label4"},
-                                      {&lbl_unit, "lbl_unit"},
-                                      {&lbl_total, "lbl_total"},
-                                      {&lbl_unit_total, "lbl_unit_total"},
                                       {&lbl_raw_avg, "lbl_raw_avg"},
                                       {&lbl_ac1, "lbl_ac1"},
                                       {&lbl_ac_unit, "lbl_ac_unit"},
@@ -107,11 +104,8 @@ TVKD_Online3::TVKD_Online3()
                                       {&Label3, "Label3"},
                                       {&Label2, "Label2"},
                                       {&lbl_noise, "lbl_noise"}});
-  window_design::bind<TPanel>(*this, {{&pnl_main, "pnl_main"},
-                                      {&pnl_total, "pnl_total"},
-                                      {&pnl_raw_avg, "pnl_raw_avg"},
-                                      {&pnl_ac_stat, "pnl_ac_stat"},
-                                      {&pnl_ac, "pnl_ac"}});
+  window_design::bind<TPanel>(
+      *this, {{&pnl_raw_avg, "pnl_raw_avg"}, {&pnl_ac_stat, "pnl_ac_stat"}, {&pnl_ac, "pnl_ac"}});
   grp_ac = window_design::get<TGroupBox>(*this, "grp_ac");
   TLabel** heads[] = {&lbl_sens_1, &lbl_sens_2, &lbl_sens_3};
   TPanel** raw[] = {&pnl_raw_1, &pnl_raw_2, &pnl_raw_3};

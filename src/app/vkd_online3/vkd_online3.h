@@ -16,11 +16,6 @@ class TVKD_Online3 : public live_window {
   TVKD_Online3();
 
   forms::TLabel* Label4;
-  forms::TPanel* pnl_main;
-  forms::TLabel* lbl_unit;
-  forms::TLabel* lbl_total;
-  forms::TPanel* pnl_total;
-  forms::TLabel* lbl_unit_total;
   forms::TLabel* lbl_raw_avg;
   forms::TPanel* pnl_raw_avg;
   forms::TGroupBox* grp_ac;

@@ -120,6 +120,13 @@ void build(TForm& window, std::span<const control> controls, text_table texts) {
   }
 }
 
+forms::TTimer* stopped_timer(TForm& window, std::string name, int interval_ms) {
+  auto* t = window.make_component<forms::TTimer>(std::move(name));
+  t->set_interval(interval_ms);
+  t->set_enabled(false);
+  return t;
+}
+
 void build_dialog(TForm& window, const std::optional<std::string>& caption, int x, int y, int w,
                   int h, std::span<const control> controls, text_table texts) {
   window.position = TPosition::poMainFormCenter;

@@ -78,6 +78,9 @@ void build(forms::TForm& window, std::span<const control> controls, text_table t
 void build_dialog(forms::TForm& window, const std::optional<std::string>& caption, int x, int y,
                   int w, int h, std::span<const control> controls, text_table texts);
 
+// A timer of the window, made stopped with its interval.
+forms::TTimer* stopped_timer(forms::TForm& window, std::string name, int interval_ms);
+
 // The window's control of that name, of type T.
 template <class T>
 T* get(const forms::TForm& window, const std::string& name) {

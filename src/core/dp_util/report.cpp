@@ -7,6 +7,7 @@
 #include "core/dp_util/boxes.h"
 #include "core/image/encodings.h"
 #include "core/vkd_messages/messages.h"
+#include "platform/forms/forms.h"
 #include "platform/rtl/locale.h"
 #include "platform/rtl/text.h"
 
@@ -30,7 +31,24 @@ struct line_place {
   int page_height = 0;  // printable height; 0: unknown, no page breaks
   int first = 1;        // number of the first line on the current page
 };
-line_place place;
+
+// Draws text at line n unless it is empty, bold or regular; n advances in any case. A line below
+// the paper's end begins a new page.
+void print_line(forms::TPrinter& canvas, line_place& place, int& n, const std::string& text,
+                bool bold) {
+  canvas.font.bold = bold;
+  canvas.font.italic = false;
+  canvas.font.underline = false;
+  int y = line_y0 + place.pitch * (n - place.first + 1);
+  // A line that would run off the paper opens the next page, at the height of the first line.
+  if (place.page_height > 0 && n > place.first && y + place.pitch > place.page_height) {
+    canvas.new_page();
+    place.first = n;
+    y = line_y0 + place.pitch;
+  }
+  if (!text.empty()) canvas.text_out(line_x, y, text);
+  ++n;
+}
 
 }  // namespace
 
@@ -94,21 +112,6 @@ std::vector<std::string> report_lines(const report_item& it) {
   return {};
 }
 
-void print_line(forms::TPrinter& canvas, int& n, const std::string& text, bool bold) {
-  canvas.font.bold = bold;
-  canvas.font.italic = false;
-  canvas.font.underline = false;
-  int y = line_y0 + place.pitch * (n - place.first + 1);
-  // A line that would run off the paper opens the next page, at the height of the first line.
-  if (place.page_height > 0 && n > place.first && y + place.pitch > place.page_height) {
-    canvas.new_page();
-    place.first = n;
-    y = line_y0 + place.pitch;
-  }
-  if (!text.empty()) canvas.text_out(line_x, y, text);
-  ++n;
-}
-
 void print_config(const std::vector<report_item>& items) {
   forms::TPrinter& prn = forms::Printer();
   try {
@@ -122,11 +125,11 @@ void print_config(const std::vector<report_item>& items) {
     prn.font.italic = false;
     prn.font.underline = true;
     prn.text_out(line_x, heading_y, report_heading());
-    place = line_place{std::max(line_pitch, prn.text_height("Xg")), prn.page_height(), 1};
+    line_place place{std::max(line_pitch, prn.text_height("Xg")), prn.page_height(), 1};
     // Headings and the table captions bold.
     for (const report_item& it : items) {
       const bool bold = it.kind == kind_t::heading || it.kind == kind_t::table_header;
-      for (const std::string& line : report_lines(it)) print_line(prn, n, line, bold);
+      for (const std::string& line : report_lines(it)) print_line(prn, place, n, line, bold);
     }
     prn.end_doc();
   } catch (const std::exception& e) {

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/forms.h"
-
 namespace dp_util {
 
 // One line of the report with the texts of its controls as the main window shows them (caption,
@@ -39,10 +37,6 @@ std::string dot_leader(const std::string& caption);
 
 // The printed lines of one item (two for the table header, else one).
 std::vector<std::string> report_lines(const report_item& item);
-
-// Draws text at line n unless it is empty, bold or regular; n advances in any case. A line below
-// the paper's end begins a new page.
-void print_line(forms::TPrinter& canvas, int& n, const std::string& text, bool bold);
 
 // Prints the report of these items on the default printer, no dialog. A failure of the printer
 // is shown in a plain box and ends the report.
