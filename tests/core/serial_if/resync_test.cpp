@@ -77,10 +77,11 @@ TEST_F(Resync, StallWithTheAddressInTheLiveDataIsOvercomeAtTheNextPolls) {
 }
 
 TEST_F(Resync, LateReplyIsNotTakenForTheNextRequestOfTheSameLength) {
-  // The reply to 3000x123 comes 55 ms after the request, past the 50 ms no-reply limit.
-  support::ScopedLimits twentieth{50, 60, 13};
+  // The reply to 3000x123 comes 70 ms after the request, past the 50 ms no-reply limit and well
+  // inside the 40 ms quiet guard after it, so a busy machine cannot move it to either side.
+  support::ScopedLimits twentieth{50, 60, 40};
   ASSERT_TRUE(paced_at(115200));
-  unit.add_fault({Fault::late, 1, 3, 3000, 55});
+  unit.add_fault({Fault::late, 1, 3, 3000, 70});
   ASSERT_TRUE(read_device(1));
   EXPECT_TRUE(app.backend.boxes.empty());
   EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 125},
