@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
+
+#include "core/image/encodings.h"
+#include "core/image/registers.h"
 
 #include "pages_fixture.h"
 
@@ -73,6 +79,66 @@ TEST_F(BindingsTest, ReadBackStoresEachSelectionInTheRegisterItsRefreshShows) {
     ++checked;
   }
   EXPECT_GT(checked, 20);
+}
+
+// The read-back writes the selections and the three texts, each register as a whole word, and
+// nothing else: every word of the images starts at a mark, every list stands on its second item.
+// The three sensor selectors add up to one register; of the two pulse-function lists the one
+// whose own Visible property is set counts.
+TEST_F(BindingsTest, ReadBackWritesTheSelectionsAndTextsAndNoOtherRegister) {
+  constexpr std::int32_t mark = 0x5A5A5;
+  for (const bool first_list : {true, false}) {
+    for (dp_util::reg_image* image :
+         {&dp_util::live_regs, &dp_util::param_regs, &dp_util::calib_regs})
+      std::fill(image->begin(), image->end(), mark);
+    for (const Binding& b : main_form::bindings()) {
+      const auto* member = std::get_if<Combo>(&b.control);
+      if (!member) continue;
+      forms::TComboBox* c = f->**member;
+      if (c->count() < 3) c->set_items({"a", "b", "c"});
+      c->set_item_index(1);
+    }
+    f->cmb_sens_avg_2->set_item_index(0);
+    f->cmb_imp_fun_1->set_item_index(2);
+    f->cmb_imp_fun_1->set_visible(first_list);
+    f->txt_tag->set_text("  AB  ");
+    f->txt_unit_p->set_text("kg/min");
+    f->txt_unit_l->set_text("t");
+
+    f->read_form();
+
+    const std::map<int, std::int32_t> selections = {
+        {2028, 1}, {2029, 1}, {2033, 1},
+        {2035, 1}, {2041, 1}, {2042, 1},
+        {2044, 1}, {2043, 1}, {2045, 1},
+        {3005, 5}, {3002, 3}, {2048, 1},
+        {2049, 2}, {3191, 1}, {3192, 1},
+        {2057, 1}, {2010, 1}, {2008, 1},
+        {2009, 1}, {2013, 1}, {2023, first_list ? 2 : 1},
+        {3315, 1}, {3193, 1}, {3194, 2},
+        {3199, 1}, {2038, 1}, {2060, 1},
+        {2061, 1}, {2062, 1}, {3197, 1}};
+    for (const auto& [reg, value] : selections) EXPECT_EQ(R(reg), value) << reg;
+    EXPECT_EQ(dp_util::regs_to_text(2, 5), "AB        ");
+    EXPECT_EQ(dp_util::regs_to_text(0, 2), "kg/m");
+    EXPECT_EQ(dp_util::regs_to_text(18, 3), "t     ");
+    // The edits show the texts as stored.
+    EXPECT_EQ(f->txt_tag->text(), "AB        ");
+    EXPECT_EQ(f->txt_unit_p->text(), "kg/m");
+    EXPECT_EQ(f->txt_unit_l->text(), "t     ");
+
+    auto is_text = [](int reg) { return reg <= 2006 || (reg >= 2018 && reg <= 2020); };
+    for (const auto& [image, base] : {std::pair{&dp_util::live_regs, dp_util::live_base},
+                                      std::pair{&dp_util::param_regs, dp_util::param_base},
+                                      std::pair{&dp_util::calib_regs, dp_util::calib_base}})
+      for (std::size_t k = 0; k < image->size(); ++k) {
+        const int reg = base + static_cast<int>(k);
+        const bool written = base != dp_util::live_base && (selections.count(reg) || is_text(reg));
+        if (!written) {
+          EXPECT_EQ((*image)[k], mark) << reg;
+        }
+      }
+  }
 }
 
 }  // namespace
