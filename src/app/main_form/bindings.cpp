@@ -30,11 +30,12 @@ constexpr Keys dp = Keys::dp;
 constexpr Keys int_keys = Keys::int_;
 constexpr Keys param = Keys::param;
 constexpr int fd = flow_dec;
+constexpr Store picked = Store::picked;
 
 // An entry edit: shown and entered with the same decimals.
 Binding entry(Edit e, int reg, Show show, int dec, Entry routine, std::int32_t min,
-              std::int32_t max, Keys keys, const char* handler, Label label = nullptr,
-              Label unit = nullptr, const char* unit_text = nullptr, After after = After::none) {
+              std::int32_t max, Keys keys, Label label = nullptr, Label unit = nullptr,
+              const char* unit_text = nullptr, After after = After::none) {
   Binding b;
   b.control = e;
   b.reg = reg;
@@ -44,7 +45,6 @@ Binding entry(Edit e, int reg, Show show, int dec, Entry routine, std::int32_t m
   b.min = min;
   b.max = max;
   b.keys = keys;
-  b.handler = handler;
   b.label = label;
   b.unit = unit;
   b.unit_text = unit_text;
@@ -65,10 +65,13 @@ Binding shown(Control c, int reg, Show show, int dec = 0, Label label = nullptr,
   return b;
 }
 
-Binding combo(Combo c, int reg, Label label, std::int32_t mask = -1, int offset = 0) {
+// A list: the refresh shows its register as the selection, the read-back stores the selection.
+Binding combo(Combo c, int reg, Label label, std::int32_t mask = -1, int offset = 0,
+              Store store = Store::read_back) {
   Binding b = shown(c, reg, Show::index, 0, label);
   b.mask = mask;
   b.offset = offset;
+  b.store = store;
   return b;
 }
 
@@ -105,12 +108,11 @@ Binding step(void (F::*routine)()) {
 // for pairs and floats. Labels and units, where given, in the same order.
 void family(std::vector<Binding>& out, Group g, std::initializer_list<Edit> edits, int reg,
             Show show, int dec, Entry routine, std::int32_t min, std::int32_t max, Keys keys,
-            const char* handler, std::initializer_list<Label> labels = {},
-            std::initializer_list<Label> units = {}) {
+            std::initializer_list<Label> labels = {}, std::initializer_list<Label> units = {}) {
   const int words = words_of(routine);
   int k = 0;
   for (Edit e : edits) {
-    Binding b = entry(e, reg + words * k, show, dec, routine, min, max, keys, handler);
+    Binding b = entry(e, reg + words * k, show, dec, routine, min, max, keys);
     b.group = g;
     b.family_reg = reg;
     if (labels.size() > static_cast<std::size_t>(k)) b.label = labels.begin()[k];
@@ -154,55 +156,55 @@ std::vector<Binding> build() {
       text(&F::txt_tag,    2002, 5, &F::lbl_1_1),
       text(&F::txt_unit_p, 2000, 2, &F::lbl_1_2),
       text(&F::txt_unit_l, 2018, 3, &F::lbl_1_2),
-      // Register 2014 bits 0-1: flow decimals.
-      combo(&F::cmb_decp,      2014, &F::lbl_1_4, 3),
-      combo(&F::cmb_unit_temp, 2067, &F::lbl_1_3),
+      // Register 2014 bits 0-1: flow decimals. It and the temperature unit store when picked.
+      combo(&F::cmb_decp,      2014, &F::lbl_1_4, 3, 0, picked),
+      combo(&F::cmb_unit_temp, 2067, &F::lbl_1_3, -1, 0, picked),
       // The unit's own address 1..255 is item address - 1.
       combo(&F::cmb_dev_adr,   2049, &F::lbl_7_4, -1, -1),
       combo(&F::cmb_baudrate,  2048, &F::lbl_7_5),
-      //    edit                 reg   show      dec routine      raw range      keys      handler
-      entry(&F::txt_mes_anf,     2015, fix,      fd, scaled,      0, 9999,       param,    "txt_mes_anfExit",
+      //    edit                 reg   show      dec routine      raw range      keys
+      entry(&F::txt_mes_anf,     2015, fix,      fd, scaled,      0, 9999,       param,
             &F::lbl_1_5, &F::lbl_unit_ma),
-      entry(&F::txt_mes_end,     2016, fix,      fd, scaled,      0, 9999,       param,    "txt_mes_endExit",
+      entry(&F::txt_mes_end,     2016, fix,      fd, scaled,      0, 9999,       param,
             &F::lbl_1_6, &F::lbl_unit_ma),
-      entry(&F::txt_filter,      2017, fix,      1,  scaled,      1, 9999,       dp,       "txt_filterExit",
+      entry(&F::txt_filter,      2017, fix,      1,  scaled,      1, 9999,       dp,
             &F::lbl_1_7, nullptr, "[s]"),
-      entry(&F::txt_lo_flow,     2022, fix,      1,  scaled,      0, 999,        param,    "txt_lo_flowExit",
+      entry(&F::txt_lo_flow,     2022, fix,      1,  scaled,      0, 999,        param,
             &F::lbl_1_8, nullptr, "[%]"),
-      entry(&F::txt_quorin_buff, 2026, int_,     0,  scaled,      0, 20,         param,    "txt_quorin_buffExit",
+      entry(&F::txt_quorin_buff, 2026, int_,     0,  scaled,      0, 20,         param,
             &F::lbl_quorin_buf, nullptr, "[Samples]"),
-      entry(&F::txt_quorin_flim, 2027, int_,     0,  scaled,      0, 99,         param,    "txt_quorin_flimExit",
+      entry(&F::txt_quorin_flim, 2027, int_,     0,  scaled,      0, 99,         param,
             &F::lbl_quorin_flim, nullptr, "[%]"),
 
       // Register 2030 has three editors; the alarm type in 2028 shows one of them.
-      entry(&F::txt_al1val,      2030, fix,      fd, scaled,      0, 9999,       param,    "txt_al1valExit",
+      entry(&F::txt_al1val,      2030, fix,      fd, scaled,      0, 9999,       param,
             &F::lbl_2_1_2, &F::lbl_unit_al1),
-      entry(&F::txt_alflow_val,  2030, int_,     0,  scaled,      0, 1000,       int_keys, "txt_alflow_valExit",
+      entry(&F::txt_alflow_val,  2030, int_,     0,  scaled,      0, 1000,       int_keys,
             &F::lbl_2_1_2),
-      entry(&F::txt_altemp_val,  2030, fix,      1,  scaled,      -1000, 4000,   int_keys, "txt_altemp_valExit",
+      entry(&F::txt_altemp_val,  2030, fix,      1,  scaled,      -1000, 4000,   int_keys,
             &F::lbl_2_1_2, &F::lbl_unit_altemp),
       combo(&F::cmb_al1typ,    2028, &F::lbl_2_1_1, 7),
       combo(&F::cmb_al1sens_1, 2033, &F::lbl_2_1_6, 3),
       combo(&F::cmb_al_messw,  2035, &F::lbl_2_1_7, 3),
       combo(&F::cmb_al1mode,   2029, &F::lbl_2_1_5, 3),
-      entry(&F::txt_al1del,      2032, fix,      1,  scaled,      1, 999,        dp,       "txt_al1delExit",
+      entry(&F::txt_al1del,      2032, fix,      1,  scaled,      1, 999,        dp,
             &F::lbl_2_1_3, &F::Label15),
-      entry(&F::txt_al1hyst,     2031, fix,      1,  scaled,      1, 999,        dp,       "txt_al1hystExit",
+      entry(&F::txt_al1hyst,     2031, fix,      1,  scaled,      1, 999,        dp,
             &F::lbl_2_1_4, &F::Label16),
 
       // Analog outputs; the bars show the DAC values of 4 and 20 mA (0..4095).
-      entry(&F::txt_aout_min,    2036, fix,      1,  scaled,      0, 220,        dp,       "txt_aout_minExit",
+      entry(&F::txt_aout_min,    2036, fix,      1,  scaled,      0, 220,        dp,
             &F::lbl_3_1, &F::Label35),
-      entry(&F::txt_aout_max,    2037, fix,      1,  scaled,      0, 220,        dp,       "txt_aout_maxExit",
+      entry(&F::txt_aout_max,    2037, fix,      1,  scaled,      0, 220,        dp,
             &F::lbl_3_2, &F::Label37),
-      entry(&F::txt_aout_alarm,  2039, fix,      1,  scaled,      0, 220,        dp,       "txt_aout_alarmExit",
+      entry(&F::txt_aout_alarm,  2039, fix,      1,  scaled,      0, 220,        dp,
             &F::lbl_3_3, &F::Label39),
-      entry(&F::txt_vel_r0,      2063, pair_fix, 3,  scaled32,    0, 99999,      dp,       "txt_vel_r0Exit",
+      entry(&F::txt_vel_r0,      2063, pair_fix, 3,  scaled32,    0, 99999,      dp,
             &F::lbl_3_4, &F::Label4),
-      entry(&F::txt_vel_r100,    2065, pair_fix, 3,  scaled32,    0, 99999,      dp,       "txt_vel_r100Exit",
+      entry(&F::txt_vel_r100,    2065, pair_fix, 3,  scaled32,    0, 99999,      dp,
             &F::lbl_3_5, &F::Label6),
-      entry(&F::txt_temp_r0,     2068, fix,      1,  scaled,      -1000, 4000,   dp,       "txt_temp_r0Exit"),
-      entry(&F::txt_temp_r100,   2069, fix,      1,  scaled,      -1000, 4000,   dp,       "txt_temp_r100Exit"),
+      entry(&F::txt_temp_r0,     2068, fix,      1,  scaled,      -1000, 4000,   dp),
+      entry(&F::txt_temp_r100,   2069, fix,      1,  scaled,      -1000, 4000,   dp),
       combo(&F::cmb_aout_al_mode, 2038, &F::lbl_aout_al_mode, 1),
       combo(&F::cmb_aout_fun1,   2060, &F::lbl_aout_fun_1),
       combo(&F::cmb_aout_fun2,   2061, &F::lbl_aout_fun_2),
@@ -214,27 +216,29 @@ std::vector<Binding> build() {
       bar(&F::pgb_aout_4ma_3,  3337, 0, 4095),
       bar(&F::pgb_aout_20ma_3, 3340, 0, 4095),
 
-      // Pulse output: both function lists show register 2023; the layout shows one.
-      combo(&F::cmb_imp_fun_1, 2023, &F::lbl_5_1),
-      combo(&F::cmb_imp_fun_2, 2023, &F::lbl_5_1),
-      entry(&F::txt_imp_cycle,   2024, int_,     0,  scaled,      1, 600,        int_keys, "txt_imp_cycleExit",
+      // Pulse output: both function lists show register 2023; the layout shows one, and the
+      // read-back stores the one it shows.
+      combo(&F::cmb_imp_fun_1, 2023, &F::lbl_5_1, -1, 0, Store::none),
+      combo(&F::cmb_imp_fun_2, 2023, &F::lbl_5_1, -1, 0, Store::none),
+      entry(&F::txt_imp_cycle,   2024, int_,     0,  scaled,      1, 600,        int_keys,
             &F::lbl_5_2, &F::Label24),
-      entry(&F::txt_imp_len,     2025, int_,     0,  scaled,      1, 60,         int_keys, "txt_imp_lenExit",
+      entry(&F::txt_imp_len,     2025, int_,     0,  scaled,      1, 60,         int_keys,
             &F::lbl_5_3, &F::Label25),
-      entry(&F::txt_imp,         2040, fix,      2,  scaled,      1, 9999,       dp,       "txt_impExit",
+      entry(&F::txt_imp,         2040, fix,      2,  scaled,      1, 9999,       dp,
             &F::lbl_5_4),
-      // Register 2041: time unit of the flow; 2021: speed unit of type 3.
-      combo(&F::cmb_imp_p,     2041, &F::lbl_1_3),
-      combo(&F::cmb_unit_sp,   2021, &F::lbl_1_2),
+      // Register 2041: time unit of the flow; 2021: speed unit of type 3. Both store when picked;
+      // the read-back stores the time unit once more.
+      combo(&F::cmb_imp_p,     2041, &F::lbl_1_3, -1, 0, Store::both),
+      combo(&F::cmb_unit_sp,   2021, &F::lbl_1_2, -1, 0, picked),
 
       // Digital inputs.
       combo(&F::cmb_inp1_fun,  2042, &F::lbl_6_1_1),
       combo(&F::cmb_inp1_dir,  2044, &F::lbl_6_1_2),
-      entry(&F::txt_inp1_filt,   2046, fix,      1,  scaled,      1, 999,        dp,       "txt_inp1_filtExit",
+      entry(&F::txt_inp1_filt,   2046, fix,      1,  scaled,      1, 999,        dp,
             &F::lbl_6_1_3, &F::Label19),
       combo(&F::cmb_inp2_fun,  2043, &F::lbl_6_2_1),
       combo(&F::cmb_inp2_dir,  2045, &F::lbl_6_2_2),
-      entry(&F::txt_inp2_filt,   2047, fix,      1,  scaled,      1, 999,        dp,       "txt_inp2_filtExit",
+      entry(&F::txt_inp2_filt,   2047, fix,      1,  scaled,      1, 999,        dp,
             &F::lbl_6_2_3, &F::Label31),
 
       // The sensor type list depends on the firmware; it must exist before its selection.
@@ -244,26 +248,26 @@ std::vector<Binding> build() {
 
       // Roping compensation; its factor is an unsigned word.
       combo(&F::cmb_rop_comp,  2057, &F::lbl_4_7_1),
-      entry(&F::txt_rop_intens,  2058, int_,     0,  scaled,      1, 100,        int_keys, "txt_rop_intensExit",
+      entry(&F::txt_rop_intens,  2058, int_,     0,  scaled,      1, 100,        int_keys,
             &F::lbl_4_7_2, &F::Label27),
-      entry(&F::txt_rop_ka,      2056, u16_fix,  3,  scaled_copy, 1, 65535,      dp,       "txt_rop_kaExit",
+      entry(&F::txt_rop_ka,      2056, u16_fix,  3,  scaled_copy, 1, 65535,      dp,
             &F::lbl_rop_ka),
 
       // Display and system.
       combo(&F::cmb_dsp_info,  2010, &F::lbl_7_3_1),
       combo(&F::cmb_dsp_warn,  2008, &F::lbl_dsp_warning),
       combo(&F::cmb_dsp_total, 2009, &F::lbl_7_3_2),
-      entry(&F::txt_backlight,   2011, int_,     0,  scaled,      0, 99,         int_keys, "txt_backlightExit",
+      entry(&F::txt_backlight,   2011, int_,     0,  scaled,      0, 99,         int_keys,
             &F::lbl_7_3_3, &F::Label32),
-      entry(&F::txt_pass,        2059, int_,     0,  scaled,      0, 9999,       int_keys, "txt_passExit"),
-      entry(&F::txt_contrast_1,  2012, int_,     0,  scaled,      0, 100,        int_keys, "txt_contrast_1Exit"),
+      entry(&F::txt_pass,        2059, int_,     0,  scaled,      0, 9999,       int_keys),
+      entry(&F::txt_contrast_1,  2012, int_,     0,  scaled,      0, 100,        int_keys),
       combo(&F::cmb_lang,      2013, &F::lbl_7_1),
 
       // Current input correction table.
       combo(&F::cmb_cin_corr,  3315, nullptr),
   });
-  family(v, Group::params, FIVE(txt_cin_inp_),  3316, fix, 1, scaled, 40, 200,  dp, "txt_cin_inp_1Exit");
-  family(v, Group::params, FIVE(txt_cin_fact_), 3321, fix, 2, scaled, 1,  1000, dp, "txt_cin_fact_1Exit");
+  family(v, Group::params, FIVE(txt_cin_inp_),  3316, fix, 1, scaled, 40, 200,  dp);
+  family(v, Group::params, FIVE(txt_cin_fact_), 3321, fix, 2, scaled, 1,  1000, dp);
   add(v, Group::params, {
       // The unit captions read the unit texts and lists set above.
       step(&F::show_unit_labels),
@@ -277,25 +281,25 @@ std::vector<Binding> build() {
       bar(&F::pgb_cin_cal20, 3190, 512, 512),
 
       // Auto-calibration.
-      entry(&F::txt_9_1_1,       2051, fix,      fd, scaled,      0, 9999,       param,    "txt_9_1_1Exit"),
-      entry(&F::txt_9_1_2,       2052, int_,     0,  scaled,      2, 999,        int_keys, "txt_9_1_2Change"),
-      entry(&F::txt_9_1_3,       2053, int_,     0,  scaled,      1, 100,        int_keys, "txt_9_1_3Exit"),
-      entry(&F::txt_9_1_4,       2055, int_,     0,  scaled,      1, 100,        int_keys, "txt_9_1_4Exit"),
+      entry(&F::txt_9_1_1,       2051, fix,      fd, scaled,      0, 9999,       param),
+      entry(&F::txt_9_1_2,       2052, int_,     0,  scaled,      2, 999,        int_keys),
+      entry(&F::txt_9_1_3,       2053, int_,     0,  scaled,      1, 100,        int_keys),
+      entry(&F::txt_9_1_4,       2055, int_,     0,  scaled,      1, 100,        int_keys),
       shown(&F::pnl_ac_factor,   2054, fix,      2),
 
       // Calibration of types 5 and 6.
       combo(&F::cmb_brontf_calib, 3193, &F::lbl_7_2_3),
-      entry(&F::txt_q_limit,     3201, int_,     0,  scaled,      0, 100,        int_keys, "txt_q_limitExit",
+      entry(&F::txt_q_limit,     3201, int_,     0,  scaled,      0, 100,        int_keys,
             &F::lbl_q_limit, &F::lbl_q_lim_u, nullptr, After::q_limit),
       combo(&F::cmb_bront_conv, 3199, &F::lbl_bront_conv),
-      entry(&F::txt_bront_fall,  3200, int_,     0,  scaled,      1, 20000,      dp,       "txt_bront_fallExit",
+      entry(&F::txt_bront_fall,  3200, int_,     0,  scaled,      1, 20000,      dp,
             &F::lbl_bront_fall, &F::lbl_bront_fall_u, nullptr, After::fall_speed),
       shown(&F::txt_fix_speed,   3200, Show::fall_speed),
-      entry(&F::txt_td_factor,   3195, fix,      2,  scaled,      1, 999,        dp,       "txt_td_factorExit",
+      entry(&F::txt_td_factor,   3195, fix,      2,  scaled,      1, 999,        dp,
             &F::lbl_bront_td_cal_fact),
-      entry(&F::txt_d100_raw,    3276, float_pair, 0, real,       0, 0,          dp,       "txt_d100_rawExit",
+      entry(&F::txt_d100_raw,    3276, float_pair, 0, real,       0, 0,          dp,
             &F::lbl_d100_raw),
-      entry(&F::txt_unit_factor, 3274, float_pair, 0, real,       0, 0,          dp,       "txt_unit_factorExit",
+      entry(&F::txt_unit_factor, 3274, float_pair, 0, real,       0, 0,          dp,
             &F::lbl_unit_factor, &F::lbl_unit_fact_unit),
       // A changed state runs its click handler, which adapts the layout and refreshes once more;
       // the nested refresh finds the box set and goes no deeper.
@@ -316,45 +320,45 @@ std::vector<Binding> build() {
       caption(&F::cmb_sens_avg_3, &F::lbl_7_2_3),
       // Register 3002: number of points, 2 to 5.
       combo(&F::cmb_cal_pts3, 3002, &F::m3_lbl_4_3, -1, -2),
-      entry(&F::txt_cal_faktor_3n, 3004, fix,    2,  scaled,      1, 999,        dp,       "txt_cal_faktor_3nExit",
+      entry(&F::txt_cal_faktor_3n, 3004, fix,    2,  scaled,      1, 999,        dp,
             &F::m3_lbl_4_1),
-      entry(&F::txt_cal_filt3,   3003, int_,     0,  scaled,      1, 9999,       dp,       "txt_cal_filt3Exit",
+      entry(&F::txt_cal_filt3,   3003, int_,     0,  scaled,      1, 9999,       dp,
             &F::m3_lbl_4_2),
   });
   family(v, Group::cal_params, {&F::txt_faktor_s1n, &F::txt_Faktor_s2n, &F::txt_faktor_s3n},
-                                           3186, fix,        2,  scaled,   1, 999,   dp,    "txt_faktor_s1nExit",
+                                           3186, fix,        2,  scaled,   1, 999,   dp,
          {&F::lbl_4_4_2, &F::lbl_4_5_2, &F::lbl_4_6_2});
 
   // ---- show_cal_points: the point tables of sensors 1 to 3 and the averaged one ----
   // 20 words of points and 20 float pairs of raw values per sensor, of which five are used. The
   // averaged page edits the points of sensor 1.
   constexpr Group pts = Group::cal_points;
-  //              members                   reg   show        dec routine   raw range  keys   handler
-  family(v, pts, FIVE(txt_cal_1_),          3006, fix,        fd, scaled,   0, 9999,   param, "txt_cal_1_1Exit",
+  //              members                   reg   show        dec routine   raw range  keys
+  family(v, pts, FIVE(txt_cal_1_),          3006, fix,        fd, scaled,   0, 9999,   param,
          FIVE(lbl_cal_1_), FIVE(lbl_calun_1_));
-  family(v, pts, FIVE(txt_raw_1_),          3066, float_pair, 0,  real,     0, 0,      dp,    "txt_raw_1_1Exit",
+  family(v, pts, FIVE(txt_raw_1_),          3066, float_pair, 0,  real,     0, 0,      dp,
          FIVE(lbl_roh_1_));
-  family(v, pts, FIVE(txt_cal_2_),          3026, fix,        fd, scaled,   0, 9999,   param, "txt_cal_2_1Exit",
+  family(v, pts, FIVE(txt_cal_2_),          3026, fix,        fd, scaled,   0, 9999,   param,
          FIVE(lbl_cal_2_), FIVE(lbl_calun_2_));
-  family(v, pts, FIVE(txt_raw_2_),          3106, float_pair, 0,  real,     0, 0,      dp,    "txt_raw_2_1Exit",
+  family(v, pts, FIVE(txt_raw_2_),          3106, float_pair, 0,  real,     0, 0,      dp,
          FIVE(lbl_roh_2_));
-  family(v, pts, FIVE(txt_cal_3_),          3046, fix,        fd, scaled,   0, 9999,   param, "txt_cal_3_1Exit",
+  family(v, pts, FIVE(txt_cal_3_),          3046, fix,        fd, scaled,   0, 9999,   param,
          FIVE(lbl_cal_3_), FIVE(lbl_calun_3_));
-  family(v, pts, FIVE(txt_raw_3_),          3146, float_pair, 0,  real,     0, 0,      dp,    "txt_raw_3_1Exit",
+  family(v, pts, FIVE(txt_raw_3_),          3146, float_pair, 0,  real,     0, 0,      dp,
          FIVE(lbl_roh_3_));
-  family(v, pts, FIVE(txt_cal_),            3006, fix,        fd, scaled,   0, 9999,   param, "txt_cal_1Exit",
+  family(v, pts, FIVE(txt_cal_),            3006, fix,        fd, scaled,   0, 9999,   param,
          FIVE(lbl_cal_), FIVE(lbl_calun_));
-  family(v, pts, FIVE(txt_raw_),            3066, float_pair, 0,  real,     0, 0,      dp,    "txt_raw_1Exit",
+  family(v, pts, FIVE(txt_raw_),            3066, float_pair, 0,  real,     0, 0,      dp,
          FIVE(lbl_roh_));
 
   // ---- show_brontf_cal: the tables and factors of types 5 and 6 ----
   constexpr Group bront = Group::brontf_cal;
   // Register 3194: number of points, 1 to 5.
   add(v, bront, {combo(&F::cmb_bront_pts, 3194, &F::lbl_bront_pts, -1, -1)});
-  family(v, bront, FIVE(txt_td_val_),       3208, fix,        fd, scaled,   0, 9999,   param, "txt_td_val_1Exit",
+  family(v, bront, FIVE(txt_td_val_),       3208, fix,        fd, scaled,   0, 9999,   param,
          FIVE(lbl_td_pt_));
-  family(v, bront, FIVE(txt_td_raw_d_),     3238, float_pair, 0,  real,     0, 0,      dp,    "txt_td_raw_d_1Exit");
-  family(v, bront, FIVE(txt_td_raw_q_),     3248, float_pair, 0,  real,     0, 0,      dp,    "txt_td_raw_q_1Exit");
+  family(v, bront, FIVE(txt_td_raw_d_),     3238, float_pair, 0,  real,     0, 0,      dp);
+  family(v, bront, FIVE(txt_td_raw_q_),     3248, float_pair, 0,  real,     0, 0,      dp);
   // Average qualities of D, Q and V in %, sample counts of D, Q, V and in total, mean velocities.
   panels(v, bront, FIVE(pnl_td_qd_),   3213, int_);
   panels(v, bront, FIVE(pnl_td_qq_),   3218, int_);
@@ -366,19 +370,19 @@ std::vector<Binding> build() {
   panels(v, bront, FIVE(pnl_td_vel_),  3228, float_pair);
   add(v, bront, {
       // Bulk density at 100 %, one decimal.
-      entry(&F::txt_exp_d100,    3313, pair_fix, 1,  scaled32,    1, 99999,      dp,       "txt_exp_d100Exit",
+      entry(&F::txt_exp_d100,    3313, pair_fix, 1,  scaled32,    1, 99999,      dp,
             &F::lbl_exp_d100, &F::lbl_exp_d100_unit),
       // kc and kd are unsigned words with three decimals.
-      entry(&F::txt_brontf_kc,   3000, u16_fix,  3,  scaled,      1, 65000,      dp,       "txt_brontf_kcExit"),
-      entry(&F::txt_brontf_kd,   3001, u16_fix,  3,  scaled,      1, 65000,      dp,       "txt_brontf_kdExit"),
+      entry(&F::txt_brontf_kc,   3000, u16_fix,  3,  scaled,      1, 65000,      dp),
+      entry(&F::txt_brontf_kd,   3001, u16_fix,  3,  scaled,      1, 65000,      dp),
   });
-  family(v, bront, FIVE(txt_cal_exp_d_),    3288, fix,        2,  scaled,   0, 10000,  dp,    "txt_cal_exp_d_5Exit",
+  family(v, bront, FIVE(txt_cal_exp_d_),    3288, fix,        2,  scaled,   0, 10000,  dp,
          FIVE(lbl_cal_exp_d_), FIVE(lbl_unit_exp_d_));
-  family(v, bront, FIVE(txt_raw_exp_d_),    3303, float_pair, 0,  real,     0, 0,      dp,    "txt_raw_exp_d_1Exit",
+  family(v, bront, FIVE(txt_raw_exp_d_),    3303, float_pair, 0,  real,     0, 0,      dp,
          FIVE(lbl_raw_exp_d_));
-  family(v, bront, FIVE(txt_cal_exp_v_),    3278, pair_fix,   3,  scaled32, 0, 99999,  dp,    "txt_cal_exp_v_1Exit",
+  family(v, bront, FIVE(txt_cal_exp_v_),    3278, pair_fix,   3,  scaled32, 0, 99999,  dp,
          FIVE(lbl_cal_exp_v_), FIVE(lbl_unit_exp_v_));
-  family(v, bront, FIVE(txt_raw_exp_v_),    3293, float_pair, 0,  real,     0, 0,      dp,    "txt_raw_exp_v_1Exit",
+  family(v, bront, FIVE(txt_raw_exp_v_),    3293, float_pair, 0,  real,     0, 0,      dp,
          FIVE(lbl_raw_exp_v_));
   // clang-format on
   return v;
@@ -406,7 +410,7 @@ const Table& table() {
 }
 
 // The image word of a register by its address.
-std::int32_t word(int reg) {
+std::int32_t& word(int reg) {
   if (reg >= dp_util::calib_base) return dp_util::C(reg);
   if (reg >= dp_util::param_base) return dp_util::P(reg);
   return dp_util::L(reg);
@@ -444,6 +448,16 @@ std::string text_of(const Binding& b, int dec) {
 std::span<const Binding> bindings() { return table().rows; }
 
 std::span<const Binding> bindings(Group g) { return table().groups[static_cast<std::size_t>(g)]; }
+
+void store_selection(TMain_Form& form, const Binding& b) {
+  word(b.reg) = (form.*std::get<Combo>(b.control))->item_index() - b.offset;
+}
+
+void store_picked(TMain_Form& form, Combo list) {
+  for (const Binding& b : bindings())
+    if (b.control == Control{list} && (b.store == Store::picked || b.store == Store::both))
+      store_selection(form, b);
+}
 
 void show_binding(TMain_Form& form, const Binding& b) {
   switch (b.show) {

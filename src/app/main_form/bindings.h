@@ -1,8 +1,8 @@
 #pragma once
 // The bound controls of the main window, one row each: the control, its register, how a refresh
-// shows the register, how leaving the control enters a value, and the caption and unit labels of
-// the control's row on its page. The refresh and the exit handlers both read these rows, so a
-// control's register is written down once.
+// shows the register, how leaving the control enters a value or who stores its selection, and the
+// caption and unit labels of the control's row on its page. The refresh, the exit handlers and
+// the read-back all read these rows, so a control's register is written down once.
 
 #include <cstdint>
 #include <span>
@@ -34,6 +34,16 @@ enum class Keys : std::uint8_t { none, dp, int_, param };
 // What the exit handler does after the entry.
 enum class After : std::uint8_t { none, fall_speed, q_limit };
 
+// Who stores a list's selection in its register: the selection less the offset the refresh added,
+// as the whole word, so bits the refresh masked off are cleared.
+enum class Store : std::uint8_t {
+  none,       // not a list, or one the read-back stores by its own code
+  read_back,  // read_form
+  picked,     // the list's change handler, at once; read_form leaves it
+  both,       // the change handler at once, and read_form once more
+};
+inline bool reads_back(Store s) { return s == Store::read_back || s == Store::both; }
+
 // Registers a value of the entry routine takes: two for pairs and floats.
 inline int words_of(Entry e) { return e == Entry::scaled32 || e == Entry::float_pair ? 2 : 1; }
 
@@ -64,9 +74,9 @@ struct Binding {
   std::int32_t min = 0, max = 0;  // raw register values, implied decimals included
   Keys keys = Keys::none;
   After after = After::none;
-  const char* handler = nullptr;  // the exit handler; the members of a family share one
-  // A member of a family: the register of Tag 0. The handler takes the member from the sender's
-  // Tag, one register a member, two for pairs and floats.
+  Store store = Store::none;
+  // A member of a family: the register of Tag 0. The members share one exit handler, which takes
+  // the member from the sender's Tag, one register a member, two for pairs and floats.
   int family_reg = 0;
 
   // The caption of the control's row on its page, and its unit: the report prints these beside
@@ -79,6 +89,11 @@ struct Binding {
 // Every row, grouped by refresh routine, each group in the order of its refresh.
 std::span<const Binding> bindings();
 std::span<const Binding> bindings(Group g);
+
+// Stores a list's selection in the row's register.
+void store_selection(TMain_Form& form, const Binding& b);
+// The change handler's store: the rows of the list that store when picked.
+void store_picked(TMain_Form& form, forms::TComboBox* TMain_Form::*list);
 
 // Shows one row: the register in its control, or the row's refresh step.
 void show_binding(TMain_Form& form, const Binding& b);

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/main_form/bindings.h"
 #include "app/main_form/main_form.h"
 #include "core/dp_util/entry.h"
 #include "core/image/registers.h"
@@ -27,9 +28,9 @@ void filter_edit_key(TObject* sender, char32_t& key, bool allow_sep) {
   dp_util::filter_key(key, 1, allow_sep, edit ? edit->text() : std::string());
 }
 
-// The selection into its parameter register, then a refresh of what it changes.
-void select_and_show(TMain_Form& f, int reg, const forms::TComboBox* c) {
-  P(reg) = c->item_index();
+// The picked item into the list's register, then a refresh of what it changes.
+void select_and_show(TMain_Form& f, forms::TComboBox* TMain_Form::*list) {
+  store_picked(f, list);
   f.show_params();
 }
 
@@ -106,13 +107,15 @@ void TMain_Form::pagecontrol1Change(TObject*) { adapt_form(); }
 
 // The whole register: bits above the two decimal bits are cleared. Raw flow values keep their
 // digits and only move the decimal point.
-void TMain_Form::cmb_decpChange(TObject*) { select_and_show(*this, 2014, cmb_decp); }
+void TMain_Form::cmb_decpChange(TObject*) { select_and_show(*this, &TMain_Form::cmb_decp); }
 
 // Registers 2041: time unit of the flow; 2021: speed unit of type 3 (m/s, mm/s, ft/s); 2067:
 // temperature unit (°C, °F).
-void TMain_Form::cmb_imp_pChange(TObject*) { select_and_show(*this, 2041, cmb_imp_p); }
-void TMain_Form::cmb_unit_spChange(TObject*) { select_and_show(*this, 2021, cmb_unit_sp); }
-void TMain_Form::cmb_unit_tempChange(TObject*) { select_and_show(*this, 2067, cmb_unit_temp); }
+void TMain_Form::cmb_imp_pChange(TObject*) { select_and_show(*this, &TMain_Form::cmb_imp_p); }
+void TMain_Form::cmb_unit_spChange(TObject*) { select_and_show(*this, &TMain_Form::cmb_unit_sp); }
+void TMain_Form::cmb_unit_tempChange(TObject*) {
+  select_and_show(*this, &TMain_Form::cmb_unit_temp);
+}
 
 // Only the image; the unit gets the factor with the next program command.
 void TMain_Form::cmd_reset_acClick(TObject*) {

@@ -57,9 +57,9 @@ TEST_F(BindingsTest, EachControlHasOneRow) {
   EXPECT_GT(seen.size(), 100u);
 }
 
-// The read-back names the registers of the selections once more: each stores its selection where
-// the refresh took it from, less the offset the refresh added. The decimals, speed-unit and
-// temperature-unit lists store themselves when picked and are not read back.
+// The read-back and the refresh take a list's register from the same row: each selection is
+// stored where the refresh took it from, less the offset the refresh added. The decimals,
+// speed-unit and temperature-unit lists store themselves when picked and are not read back.
 TEST_F(BindingsTest, ReadBackStoresEachSelectionInTheRegisterItsRefreshShows) {
   const std::set<std::string> picked_only = {"cmb_decp", "cmb_unit_sp", "cmb_unit_temp"};
   for (const Binding& b : main_form::bindings()) {
@@ -73,7 +73,10 @@ TEST_F(BindingsTest, ReadBackStoresEachSelectionInTheRegisterItsRefreshShows) {
   for (const Binding& b : main_form::bindings()) {
     if (b.show != Show::index) continue;
     const forms::TComboBox* c = f->*std::get<Combo>(b.control);
-    if (picked_only.count(c->name())) continue;
+    if (picked_only.count(c->name())) {
+      EXPECT_EQ(b.store, main_form::Store::picked) << c->name();
+      continue;
+    }
     ASSERT_EQ(c->item_index(), 1) << c->name();
     EXPECT_EQ(R(b.reg), 1 - b.offset) << c->name();
     ++checked;
