@@ -123,11 +123,6 @@ std::string enter_scaled(const std::string& text, int index, int decimals, std::
   return format_scaled(regs[index], decimals);
 }
 
-std::string enter_scaled_copy(const std::string& text, int index, int decimals, std::int32_t min,
-                              std::int32_t max, bool to_param) {
-  return enter_scaled(text, index, decimals, min, max, to_param);
-}
-
 std::string enter_scaled32(const std::string& text, int index, int decimals, std::int32_t min,
                            std::int32_t max, bool to_param) {
   reg_image& regs = image_for(to_param);

@@ -12,8 +12,8 @@ namespace dp_util {
 // register values, implied decimals included.
 std::string enter_scaled(const std::string& text, int index, int decimals, std::int32_t min,
                          std::int32_t max, bool to_param);
-std::string enter_scaled_copy(const std::string& text, int index, int decimals, std::int32_t min,
-                              std::int32_t max, bool to_param);
+// A second name of enter_scaled, the one the roping factor field uses.
+inline constexpr auto& enter_scaled_copy = enter_scaled;
 // A register pair at index (low) and index+1 (high).
 std::string enter_scaled32(const std::string& text, int index, int decimals, std::int32_t min,
                            std::int32_t max, bool to_param);
