@@ -4,12 +4,12 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "link_fixture.h"
 #include "platform/serial/serial.h"
+#include "support/link_timing.h"
 #include "support/scratch.h"
 
 namespace {
@@ -74,12 +74,6 @@ TEST_F(PtyLink, PortHeldByAnotherProgramCannotBeOpened) {
   port_handle = held;
 }
 
-std::string pid_line(long pid) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%10ld\n", pid);
-  return text;
-}
-
 // The UUCP lock file that terminal programs make: LCK.. and the device's name, the owner's PID in
 // ten characters and a newline.
 TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
@@ -99,17 +93,17 @@ TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
   // This PID on a lock of no port open here: an earlier process that had it.
   for (const Case& c :
        {Case{getppid(), false}, Case{ended, true}, Case{0, true}, Case{getpid(), true}}) {
-    { std::ofstream(lock) << pid_line(c.owner); }
+    { std::ofstream(lock) << sim::lock_text(c.owner); }
     serial_init();
     serial_port_index = 1;
     serial_baud = 9600;
     EXPECT_EQ(open_port(), c.opens) << "owner " << c.owner;
     EXPECT_EQ(port_handle != -1, c.opens) << "owner " << c.owner;
     if (!c.opens) {
-      EXPECT_EQ(support::slurp(lock), pid_line(c.owner)) << "another program's lock stays";
+      EXPECT_EQ(support::slurp(lock), sim::lock_text(c.owner)) << "another program's lock stays";
       continue;
     }
-    EXPECT_EQ(support::slurp(lock), pid_line(getpid()));
+    EXPECT_EQ(support::slurp(lock), sim::lock_text(getpid()));
     close_port();
     EXPECT_FALSE(std::filesystem::exists(lock)) << "closing removes the lock";
   }
@@ -118,9 +112,52 @@ TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
   serial_init();
   serial_port_index = 1;
   ASSERT_TRUE(open_port());
-  EXPECT_EQ(support::slurp(lock), pid_line(getpid()));
+  EXPECT_EQ(support::slurp(lock), sim::lock_text(getpid()));
   close_port();
   EXPECT_FALSE(std::filesystem::exists(lock));
+}
+
+// The port map's entry names the device when the port is chosen. The unit on it goes away, and its
+// entry with it (as the simulated unit's program removes its entry) or the entry is made anew for
+// another unit (ln -sf leaves a moment without one): the lost port is opened again on the device
+// it was opened on only, never on what the entry names later, until the port is chosen again.
+TEST(SerialPort, LostPortIsOpenedOnlyOnTheDeviceItWasOpenedOn) {
+  enum class Entry { removed, repointed, removed_then_repointed };
+  for (Entry e : {Entry::removed, Entry::repointed, Entry::removed_then_repointed}) {
+    const int at = static_cast<int>(e);
+    sim::PortMapDir ports;
+    sim::Unit first, other;
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(other.start());
+    ASSERT_TRUE(first.link_as_com(ports.path(), 5));
+    support::SkippingClock line_clock{
+        [&] { return support::unit_quiet(first) && support::unit_quiet(other); }};
+    serial_init();
+    serial_port_index = 4;
+    serial_baud = 9600;
+    ASSERT_TRUE(open_port());
+    std::vector<std::int32_t> live(1, 0);
+    ASSERT_EQ(modbus_read_once(1, 1000, 1, live.data()), link_ok);
+    first.vanish();
+    if (e != Entry::repointed) std::filesystem::remove(ports.path() + "/COM5");
+    if (e == Entry::removed_then_repointed) {
+      EXPECT_EQ(modbus_read_once(1, 1000, 1, live.data()), link_timeout) << at;
+    }
+    if (e != Entry::removed) {
+      ASSERT_TRUE(other.link_as_com(ports.path(), 5));
+    }
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(modbus_read_once(1, 1000, 1, live.data()), link_timeout) << at << " read " << k;
+    }
+    EXPECT_TRUE(other.requests().empty()) << at << ": the other unit was asked";
+    if (e != Entry::removed) {
+      // Chosen again, as the COM list does: the entry is looked at anew.
+      ASSERT_TRUE(open_port()) << at;
+      EXPECT_EQ(modbus_read_once(1, 1000, 1, live.data()), link_ok) << at;
+      EXPECT_EQ(other.requests().size(), 1u) << at;
+    }
+    close_port();
+  }
 }
 
 TEST_F(PtyLink, ReopenWithAnotherBaudRateClosesTheOldHandleFirst) {
