@@ -1,5 +1,7 @@
 #include "core/serial_if/port.h"
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 
 #include "link_fixture.h"
 #include "platform/serial/serial.h"
+#include "support/child.h"
 #include "support/link_timing.h"
 #include "support/scratch.h"
 
@@ -158,6 +161,40 @@ TEST(SerialPort, LostPortIsOpenedOnlyOnTheDeviceItWasOpenedOn) {
     }
     close_port();
   }
+}
+
+// Without an entry, COM 1 is /dev/ttyS0. Here another unit is on /dev/ttyS0 (mounted over it in a
+// mount namespace of a child process, which needs root): when the entry of the chosen unit goes,
+// the lost port is not opened on /dev/ttyS0.
+TEST(SerialPort, LostPortIsNotOpenedOnTheBuiltInDeviceWhenItsEntryGoes) {
+  if (geteuid() != 0 || !std::filesystem::exists("/dev/ttyS0"))
+    GTEST_SKIP() << "needs root and /dev/ttyS0";
+  sim::PortMapDir ports;
+  const int result = support::run_in_child(
+      [&] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
+          return 77;
+        sim::Unit first, other;
+        if (!first.start() || !other.start() || !first.link_as_com(ports.path(), 1)) return 2;
+        if (mount(other.slave_path().c_str(), "/dev/ttyS0", nullptr, MS_BIND, nullptr) != 0)
+          return 77;
+        support::SkippingClock line_clock{
+            [&] { return support::unit_quiet(first) && support::unit_quiet(other); }};
+        serial_init();
+        serial_port_index = 0;
+        serial_baud = 9600;
+        std::vector<std::int32_t> live(1, 0);
+        if (!open_port() || modbus_read_once(1, 1000, 1, live.data()) != link_ok) return 3;
+        first.vanish();
+        std::filesystem::remove(ports.path() + "/COM1");
+        for (int k = 0; k < 2; ++k)
+          if (modbus_read_once(1, 1000, 1, live.data()) != link_timeout) return 4;
+        close_port();
+        return other.requests().empty() ? 0 : 5;
+      },
+      false, 10000);
+  if (result == 77) GTEST_SKIP() << "no mount namespace";
+  EXPECT_EQ(result, 0) << "4: the unit on /dev/ttyS0 answered, 5: it was asked";
 }
 
 TEST_F(PtyLink, ReopenWithAnotherBaudRateClosesTheOldHandleFirst) {
