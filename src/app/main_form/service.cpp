@@ -82,8 +82,9 @@ void TMain_Form::cmd_execClick() {
   // The port is released while the program runs, so that program may use it.
   if (serial_if::port_handle != -1) serial_if::close_port();
   run_program(exec_file_name, {}, "", true);
-  // Reopened with the settings in force; port_open and the buttons stay as they were.
-  serial_if::open_port();
+  // Reopened on its device with the settings in force; port_open and the buttons stay as they
+  // were.
+  serial_if::reopen_port();
 }
 
 void TMain_Form::cmd_open_execClick() {

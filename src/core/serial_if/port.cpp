@@ -1,6 +1,7 @@
 #include "core/serial_if/port.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/serial_if/context.h"
 #include "platform/serial/serial.h"
@@ -16,7 +17,11 @@ std::array<std::uint8_t, queue_size> tx_buffer{};
 bool port_lost = false;
 
 namespace {
-bool port_chosen = false;  // opened by open_port and not closed by close_port since
+bool port_chosen = false;  // opened by open_port or reopen_port and not closed by close_port since
+// The device COM serial_port_index+1 named when open_port chose it. A reopen goes there only: the
+// port map's entry may be gone or lead elsewhere by then (re-pointed, or the unit stopped), and the
+// program must not talk to, or program, another unit than the one chosen.
+std::string port_device;
 }  // namespace
 
 void serial_init() {
@@ -26,14 +31,21 @@ void serial_init() {
   port_handle = -1;
   port_chosen = false;
   port_lost = false;
+  port_device.clear();
 }
 
 bool open_port() {
+  port_device = serial::device_path(serial_port_index + 1);
+  return reopen_port();
+}
+
+bool reopen_port() {
   if (port_handle != -1) {
     serial::close_fd(port_handle);
     port_handle = -1;
   }
-  serial::OpenResult r = serial::open_com(serial_port_index + 1, serial_baud);
+  serial::OpenResult r;
+  if (!port_device.empty()) r = serial::open_device(port_device, serial_baud);
   port_handle = r.fd;
   port_chosen = true;
   port_lost = r.fd == -1;
@@ -43,7 +55,7 @@ bool open_port() {
 bool port_in_use() { return port_handle != -1 || (port_chosen && port_lost); }
 
 void reopen_if_lost() {
-  if (port_chosen && port_lost) open_port();
+  if (port_chosen && port_lost) reopen_port();
 }
 
 std::int32_t rx_waiting(int handle) {
@@ -98,7 +110,7 @@ bool purge_port() {
 }
 
 void purge_or_reopen() {
-  if (!purge_port()) open_port();
+  if (!purge_port()) reopen_port();
 }
 
 void close_port() {

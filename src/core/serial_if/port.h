@@ -22,13 +22,17 @@ extern std::array<std::uint8_t, queue_size> tx_buffer;
 extern bool port_lost;
 
 void serial_init();
-// Closes any open port, then opens and configures COM serial_port_index+1 at serial_baud.
-// False with port_handle -1 when the port is missing or held elsewhere; false with the handle
-// kept when the line settings could not be applied.
+// Chooses the port: closes any open port, then opens and configures the device that COM
+// serial_port_index+1 names now at serial_baud. False with port_handle -1 when the port is
+// missing or held elsewhere; false with the handle kept when the line settings could not be
+// applied.
 bool open_port();
+// The same on the device the port was chosen on, whatever the port map names now; a device that
+// is gone fails as a missing one.
+bool reopen_port();
 // True while a port is open or one that was chosen is to be opened again.
 bool port_in_use();
-// Opens the chosen port again when it was lost.
+// Opens the chosen port's device again when the port was lost.
 void reopen_if_lost();
 // Bytes in the driver's input queue; -1 when handle is -1.
 std::int32_t rx_waiting(int handle);

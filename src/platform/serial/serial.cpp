@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 namespace serial {
@@ -42,11 +43,15 @@ std::string lock_path(const std::string& device) {
 }
 
 std::string device_path(int com_number) {
-  std::string entry = port_map_dir() + "/COM" + std::to_string(com_number);
-  // A dangling link is still the mapping: opening it fails as a missing device should.
+  const std::string dir = port_map_dir();
+  const std::string entry = dir + "/COM" + std::to_string(com_number);
   struct stat st {};
-  if (lstat(entry.c_str(), &st) == 0) return entry;
-  return "/dev/ttyS" + std::to_string(com_number - 1);
+  if (lstat(entry.c_str(), &st) != 0) return "/dev/ttyS" + std::to_string(com_number - 1);
+  // A dangling link is still the mapping: opening it fails as a missing device should.
+  std::error_code ec;
+  const std::filesystem::path target = std::filesystem::read_symlink(entry, ec);
+  if (ec || target.empty()) return entry;
+  return target.is_absolute() ? target.string() : dir + "/" + target.string();
 }
 
 namespace {
@@ -73,69 +78,133 @@ bool same_but_parity(const termios& a, const termios& b) {
   return cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
 }
 
-// What open_com knows of each port it opened.
+// A lock file this program made: its name and the file it made there.
+struct OwnLock {
+  std::string path;  // empty: none
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+
+// Removes the lock only while its name still holds the file this program made.
+void remove_lock(const OwnLock& own) {
+  struct stat st {};
+  if (own.path.empty() || lstat(own.path.c_str(), &st) != 0) return;
+  if (st.st_dev == own.dev && st.st_ino == own.ino) unlink(own.path.c_str());
+}
+
+// What open_device knows of each port it opened.
 struct PortInfo {
   bool terminal = false;
-  std::string lock;  // the UUCP lock file this program made for it; empty: none
+  OwnLock lock;
 };
 std::map<int, PortInfo> ports;
 
-enum class LockResult { taken, held, unavailable };
+enum class LockResult { taken, held, unavailable, again };
 
-// The PID in a UUCP lock file: ten characters and a newline, or the binary form of old systems.
-long lock_owner(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return -1;
-  char buf[32] = {};
-  ssize_t n = ::read(fd, buf, sizeof buf - 1);
-  ::close(fd);
-  if (n == 4) {
-    std::int32_t pid;
-    std::memcpy(&pid, buf, sizeof pid);
-    return pid;
+// The PID in a UUCP lock file's text: ASCII digits of any length with blanks or a newline around
+// them (ten characters and a newline, as most programs write it), else the four bytes of a binary
+// PID, as old systems write it; 0 for anything else.
+long lock_pid(const char* text, ssize_t n) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  ssize_t from = 0, to = n;
+  while (from < to && blank(text[from])) ++from;
+  while (to > from && blank(text[to - 1])) --to;
+  bool digits = from < to;
+  long pid = 0;
+  for (ssize_t i = from; i < to && digits; ++i) {
+    digits = text[i] >= '0' && text[i] <= '9';
+    if (digits && pid <= INT_MAX) pid = pid * 10 + (text[i] - '0');
   }
-  if (n <= 0) return 0;
-  return std::strtol(buf, nullptr, 10);
+  if (digits) return pid;
+  if (n != 4) return 0;
+  std::int32_t binary;
+  std::memcpy(&binary, text, sizeof binary);
+  return binary;
 }
 
 bool process_alive(long pid) {
   return pid > 0 && pid <= INT_MAX && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
+// flock on the lock file, waited for a little: the programs that judge the same lock hold it only
+// for that. A program that keeps it longer holds the lock.
+bool flock_lock_file(int fd) {
+  for (int tries = 0; tries < 500; ++tries) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    pause_us(1000);
+  }
+  return false;
+}
+
+// Judges the lock file at `lock` under its flock and, when its owner no longer runs, replaces it
+// by renaming the private file `mine` over it: of the programs that judge one stale lock, one
+// replaces it, and what it replaces is the very file it judged. The owner is read without waiting
+// and only from a regular file, never through a link: anyone may make things in the lock folder.
+LockResult take_over(const std::string& lock, const std::string& mine, const OwnLock& made) {
+  const int fd = ::open(lock.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return LockResult::again;
+    return errno == ELOOP ? LockResult::unavailable : LockResult::held;
+  }
+  LockResult r = LockResult::held;
+  struct stat st {};
+  struct stat now {};
+  char text[64];
+  ssize_t n = -1;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    r = LockResult::unavailable;
+  } else if (!flock_lock_file(fd)) {
+    r = LockResult::held;
+  } else if (lstat(lock.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
+    r = LockResult::again;  // replaced or removed while the flock was awaited
+  } else if ((n = pread(fd, text, sizeof text, 0)) >= 0) {
+    // A file that fills the buffer is longer than any lock text.
+    const long owner = lock_pid(text, n == sizeof text ? 0 : n);
+    // This PID on a lock that no open port of this run made: left by an earlier process.
+    const bool ours_open = std::any_of(ports.begin(), ports.end(),
+                                       [&](const auto& p) { return p.second.lock.path == lock; });
+    if (owner == getpid() ? ours_open : process_alive(owner)) {
+      r = LockResult::held;
+    } else if (rename(mine.c_str(), lock.c_str()) != 0) {
+      r = LockResult::unavailable;
+    } else {
+      r = lstat(lock.c_str(), &now) == 0 && now.st_dev == made.dev && now.st_ino == made.ino
+              ? LockResult::taken
+              : LockResult::held;
+    }
+  }
+  ::close(fd);
+  return r;
+}
+
 // Makes the lock file complete under a private name, then links it in: a lock is never seen
 // half written. A lock of a process that no longer runs is stale and taken over.
-LockResult take_lock(const std::string& lock) {
+LockResult take_lock(OwnLock& own) {
+  const std::string& lock = own.path;
   std::string dir = lock.substr(0, lock.rfind('/'));
   std::string tmp = dir + "/LTMP." + std::to_string(getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  unlink(tmp.c_str());  // left by an earlier process of this PID
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return LockResult::unavailable;
   char text[16];
   int len = std::snprintf(text, sizeof text, "%10ld\n", static_cast<long>(getpid()));
-  bool written = ::write(fd, text, static_cast<size_t>(len)) == len;
+  struct stat st {};
+  bool written = ::write(fd, text, static_cast<size_t>(len)) == len && fstat(fd, &st) == 0;
   ::close(fd);
-  if (!written) {
-    unlink(tmp.c_str());
-    return LockResult::unavailable;
-  }
-  LockResult r = LockResult::held;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    if (link(tmp.c_str(), lock.c_str()) == 0) {
+  own.dev = st.st_dev;
+  own.ino = st.st_ino;
+  LockResult r = written ? LockResult::again : LockResult::unavailable;
+  for (int attempt = 0; attempt < 5 && r == LockResult::again; ++attempt) {
+    if (link(tmp.c_str(), lock.c_str()) == 0)
       r = LockResult::taken;
-      break;
-    }
-    if (errno != EEXIST) {
+    else if (errno != EEXIST)
       r = LockResult::unavailable;
-      break;
-    }
-    long owner = lock_owner(lock);
-    // This PID on a lock that no open port of this run made: left by an earlier process.
-    bool ours_open = std::any_of(ports.begin(), ports.end(),
-                                 [&](const auto& p) { return p.second.lock == lock; });
-    if (owner == getpid() ? ours_open : process_alive(owner)) break;
-    unlink(lock.c_str());
+    else
+      r = take_over(lock, tmp, own);
   }
   unlink(tmp.c_str());
-  return r;
+  return r == LockResult::again ? LockResult::held : r;
 }
 
 }  // namespace
@@ -161,24 +230,22 @@ bool configure(int fd, int baud) {
   return same_but_parity(t, got);
 }
 
-OpenResult open_com(int com_number, int baud) {
+OpenResult open_device(const std::string& device, int baud) {
   OpenResult r;
-  if (com_number < 1) return r;
-  std::string path = device_path(com_number);
   // The lock file is named after the device itself, whatever links lead to it.
-  char* real = realpath(path.c_str(), nullptr);
+  char* real = realpath(device.c_str(), nullptr);
   if (!real) return r;
-  std::string lock = lock_path(real);
+  OwnLock lock{lock_path(real)};
   std::free(real);
   LockResult locked = take_lock(lock);
   if (locked == LockResult::held) return r;
-  if (locked != LockResult::taken) lock.clear();
+  if (locked != LockResult::taken) lock = OwnLock{};
   auto give_up = [&](int fd) {
     if (fd >= 0) ::close(fd);
-    if (!lock.empty()) unlink(lock.c_str());
+    remove_lock(lock);
     return r;
   };
-  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return give_up(-1);
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) return give_up(fd);
   PortInfo info{isatty(fd) == 1, lock};
@@ -192,12 +259,17 @@ OpenResult open_com(int com_number, int baud) {
   return r;
 }
 
+OpenResult open_com(int com_number, int baud) {
+  if (com_number < 1) return {};
+  return open_device(device_path(com_number), baud);
+}
+
 void close_fd(int fd) {
   if (fd < 0) return;
   auto it = ports.find(fd);
   if (it != ports.end()) {
     if (it->second.terminal) ioctl(fd, TIOCNXCL);
-    if (!it->second.lock.empty()) unlink(it->second.lock.c_str());
+    remove_lock(it->second.lock);
     ports.erase(it);
   } else if (isatty(fd)) {
     ioctl(fd, TIOCNXCL);

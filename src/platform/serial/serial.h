@@ -16,7 +16,8 @@ std::string port_map_dir();
 std::string lock_dir();
 // The lock file of a device: LCK.. and the device's own name, as LCK..ttyUSB0.
 std::string lock_path(const std::string& device);
-// Device path of COM n, n >= 1.
+// The device COM n names now, n >= 1: the target of its port-map entry (a relative one taken
+// from the map's folder), the entry itself when it is not a link, else /dev/ttyS<n-1>.
 std::string device_path(int com_number);
 
 struct OpenResult {
@@ -24,10 +25,13 @@ struct OpenResult {
   bool configured = false;  // line settings applied; false leaves fd open but unconfigured
 };
 
-// Opens COM n for reading and writing, non-blocking and exclusive (the UUCP lock file with this
+// Opens a device for reading and writing, non-blocking and exclusive (the UUCP lock file with this
 // process's PID, flock and TIOCEXCL), raw, 8 data bits, even parity, one stop bit, no flow
-// control, at the given baud rate. A lock file of a running process refuses the port; one of a
-// process that has ended is taken over; where no lock file can be made, the other two hold.
+// control, at the given baud rate. A lock file of a running process refuses the port, and so does
+// one that cannot be read; one of a process that has ended is taken over; where no lock file can
+// be made, or something other than a file has its name, the other two hold.
+OpenResult open_device(const std::string& device, int baud);
+// open_device on the device COM n names now.
 OpenResult open_com(int com_number, int baud);
 // Applies the line settings to an open device. Pseudo-terminals keep 8 bits without parity;
 // a read-back that differs only there counts as applied.

@@ -1,15 +1,18 @@
 #include "core/serial_if/port.h"
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "link_fixture.h"
 #include "platform/serial/serial.h"
+#include "support/child.h"
+#include "support/link_timing.h"
 #include "support/scratch.h"
 
 namespace {
@@ -74,12 +77,6 @@ TEST_F(PtyLink, PortHeldByAnotherProgramCannotBeOpened) {
   port_handle = held;
 }
 
-std::string pid_line(long pid) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%10ld\n", pid);
-  return text;
-}
-
 // The UUCP lock file that terminal programs make: LCK.. and the device's name, the owner's PID in
 // ten characters and a newline.
 TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
@@ -99,17 +96,17 @@ TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
   // This PID on a lock of no port open here: an earlier process that had it.
   for (const Case& c :
        {Case{getppid(), false}, Case{ended, true}, Case{0, true}, Case{getpid(), true}}) {
-    { std::ofstream(lock) << pid_line(c.owner); }
+    { std::ofstream(lock) << sim::lock_text(c.owner); }
     serial_init();
     serial_port_index = 1;
     serial_baud = 9600;
     EXPECT_EQ(open_port(), c.opens) << "owner " << c.owner;
     EXPECT_EQ(port_handle != -1, c.opens) << "owner " << c.owner;
     if (!c.opens) {
-      EXPECT_EQ(support::slurp(lock), pid_line(c.owner)) << "another program's lock stays";
+      EXPECT_EQ(support::slurp(lock), sim::lock_text(c.owner)) << "another program's lock stays";
       continue;
     }
-    EXPECT_EQ(support::slurp(lock), pid_line(getpid()));
+    EXPECT_EQ(support::slurp(lock), sim::lock_text(getpid()));
     close_port();
     EXPECT_FALSE(std::filesystem::exists(lock)) << "closing removes the lock";
   }
@@ -118,9 +115,86 @@ TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
   serial_init();
   serial_port_index = 1;
   ASSERT_TRUE(open_port());
-  EXPECT_EQ(support::slurp(lock), pid_line(getpid()));
+  EXPECT_EQ(support::slurp(lock), sim::lock_text(getpid()));
   close_port();
   EXPECT_FALSE(std::filesystem::exists(lock));
+}
+
+// The port map's entry names the device when the port is chosen. The unit on it goes away, and its
+// entry with it (as the simulated unit's program removes its entry) or the entry is made anew for
+// another unit (ln -sf leaves a moment without one): the lost port is opened again on the device
+// it was opened on only, never on what the entry names later, until the port is chosen again.
+TEST(SerialPort, LostPortIsOpenedOnlyOnTheDeviceItWasOpenedOn) {
+  enum class Entry { removed, repointed, removed_then_repointed };
+  for (Entry e : {Entry::removed, Entry::repointed, Entry::removed_then_repointed}) {
+    const int at = static_cast<int>(e);
+    sim::PortMapDir ports;
+    sim::Unit first, other;
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(other.start());
+    ASSERT_TRUE(first.link_as_com(ports.path(), 5));
+    support::SkippingClock line_clock{
+        [&] { return support::unit_quiet(first) && support::unit_quiet(other); }};
+    serial_init();
+    serial_port_index = 4;
+    serial_baud = 9600;
+    ASSERT_TRUE(open_port());
+    std::vector<std::int32_t> live(1, 0);
+    ASSERT_EQ(modbus_read_once(1, 1000, 1, live.data()), link_ok);
+    first.vanish();
+    if (e != Entry::repointed) std::filesystem::remove(ports.path() + "/COM5");
+    if (e == Entry::removed_then_repointed) {
+      EXPECT_EQ(modbus_read_once(1, 1000, 1, live.data()), link_timeout) << at;
+    }
+    if (e != Entry::removed) {
+      ASSERT_TRUE(other.link_as_com(ports.path(), 5));
+    }
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(modbus_read_once(1, 1000, 1, live.data()), link_timeout) << at << " read " << k;
+    }
+    EXPECT_TRUE(other.requests().empty()) << at << ": the other unit was asked";
+    if (e != Entry::removed) {
+      // Chosen again, as the COM list does: the entry is looked at anew.
+      ASSERT_TRUE(open_port()) << at;
+      EXPECT_EQ(modbus_read_once(1, 1000, 1, live.data()), link_ok) << at;
+      EXPECT_EQ(other.requests().size(), 1u) << at;
+    }
+    close_port();
+  }
+}
+
+// Without an entry, COM 1 is /dev/ttyS0. Here another unit is on /dev/ttyS0 (mounted over it in a
+// mount namespace of a child process, which needs root): when the entry of the chosen unit goes,
+// the lost port is not opened on /dev/ttyS0.
+TEST(SerialPort, LostPortIsNotOpenedOnTheBuiltInDeviceWhenItsEntryGoes) {
+  if (geteuid() != 0 || !std::filesystem::exists("/dev/ttyS0"))
+    GTEST_SKIP() << "needs root and /dev/ttyS0";
+  sim::PortMapDir ports;
+  const int result = support::run_in_child(
+      [&] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
+          return 77;
+        sim::Unit first, other;
+        if (!first.start() || !other.start() || !first.link_as_com(ports.path(), 1)) return 2;
+        if (mount(other.slave_path().c_str(), "/dev/ttyS0", nullptr, MS_BIND, nullptr) != 0)
+          return 77;
+        support::SkippingClock line_clock{
+            [&] { return support::unit_quiet(first) && support::unit_quiet(other); }};
+        serial_init();
+        serial_port_index = 0;
+        serial_baud = 9600;
+        std::vector<std::int32_t> live(1, 0);
+        if (!open_port() || modbus_read_once(1, 1000, 1, live.data()) != link_ok) return 3;
+        first.vanish();
+        std::filesystem::remove(ports.path() + "/COM1");
+        for (int k = 0; k < 2; ++k)
+          if (modbus_read_once(1, 1000, 1, live.data()) != link_timeout) return 4;
+        close_port();
+        return other.requests().empty() ? 0 : 5;
+      },
+      false, 10000);
+  if (result == 77) GTEST_SKIP() << "no mount namespace";
+  EXPECT_EQ(result, 0) << "4: the unit on /dev/ttyS0 answered, 5: it was asked";
 }
 
 TEST_F(PtyLink, ReopenWithAnotherBaudRateClosesTheOldHandleFirst) {

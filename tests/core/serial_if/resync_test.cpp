@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/main_form/main_form.h"
 #include "core/image/shared.h"
@@ -126,6 +127,12 @@ TEST_F(Resync, FailedReadLeavesParameterAndCalibrationImagesAsBeforeIt) {
 
 TEST_F(Resync, LostPortIsOpenedAgainOnceTheDeviceIsBack) {
   support::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 20};
+  // The COM entry names the adapter by a name of its own, as /dev/serial/by-id does, which is
+  // made anew for the adapter's device whenever it comes back.
+  const std::string adapter = ports.path() + "/by-id-adapter";
+  ASSERT_TRUE(sim::link_com(ports.path(), link_test::com_number, adapter));
+  std::filesystem::create_symlink(unit.slave_path(), adapter);
+  ASSERT_TRUE(open_port());
   ASSERT_TRUE(read_device(1));
   unit.vanish();
   std::int64_t t0 = rtl::get_tick_count();
@@ -134,7 +141,9 @@ TEST_F(Resync, LostPortIsOpenedAgainOnceTheDeviceIsBack) {
   ASSERT_EQ(app.backend.boxes.size(), 1u);
   EXPECT_EQ(app.backend.boxes[0].text, vkd_messages::msg_table.msg_timeout);
   ASSERT_TRUE(unit.come_back());
-  // The same COM entry, a new device behind it: the next poll and the next read work.
+  std::filesystem::remove(adapter);
+  std::filesystem::create_symlink(unit.slave_path(), adapter);
+  // The adapter's name leads to its new device: the next poll and the next read work.
   std::vector<std::int32_t> live(125, 0);
   EXPECT_EQ(modbus_read_once(1, 1000, 125, live.data()), link_ok);
   EXPECT_EQ(live[0], 555);

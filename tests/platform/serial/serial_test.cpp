@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "raw_pty.h"
+#include "support/child.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -31,8 +38,14 @@ TEST(PortMap, EntryWinsElseTheBuiltInDevice) {
   std::filesystem::create_symlink("/dev/null", dir.path() + "/COM3");
   // A link to a device that is gone is still the mapping.
   std::filesystem::create_symlink("/dev/does-not-exist", dir.path() + "/COM4");
-  EXPECT_EQ(serial::device_path(3), dir.path() + "/COM3");
-  EXPECT_EQ(serial::device_path(4), dir.path() + "/COM4");
+  // The device is what the entry names, not the entry: a port stays on it whatever the entry
+  // names later.
+  std::filesystem::create_symlink("by-id/adapter", dir.path() + "/COM5");
+  { std::ofstream(dir.path() + "/COM6"); }
+  EXPECT_EQ(serial::device_path(3), "/dev/null");
+  EXPECT_EQ(serial::device_path(4), "/dev/does-not-exist");
+  EXPECT_EQ(serial::device_path(5), dir.path() + "/by-id/adapter");
+  EXPECT_EQ(serial::device_path(6), dir.path() + "/COM6");
   EXPECT_EQ(serial::device_path(1), "/dev/ttyS0");
   EXPECT_EQ(serial::device_path(12), "/dev/ttyS11");
   EXPECT_EQ(serial::open_com(4, 9600).fd, -1);
@@ -118,6 +131,152 @@ TEST(Queues, CountsReadsAndPurge) {
   serial::close_fd(r.fd);
   EXPECT_EQ(serial::in_queue(-1), -1);
   EXPECT_EQ(serial::out_queue(-1), -1);
+}
+
+// A plain file as the device of COM n: it opens and takes the port's flock like a line, and its
+// lock file is LCK..<name>.
+std::string plain_device(const sim::PortMapDir& dir, int com_number, const std::string& name) {
+  const std::string device = dir.path() + "/" + name;
+  { std::ofstream(device) << ""; }
+  std::filesystem::create_symlink(device, dir.path() + "/COM" + std::to_string(com_number));
+  return dir.lock_dir() + "/LCK.." + name;
+}
+
+std::string binary_pid(std::int32_t pid) {
+  std::string bytes(sizeof pid, '\0');
+  std::memcpy(bytes.data(), &pid, sizeof pid);
+  return bytes;
+}
+
+pid_t ended_process() {
+  const pid_t p = fork();
+  if (p == 0) _exit(0);
+  waitpid(p, nullptr, 0);
+  return p;
+}
+
+// Anyone may make things in the lock folder. What is not a regular file is no program's lock: it
+// is neither waited for, read through, nor removed, and the port opens under its flock and
+// exclusive mode alone.
+TEST(LockFile, NameTakenByWhatIsNotAFileIsNeitherWaitedForNorRemoved) {
+  sim::PortMapDir dir;
+  const std::string lock = plain_device(dir, 7, "line7");
+  { std::ofstream(dir.path() + "/held") << sim::lock_text(1); }
+  struct Case {
+    const char* what;
+    std::filesystem::file_type type;
+  };
+  for (const Case& c : {Case{"fifo", std::filesystem::file_type::fifo},
+                        Case{"folder", std::filesystem::file_type::directory},
+                        Case{"link", std::filesystem::file_type::symlink}}) {
+    std::filesystem::remove_all(lock);
+    if (c.type == std::filesystem::file_type::fifo) {
+      ASSERT_EQ(mkfifo(lock.c_str(), 0666), 0);
+    }
+    if (c.type == std::filesystem::file_type::directory) std::filesystem::create_directory(lock);
+    if (c.type == std::filesystem::file_type::symlink)
+      std::filesystem::create_symlink(dir.path() + "/held", lock);
+    const int opened = support::run_in_child([] {
+      serial::OpenResult r = serial::open_com(7, 9600);
+      if (r.fd < 0) return 1;
+      serial::close_fd(r.fd);
+      return 0;
+    });
+    EXPECT_EQ(opened, 0) << c.what << ": the port did not open in time";
+    EXPECT_EQ(std::filesystem::symlink_status(lock).type(), c.type) << c.what;
+  }
+}
+
+// The PID in a lock file as programs write it: in ASCII of any length, with or without blanks
+// and a newline, or as four binary bytes. PID 1 always runs.
+TEST(LockFile, OwnerIsReadInEveryFormProgramsWrite) {
+  sim::PortMapDir dir;
+  const std::string lock = plain_device(dir, 3, "line3");
+  const std::string dead = std::to_string(ended_process());
+  struct Case {
+    std::string content;
+    bool opens;
+  };
+  const Case cases[] = {
+      {sim::lock_text(1), false},
+      {"1\n", false},
+      {"1", false},
+      {"  1\n", false},  // four bytes, yet no binary PID
+      {"001\n", false},
+      {"   1", false},
+      {"\t1\r\n", false},
+      {binary_pid(1), false},
+      {sim::lock_text(std::stol(dead)), true},
+      {dead + "\n", true},
+      {binary_pid(static_cast<std::int32_t>(std::stol(dead))), true},
+      {"", true},
+  };
+  for (const Case& c : cases) {
+    { std::ofstream(lock, std::ios::binary) << c.content; }
+    serial::OpenResult r = serial::open_com(3, 9600);
+    EXPECT_EQ(r.fd >= 0, c.opens) << "lock holding \"" << c.content << "\"";
+    if (r.fd < 0) {
+      EXPECT_EQ(support::slurp(lock), c.content) << "another program's lock stays";
+      continue;
+    }
+    EXPECT_EQ(support::slurp(lock), sim::lock_text(getpid()));
+    serial::close_fd(r.fd);
+    EXPECT_FALSE(std::filesystem::exists(lock)) << "closing removes the lock";
+  }
+}
+
+// Twenty programs start at once on a port whose lock an ended program left. Exactly one of them
+// gets the port, and while it holds it the lock file holds its PID: no other program removed or
+// replaced that lock after it was made.
+TEST(LockFile, ProgramsRacingForAStaleLockLeaveOneHolderAndItsLock) {
+  sim::PortMapDir dir;
+  const std::string lock = plain_device(dir, 9, "line9");
+  constexpr int programs = 20;
+  struct Outcome {
+    pid_t pid;
+    bool holds;
+  };
+  for (int round = 0; round < 30; ++round) {
+    { std::ofstream(lock) << sim::lock_text(ended_process()); }
+    int go[2], told[2], release[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(told), 0);
+    ASSERT_EQ(pipe(release), 0);
+    std::vector<pid_t> children;
+    for (int k = 0; k < programs; ++k) {
+      const pid_t p = fork();
+      if (p == 0) {
+        close(go[1]);
+        close(told[0]);
+        close(release[1]);
+        char c;
+        while (read(go[0], &c, 1) > 0) {
+        }
+        const Outcome o{getpid(), serial::open_com(9, 9600).fd >= 0};
+        if (write(told[1], &o, sizeof o) != sizeof o) _exit(1);
+        while (read(release[0], &c, 1) > 0) {
+        }
+        _exit(0);
+      }
+      ASSERT_GT(p, 0);
+      children.push_back(p);
+    }
+    close(go[0]);
+    close(told[1]);
+    close(release[0]);
+    close(go[1]);  // all start together
+    std::vector<pid_t> holders;
+    Outcome o{};
+    for (int k = 0; k < programs && read(told[0], &o, sizeof o) == sizeof o; ++k)
+      if (o.holds) holders.push_back(o.pid);
+    const std::string held = support::slurp(lock);
+    close(release[1]);
+    close(told[0]);
+    for (pid_t p : children) waitpid(p, nullptr, 0);
+    ASSERT_EQ(holders.size(), 1u) << "round " << round;
+    ASSERT_EQ(held, sim::lock_text(holders[0])) << "round " << round;
+    std::filesystem::remove(lock);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -97,6 +98,12 @@ SavedEnv::~SavedEnv() {
     setenv(name_, old_.c_str(), 1);
   else
     unsetenv(name_);
+}
+
+std::string lock_text(long pid) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%10ld\n", pid);
+  return text;
 }
 
 PortMapDir::PortMapDir() {

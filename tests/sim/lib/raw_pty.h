@@ -55,6 +55,9 @@ class SavedEnv {
   std::string old_;
 };
 
+// A UUCP lock file's text as the program writes it: the PID in ten characters and a newline.
+std::string lock_text(long pid);
+
 // A temporary port-map folder named by GRANIXCFG_PORTS for the life of the object, with a lock
 // folder of its own named by GRANIXCFG_LOCK_DIR.
 class PortMapDir {
