@@ -82,7 +82,9 @@ void resync() {
 }
 
 // One exchange from the request in tx_buffer to its checked reply. A lost port is reopened
-// first; after a failure the next exchange resynchronises the line first.
+// first; after a failure the next exchange resynchronises the line first, and so does the one
+// after the first reply taken since: a unit that missed requests may answer them all late, back
+// to back, and the replies it still owes look like the reply to a request of the same length.
 link_result exchange(std::int32_t slave, std::int32_t request_length, std::int32_t reply_length) {
   reopen_if_lost();
   if (port_handle == -1) return link_timeout;
@@ -100,7 +102,12 @@ link_result exchange(std::int32_t slave, std::int32_t request_length, std::int32
   rx_pending.clear();
   if (r != link_ok) {
     l.resync_due = true;
+    l.line_suspect = true;
     l.quiet_from = std::max(l.clock->now_ms(), sent_at);
+  } else if (l.line_suspect) {
+    l.resync_due = true;
+    l.line_suspect = false;
+    l.quiet_from = l.clock->now_ms();
   }
   return r;
 }
