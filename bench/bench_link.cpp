@@ -5,7 +5,7 @@
 // Side by side, a libmodbus client sends the same requests to the same unit in the same run:
 // wall and CPU time of the calling thread per operation, and the ratios of the two.
 // Then the process's CPU time while an exchange waits out its 1.2 s without a reply, and what a
-// failing operation costs.
+// failing operation and a recovered failure in a read cost.
 //
 //   bench_link [--side-by-side]                 only the side by side
 //   bench_link --syscalls project|libmodbus      one full read at 9600 baud between two marks
@@ -249,11 +249,35 @@ int main(int argc, char** argv) {
     }
   }
 
+  // What a recovered failure costs a transfer: read_device at 9600 baud with the first attempt
+  // of the first calibration request unanswered, against the same read without it. The failed
+  // attempt ends at the no-reply limit; the line must then be quiet for the guard before the
+  // second attempt and once more before the request after it.
+  unit.set_pacing(9600);
+  if (!open_project(9600)) {
+    std::fprintf(stderr, "cannot open COM1\n");
+    return 1;
+  }
+  Cost clean, recovered;
+  for (int k = 0; k < 2; ++k) {
+    bool a = timed(clean, [] { return serial_if::read_device(1); });
+    unit.add_fault({sim::Fault::no_reply, 1, 3, 3000});
+    bool b = timed(recovered, [] { return serial_if::read_device(1); });
+    all_ok = all_ok && a && b;
+  }
+  std::printf(
+      "read_device 9600 with one failed attempt %.3fs, without %.3fs: the failure costs "
+      "%.3fs\n",
+      recovered.wall / recovered.n, clean.wall / clean.n,
+      (recovered.wall - clean.wall) / recovered.n);
+
   unit.set_pacing(0);
   std::int32_t v[2];
   // What a failure costs: the line must be quiet for the guard before each further attempt.
+  // Each measure starts on a line quiet for longer than the guard, as after a message box.
   for (auto [name, fault] : {std::pair{"no reply", sim::Fault::no_reply},
                              std::pair{"CRC error", sim::Fault::bad_crc_first}}) {
+    usleep(700000);
     unit.add_fault({fault, 3, 0, -1});
     double f0 = seconds(CLOCK_MONOTONIC);
     bool failed = !serial_if::modbus_read_regs(1, 1000, 2, v);
@@ -268,7 +292,9 @@ int main(int argc, char** argv) {
     all_ok = all_ok && failed && retried;
   }
 
-  // One exchange that gets no reply: the wait ends at the 1000 ms no-first-byte limit.
+  // One exchange that gets no reply: the wait ends at the 1000 ms no-first-byte limit (after the
+  // guard that the recovered attempt above has left, here spent before the clock starts).
+  usleep(700000);
   unit.add_fault({sim::Fault::no_reply, 1, 0, -1});
   double w0 = seconds(CLOCK_MONOTONIC), c0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
   serial_if::link_result r = serial_if::modbus_read_once(1, 1000, 2, v);

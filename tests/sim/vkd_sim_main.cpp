@@ -1,10 +1,11 @@
 // vkd-sim: a simulated VKD 500 unit on a pseudo-terminal, linked into the port map as COM n.
 //
 //   vkd-sim [--com N] [--address A] [--sensor-type T] [--fw V] [--pace BAUD] [--fault NAME[:MS]]
-//           [--fault-at K]
+//           [--fault-at K] [--fault-count N]
 //
 // late:MS answers MS after each request, stall:MS answers nothing for MS and then every held
-// reply at once; --fault-at K applies the fault to the K-th request only.
+// reply at once, hold keeps each reply back and sends it, paced, right before the next reply it
+// gives; --fault-at K applies the fault from the K-th request on, to one request or to N.
 //
 // Serves until SIGINT or SIGTERM, then removes its port-map entry.
 
@@ -25,9 +26,9 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: vkd-sim [--com N] [--address A] [--sensor-type T] [--fw V] [--pace BAUD]"
-               " [--fault NAME[:MS]] [--fault-at K]\n"
+               " [--fault NAME[:MS]] [--fault-at K] [--fault-count N]\n"
                "faults: no_reply bad_crc_first bad_crc_second noise_before noise_address\n"
-               "        exception_reply trickle wrong_address late:MS stall:MS\n");
+               "        exception_reply trickle wrong_address late:MS stall:MS hold\n");
   return 2;
 }
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   sim::Fault fault = sim::Fault::none;
   int delay_ms = 0;
   int fault_at = 0;
+  int fault_count = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (i + 1 >= argc) return usage();
@@ -59,10 +61,14 @@ int main(int argc, char** argv) {
       if (!sim::fault_from_name(v.substr(0, colon), fault)) return usage();
     } else if (a == "--fault-at")
       fault_at = std::atoi(v.c_str());
+    else if (a == "--fault-count")
+      fault_count = std::atoi(v.c_str());
     else
       return usage();
   }
-  if (com < 1 || o.address < 1 || o.address > 255) return usage();
+  if (com < 1 || o.address < 1 || o.address > 255 || fault_count < 0) return usage();
+  // Every request, unless a first one or a number of them is given.
+  if (fault_count == 0) fault_count = fault_at > 0 ? 1 : -1;
 
   // Block the stop signals before the serving thread starts, so only sigwait takes them.
   sigset_t stop_set;
@@ -74,8 +80,7 @@ int main(int argc, char** argv) {
 
   sim::Unit unit(o);
   if (fault != sim::Fault::none)
-    unit.add_fault(
-        {fault, fault_at > 0 ? 1 : -1, 0, -1, delay_ms, fault_at > 0 ? fault_at - 1 : 0});
+    unit.add_fault({fault, fault_count, 0, -1, delay_ms, fault_at > 0 ? fault_at - 1 : 0});
   if (!unit.start()) {
     std::perror("vkd-sim: pseudo-terminal");
     return 1;

@@ -40,9 +40,11 @@ struct link_context {
   link_limits limits;
   link_clock* clock = &real_clock();
   // The next exchange resynchronises the line first, quiet from the later of the failure and the
-  // end of the failed request on the wire.
+  // end of the failed request on the wire, or from the end of a reply taken after a failure.
   bool resync_due = false;
   std::int64_t quiet_from = 0;
+  // An attempt failed and no reply has been taken since: the unit may still owe replies to it.
+  bool line_suspect = false;
   std::uint64_t bytes_sent = 0;  // request bytes handed to the driver, all told
 };
 extern link_context link_ctx;

@@ -82,7 +82,9 @@ void resync() {
 }
 
 // One exchange from the request in tx_buffer to its checked reply. A lost port is reopened
-// first; after a failure the next exchange resynchronises the line first.
+// first; after a failure the next exchange resynchronises the line first, and so does the one
+// after the first reply taken since: a unit that missed requests may answer them all late, back
+// to back, and the replies it still owes look like the reply to a request of the same length.
 link_result exchange(std::int32_t slave, std::int32_t request_length, std::int32_t reply_length) {
   reopen_if_lost();
   if (port_handle == -1) return link_timeout;
@@ -100,7 +102,12 @@ link_result exchange(std::int32_t slave, std::int32_t request_length, std::int32
   rx_pending.clear();
   if (r != link_ok) {
     l.resync_due = true;
+    l.line_suspect = true;
     l.quiet_from = std::max(l.clock->now_ms(), sent_at);
+  } else if (l.line_suspect) {
+    l.resync_due = true;
+    l.line_suspect = false;
+    l.quiet_from = l.clock->now_ms();
   }
   return r;
 }
@@ -175,33 +182,32 @@ link_result await_reply(std::int32_t slave, std::int32_t length) {
     c.expect_read(count);
   // Once a frame has begun, its rest cannot be in before its wire time: sleep through that,
   // then take what the driver holds. Otherwise, or when that sleep brought nothing, wait in the
-  // driver until bytes come or the nearest limit has passed.
+  // driver until bytes come or the nearest limit has passed. What was fetched is taken before
+  // the limits are judged: a sleep may end late on a busy machine, and bytes that were in by
+  // then still count.
   const std::int64_t char_us = 11000000 / line_baud();
   bool may_sleep = true;
   link_clock& clock = *link_ctx.clock;
   c.start(clock.now_ms());
   for (;;) {
     std::int64_t now = clock.now_ms();
-    if (c.expired(now)) return link_timeout;
-    if (rx_pending.empty()) {
-      std::int64_t rest_us = std::min<std::int64_t>((c.length + 2 - c.received) * char_us,
-                                                    (c.deadline() - now - 1) * 1000);
-      if (c.received > 0 && may_sleep && rest_us > 0) {
-        clock.pause_us(rest_us);
-        if (fill_rx() < 0) return link_timeout;  // the port is gone
-        may_sleep = !rx_pending.empty();
-        continue;
-      }
-      int r = wait_rx(static_cast<int>(c.deadline() - now + 1));
-      if (r < 0 || (r > 0 && fill_rx() < 0)) return link_timeout;
-      may_sleep = true;
-      continue;
-    }
     while (!rx_pending.empty()) {
       std::uint8_t b = rx_pending.front();
       rx_pending.pop_front();
       if (c.take(b, now)) return c.crc_result();
     }
+    if (c.expired(now)) return link_timeout;
+    std::int64_t rest_us = std::min<std::int64_t>((c.length + 2 - c.received) * char_us,
+                                                  (c.deadline() - now - 1) * 1000);
+    if (c.received > 0 && may_sleep && rest_us > 0) {
+      clock.pause_us(rest_us);
+      if (fill_rx() < 0) return link_timeout;  // the port is gone
+      may_sleep = !rx_pending.empty();
+      continue;
+    }
+    int r = wait_rx(static_cast<int>(c.deadline() - now + 1));
+    if (r < 0 || (r > 0 && fill_rx() < 0)) return link_timeout;
+    may_sleep = true;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "link_fixture.h"
+#include "platform/serial/serial.h"
 
 namespace {
 
@@ -172,6 +173,87 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{sim::Fault::exception_reply, link_timeout},
                       FaultCase{sim::Fault::trickle, link_timeout},
                       FaultCase{sim::Fault::wrong_address, link_timeout}),
+    ::testing::PrintToStringParamName());
+
+// The far end plays its pieces at fixed times of a virtual clock on which every sleep of the link
+// ends overrun_ms late, as on a busy machine: a wait for input ends at the first piece due inside
+// it or at its end, a pause at its end, each overrun_ms later; what was due by then is in the
+// driver when the link wakes.
+class LateWakingFarEnd final : public support::InstalledClock {
+ public:
+  struct Piece {
+    std::int64_t at_ms;
+    std::vector<std::uint8_t> bytes;
+  };
+  LateWakingFarEnd(sim::RawPty& pty, std::int64_t overrun_ms, std::vector<Piece> pieces)
+      : pty_(pty), overrun_us_(overrun_ms * 1000), pieces_(std::move(pieces)) {}
+
+  std::int64_t now_ms() override { return now_us_ / 1000; }
+  int wait_input(int fd, int timeout_ms) override {
+    std::int64_t end = now_us_ + std::int64_t{timeout_ms} * 1000;
+    if (next_ < pieces_.size()) end = std::min(end, pieces_[next_].at_ms * 1000);
+    wake_at(end + overrun_us_);
+    return serial::wait_input(fd, 0);
+  }
+  void pause_us(std::int64_t us) override { wake_at(now_us_ + us + overrun_us_); }
+
+ private:
+  void wake_at(std::int64_t t_us) {
+    for (; next_ < pieces_.size() && pieces_[next_].at_ms * 1000 <= t_us; ++next_) {
+      const int held = serial::in_queue(port_handle);
+      const auto& bytes = pieces_[next_].bytes;
+      pty_.write(bytes);
+      for (int k = 0;
+           k < 1000 && serial::in_queue(port_handle) < held + static_cast<int>(bytes.size()); ++k)
+        serial::pause_us(1000);
+    }
+    now_us_ = std::max(now_us_, t_us);
+  }
+
+  sim::RawPty& pty_;
+  std::int64_t overrun_us_;
+  std::vector<Piece> pieces_;
+  std::size_t next_ = 0;
+  std::int64_t now_us_ = 0;
+};
+
+struct LateWakeCase {
+  const char* name;
+  std::int64_t first_ms, rest_ms, overrun_ms;
+  bool rest_whole;  // false: the last byte never comes
+  link_result expected;
+};
+
+void PrintTo(const LateWakeCase& c, std::ostream* os) { *os << c.name; }
+
+class LateWake : public PtyLink, public ::testing::WithParamInterface<LateWakeCase> {};
+
+TEST_P(LateWake, BytesInTheDriverAreTakenBeforeTheLimitsAreJudged) {
+  const LateWakeCase& c = GetParam();
+  // The reply to a read of 125 registers from 1000 at 9600 baud: 255 bytes, 290 ms on the line.
+  std::vector<std::uint8_t> reply{0x01, 0x03, 250};
+  for (int k = 0; k < 125; ++k) reply.insert(reply.end(), {0x02, static_cast<std::uint8_t>(k)});
+  sim::append_crc(reply);
+  std::vector<std::uint8_t> rest(reply.begin() + 1, reply.end() - (c.rest_whole ? 0 : 1));
+  LateWakingFarEnd far_end(pty, c.overrun_ms, {{c.first_ms, {reply[0]}}, {c.rest_ms, rest}});
+  std::vector<std::int32_t> v(125, -7);
+  EXPECT_EQ(modbus_read_once(1, 1000, 125, v.data()), c.expected);
+  EXPECT_EQ(v[124], c.expected == link_ok ? 0x0200 + 124 : -7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wakes, LateWake,
+    ::testing::Values(
+        // The rest is in 50 ms before the 1200 ms limit; the sleep through its wire time ends
+        // 1 ms before the limit and overruns it.
+        LateWakeCase{"RestInBeforeTheLimitWokenOnTime", 950, 1150, 0, true, link_ok},
+        LateWakeCase{"RestInBeforeTheLimitWoken3msLate", 950, 1150, 3, true, link_ok},
+        LateWakeCase{"RestInBeforeTheLimitWoken40msLate", 950, 1150, 40, true, link_ok},
+        // The first byte 10 ms inside the 1000 ms limit, found 15 ms late.
+        LateWakeCase{"FirstByteInBeforeItsLimitWoken15msLate", 990, 1150, 15, true, link_ok},
+        // What is not in by the limit still ends the exchange.
+        LateWakeCase{"RestAfterTheLimit", 950, 1250, 0, true, link_timeout},
+        LateWakeCase{"LastByteMissingWoken3msLate", 950, 1150, 3, false, link_timeout}),
     ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/rtl/tick.h"
 #include "support/headless.h"
 #include "support/main_on_defaults.h"
+#include "support/program_fixture.h"
 
 namespace {
 
@@ -27,6 +28,13 @@ void sleep_until_ms(std::int64_t t) {
   timespec ts{static_cast<time_t>(t / 1000), static_cast<long>(t % 1000) * 1000000L};
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
   }
+}
+
+void expect_calibration_as_in(const sim::Unit& unit) {
+  for (int k = 0; k < 341; ++k)
+    ASSERT_EQ(dp_util::calib_regs[static_cast<std::size_t>(k)],
+              static_cast<std::int16_t>(unit.reg(3000 + k)))
+        << "word " << k;
 }
 
 class Resync : public link_test::SimLink {
@@ -43,12 +51,7 @@ class Resync : public link_test::SimLink {
     main_form::Main_Form = nullptr;
   }
   std::vector<Req> requests() const { return link_test::requests_of(unit); }
-  void expect_calibration_as_in_the_unit() {
-    for (int k = 0; k < 341; ++k)
-      ASSERT_EQ(dp_util::calib_regs[static_cast<std::size_t>(k)],
-                static_cast<std::int16_t>(unit.reg(3000 + k)))
-          << "word " << k;
-  }
+  void expect_calibration_as_in_the_unit() { expect_calibration_as_in(unit); }
 
   headless::HeadlessApp app;
 };
@@ -149,6 +152,34 @@ TEST_F(Resync, LostPortIsOpenedAgainOnceTheDeviceIsBack) {
   EXPECT_EQ(live[0], 555);
   EXPECT_TRUE(read_device(1));
   EXPECT_EQ(app.backend.boxes.size(), 1u);
+}
+
+// The whole program against a unit paced at 9600 baud, read with the main window's command.
+class StaleReplies : public support::ProgramTest {};
+
+TEST_F(StaleReplies, RepliesOwedAfterMissedAttemptsAreNotTakenForTheNextRequest) {
+  sim::Unit::Options o;
+  o.baud = 9600;
+  sim::Unit& u = start_unit(o);
+  // Words 3123..3245 unlike 3000..3122, the sensor type 3192 left as it is.
+  for (int r = 3123; r <= 3245; ++r)
+    if (r != 3192) u.set_reg(r, static_cast<std::uint16_t>(30000 + r - 3123));
+  // The unit misses the first two attempts of 3000x123, then sends the three replies it owes back
+  // to back: same address, function and byte count as a reply to 3123x123, valid CRCs.
+  u.add_fault({Fault::hold, 2, 3, 3000});
+  start_program();
+  u.clear_requests();
+  user.click(*main_form::Main_Form->cmd_read);
+  ASSERT_EQ(user.boxes().size(), 1u);
+  EXPECT_EQ(user.boxes()[0].text, "Parameter eingelesen.");
+  EXPECT_EQ(link_test::requests_of(u), (std::vector<Req>{{3, 1000, 125},
+                                                         {3, 2000, 87},
+                                                         {3, 3000, 123},
+                                                         {3, 3000, 123},
+                                                         {3, 3000, 123},
+                                                         {3, 3123, 123},
+                                                         {3, 3246, 95}}));
+  expect_calibration_as_in(u);
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ const std::pair<const char*, Fault> fault_names[] = {
     {"wrong_address", Fault::wrong_address},
     {"late", Fault::late},
     {"stall", Fault::stall},
+    {"hold", Fault::hold},
 };
 
 }  // namespace
@@ -155,6 +156,7 @@ void Unit::stop() {
   ::close(master_);
   stop_fd_ = slave_ = master_ = -1;
   held_.clear();
+  owed_.clear();
   stall_until_ns_ = 0;
   line_free_ns_ = 0;
 }
@@ -353,6 +355,9 @@ void Unit::send(std::vector<std::uint8_t> reply, Fault f, std::int64_t request_s
       break;
     default: break;
   }
+  // The replies kept back go out first, back to back with this one, as the unit owes them.
+  reply.insert(reply.begin(), owed_.begin(), owed_.end());
+  owed_.clear();
   if (f == Fault::trickle) {
     // A new request on the line ends the reply that is still trickling out.
     for (std::size_t k = 0; k < reply.size(); ++k) {
@@ -467,6 +472,11 @@ void Unit::serve() {
       }
       if (f == Fault::stall)
         stall_until_ns_ = now_ns() + static_cast<std::int64_t>(delay_ms) * 1000000;
+      if (f == Fault::hold) {
+        owed_.insert(owed_.end(), reply.begin(), reply.end());
+        first_seen = now_ns();
+        continue;
+      }
       if (now_ns() < stall_until_ns_) {
         held_.insert(held_.end(), reply.begin(), reply.end());
         first_seen = now_ns();

@@ -26,6 +26,7 @@ enum class Fault {
   wrong_address,    // the reply comes from address + 1
   late,             // the reply comes delay_ms after the request
   stall,  // for delay_ms the unit answers nothing; then all replies held meanwhile at once
+  hold,   // the reply is kept back and goes out, paced, right before the next reply sent
 };
 
 // A fault for the next `count` replies (-1: until cleared) to requests of `function` (0: any)
@@ -126,6 +127,7 @@ class Unit {
   std::int64_t born_ns_ = 0;
   std::int64_t stall_until_ns_ = 0;  // serving thread only
   std::vector<std::uint8_t> held_;   // replies held back by a stall
+  std::vector<std::uint8_t> owed_;   // replies kept back by hold, serving thread only
   std::string com_dir_;
   int com_number_ = 0;
 
