@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/main_form/main_form.h"
@@ -37,6 +38,17 @@ constexpr std::size_t cfg_max_text = cfg_field_count * 12;
 long field_count(const std::string& text) {
   const long bars = std::count(text.begin(), text.end(), '|');
   return text.empty() || text.back() == '|' ? bars : bars + 1;
+}
+
+// Every word of a configuration is one 16-bit register, read from the unit signed or entered
+// unsigned; a field beyond that is no unit's (fields past the last are ignored).
+bool fields_fit_registers(const std::string& text) {
+  std::string rest = text;
+  for (long i = 0; i < cfg_field_count; ++i) {
+    const std::optional<std::int64_t> v = rtl::parse_int_beyond32(next_field(rest));
+    if (v && (*v < -32768 || *v > 65535)) return false;
+  }
+  return true;
 }
 
 std::string current_dir() {
@@ -115,8 +127,9 @@ void TMain_Form::load_config() {
   // Missing, damaged, of a wrong checksum or empty: all read as the empty text.
   const std::string text = read_sum_file(path, cfg_max_text);
   // A valid container with fewer fields than a configuration has (the settings file, say) would
-  // load as zeros and be programmed into the unit: it is refused like a damaged file.
-  if (text.empty() || field_count(text) < cfg_field_count) {
+  // load as zeros and be programmed into the unit: it is refused like a damaged file, as is one
+  // holding a value no register holds.
+  if (text.empty() || field_count(text) < cfg_field_count || !fields_fit_registers(text)) {
     show_plain_box(msg_table.msg_bad_cfg_file);
     return;
   }

@@ -53,13 +53,14 @@ class ConfigFile : public support::ProgramTest {
     start_unit();  // an open port, so the layout may enable programming
     start_program();
   }
-  // A distinct value in every word of the file, negative and extreme ones among them.
+  // A distinct value in every word of the file, negative and extreme ones among them: a
+  // register read signed reaches -32768, written unsigned 65535.
   void fill_pattern() {
     for (int i = 0; i < param_count; ++i) param_regs[i] = -(1000 + i * 7);
     for (int i = 0; i < calib_count; ++i) calib_regs[i] = 50000 + i * 13;
-    param_regs[84] = INT_MIN;
+    param_regs[84] = -32768;
     param_regs[85] = 2085;
-    param_regs[86] = INT_MAX;
+    param_regs[86] = 65535;
     calib_regs[0] = -32768;
     calib_regs[340] = 3340;
   }
@@ -87,12 +88,12 @@ TEST_F(ConfigFile, SavedFileHoldsEveryWordInFileOrderAndLoadsBackExactly) {
   const auto params = param_regs;
   const auto calib = calib_regs;
   // Words the window's selections do not hold keep the pattern, so the order is seen.
-  EXPECT_EQ(saved[84], INT_MIN);
+  EXPECT_EQ(saved[84], -32768);
   EXPECT_EQ(saved[85], -32768);  // 3000 right after 2084
   EXPECT_EQ(saved[86], 50013);
   EXPECT_EQ(saved[425], 3340);
   EXPECT_EQ(saved[426], 2085);
-  EXPECT_EQ(saved[427], INT_MAX);
+  EXPECT_EQ(saved[427], 65535);
 
   // The bytes: 428 decimal fields, each followed by "|", the byte 26, the checksum.
   const std::string bytes = slurp(file);
@@ -202,6 +203,46 @@ TEST_F(ConfigFile, DamagedFileIsRefusedAndChangesNothingButTheFolder) {
   ASSERT_EQ(user.boxes().size(), 1u);
   EXPECT_EQ(user.boxes()[0].text, msg_table.msg_bad_cfg_file);
   EXPECT_FALSE(params_valid);
+}
+
+// Every word of a configuration is one 16-bit register: a field beyond what one holds, read
+// signed or unsigned, is no configuration of a unit, checksum or not.
+TEST_F(ConfigFile, AFieldNoRegisterHoldsMakesTheFileDamaged) {
+  struct Case {
+    const char* field;
+    bool loads;
+  };
+  const Case cases[] = {{"-32768", true},      {"65535", true},       {"-32769", false},
+                        {"65536", false},      {"2147483647", false}, {"-2147483648", false},
+                        {"2147483648", false}, {"$10000", false},     {"12a", true}};
+  for (const Case& c : cases) {
+    for (const int pos : {0, 85 + 340, 427}) {  // 2000, 3340 and 2086
+      SCOPED_TRACE(std::string(c.field) + " at field " + std::to_string(pos + 1));
+      std::vector<std::string> f(428, "5");
+      f[pos] = c.field;
+      const fs::path file = dir.path() / "edited.cfq";
+      ASSERT_FALSE(write_sum_file(file.string(), fields_text(f)));
+      param_regs.fill(11);
+      calib_regs.fill(12);
+      const auto params = param_regs;
+      const auto calib = calib_regs;
+      params_valid = false;
+      user.clear_boxes();
+      load_from(file);
+      if (c.loads) {
+        EXPECT_TRUE(user.boxes().empty());
+        EXPECT_TRUE(params_valid);
+        EXPECT_EQ(param_regs[1], 5);
+        continue;
+      }
+      ASSERT_EQ(user.boxes().size(), 1u);
+      EXPECT_EQ(user.boxes()[0].kind, MsgKind::Plain);
+      EXPECT_EQ(user.boxes()[0].text, msg_table.msg_bad_cfg_file);
+      EXPECT_EQ(param_regs, params);
+      EXPECT_EQ(calib_regs, calib);
+      EXPECT_FALSE(params_valid);
+    }
+  }
 }
 
 TEST_F(ConfigFile, ValidContainerWithoutTheFieldsOfAConfigurationIsRefused) {
@@ -374,6 +415,28 @@ TEST_F(ConfigFile, AFileLargerThanAnyConfigurationIsRefusedAsDamaged) {
   ASSERT_EQ(user.boxes().size(), 1u);
   EXPECT_EQ(user.boxes()[0].text, msg_table.msg_bad_cfg_file);
   EXPECT_FALSE(params_valid);
+}
+
+// The settings file puts any number into register 3192 (the sensor type); the save takes the
+// window's selection into it, so the file it writes loads.
+class ConfigFileAfterStart : public support::ProgramTest {};
+
+TEST_F(ConfigFileAfterStart, ASensorTypeNoRegisterHoldsStillSavesALoadableFile) {
+  write_settings("0|1|1|0||0|2147483647||");
+  start_unit();
+  start_program();
+  ASSERT_EQ(sensor_type(), INT_MAX);
+  const fs::path file = dir.path() / "odd.cfq";
+  user.answer_file(file.string());
+  user.click(*Main_Form->cmd_save);
+  EXPECT_TRUE(user.boxes().empty());
+  const std::int32_t saved = sensor_type();
+  sensor_type() = 3;
+  user.answer_file(file.string());
+  user.click(*Main_Form->cmd_Load);
+  EXPECT_TRUE(user.boxes().empty());
+  EXPECT_TRUE(params_valid);
+  EXPECT_EQ(sensor_type(), saved);
 }
 
 // Files of others: the child runs as "nobody" where the test runs as root, so the permission
