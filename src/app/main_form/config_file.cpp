@@ -16,7 +16,9 @@
 #include "core/dp_util/textfile.h"
 #include "core/image/shared.h"
 #include "core/vkd_messages/messages.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/text.h"
 
 namespace main_form {
 
@@ -111,10 +113,21 @@ void TMain_Form::save_config() {
   path = absolute_path(path);
   std::string csv;
   build_config_export(config_report_items(*this), csv);
+  // Both files are made ready beside their names before either goes in, and the export goes in
+  // only after the configuration, so a configuration that cannot be written leaves the export
+  // as it was. The boxes come as the steps are: the export's failure, then the configuration's.
+  rtl::FileWrite export_file(change_ext(path, ".csv"), rtl::utf8_to_cp1252(csv));
   // A failed export has shown its message; the configuration is saved all the same.
-  write_text_file(change_ext(path, ".csv"), csv);
+  if (!export_file.error().empty()) show_plain_box(export_file.error());
   enter_folder_of(path);
-  if (write_sum_file(path, config_to_text())) show_plain_box(msg_table.msg_save_failed);
+  rtl::FileWrite config(path, sum_file_bytes(config_to_text()));
+  if (const std::string err = config.commit(); !err.empty()) {
+    show_plain_box(err);
+    show_plain_box(msg_table.msg_save_failed);
+    return;
+  }
+  if (export_file.error().empty())
+    if (const std::string err = export_file.commit(); !err.empty()) show_plain_box(err);
 }
 
 void TMain_Form::load_config() {

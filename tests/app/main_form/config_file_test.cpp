@@ -498,6 +498,71 @@ TEST_F(ConfigFileOfOthers, AnythingButARegularFileIsRefusedAtOnce) {
   ::close(writer);
 }
 
+// The export and its configuration change together: when the configuration cannot be written,
+// the export beside it keeps what it held. The boxes: the file failure, then "save failed".
+TEST_F(ConfigFileOfOthers, WhenTheConfigurationCannotBeWrittenTheExportStaysAsItWas) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& cfq);
+  };
+  const Case cases[] = {
+      {"a folder in its place", [](const fs::path& cfq) { fs::create_directory(cfq); }},
+      {"a file the user may only read",
+       [](const fs::path& cfq) {
+         spit(cfq, "old configuration");
+         ASSERT_EQ(::chmod(cfq.c_str(), 0444), 0);
+       }},
+  };
+  const fs::path shared = dir.path() / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path cfq = shared / "unit.cfq";
+    const fs::path csv = shared / "unit.csv";
+    c.make(cfq);
+    spit(csv, "old export");
+    ASSERT_EQ(::chown(csv.c_str(), 65534, 65534), 0);
+    const int code = support::run_in_child(
+        [&] {
+          user.answer_file(cfq.string());
+          user.click(*Main_Form->cmd_save);
+          const auto& b = user.boxes();
+          return b.size() == 2 && b[0].text == "File access denied" &&
+                         b[1].text == msg_table.msg_save_failed
+                     ? 0
+                     : 1 + static_cast<int>(b.size());
+        },
+        true);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(slurp(csv), "old export");
+    fs::remove_all(cfq);
+  }
+}
+
+// Another user plants the export's name as a link to a file only root may write, in a folder
+// everyone may write; root saves a configuration there. The link is refused, the configuration
+// saved.
+TEST_F(ConfigFileOfOthers, AnExportThatIsALinkOfAnotherUserIsNotWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to make";
+  const fs::path shared = dir.path() / "tmp";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const fs::path secret = dir.path() / "secret";
+  spit(secret, "root only");
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  fs::create_symlink(secret, shared / "a.csv");
+  ASSERT_EQ(::lchown((shared / "a.csv").c_str(), 1234, 1234), 0);
+  user.answer_file((shared / "a.cfq").string());
+  user.click(*Main_Form->cmd_save);
+  ASSERT_EQ(user.boxes().size(), 1u);
+  EXPECT_EQ(user.boxes()[0].kind, MsgKind::Plain);
+  EXPECT_EQ(user.boxes()[0].text, "File access denied");
+  EXPECT_EQ(slurp(secret), "root only");
+  EXPECT_TRUE(fs::is_symlink(shared / "a.csv"));
+  EXPECT_EQ(read_sum_file((shared / "a.cfq").string()), main_form::config_to_text());
+}
+
 TEST_F(ConfigFileOfOthers, SavingToAPipeIsRefusedAtOnce) {
   const fs::path fifo = dir.path() / "pipe.cfq";
   const fs::path csv = dir.path() / "pipe.csv";
