@@ -4,6 +4,7 @@
 #include "app/granix_cfg/program.h"
 #include "platform/forms/backend.h"
 #include "platform/forms/forms.h"
+#include "qt/end_signals.h"
 #include "qt/qt_backend.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   char* qt_argv[] = {argv[0], nullptr};
   QApplication qt(qt_argc, qt_argv);
   forms::Application().set_backend(std::make_unique<qtui::QtBackend>());
+  qtui::end_on_signals();
   granix_cfg::program_main();
   // Windows go before the widgets' application object does.
   forms::Application().set_backend(nullptr);

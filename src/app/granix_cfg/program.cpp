@@ -17,6 +17,9 @@ void program_main() {
   app.set_title("Olvani Vantrel - ZK Konfigurationsprogramm");
   create_windows();
   app.run();
+  // The loop ended without the main window closing (a signal to end the program): it closes now,
+  // as when the user closes it, once the windows in front of it have gone.
+  if (forms::TForm* f = app.main_form(); f && f->visible()) f->close();
 }
 
 void create_windows() {

@@ -3,7 +3,7 @@
 namespace granix_cfg {
 
 // The program's main block: creates every window once, in order, and runs the loop until the main
-// window is closed.
+// window is closed; a loop ended otherwise closes the main window after it.
 void program_main();
 
 // Creates the program's windows in their fixed order (the first part of program_main).

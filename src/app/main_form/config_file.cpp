@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/main_form/main_form.h"
@@ -15,7 +16,9 @@
 #include "core/dp_util/textfile.h"
 #include "core/image/shared.h"
 #include "core/vkd_messages/messages.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/text.h"
 
 namespace main_form {
 
@@ -37,6 +40,17 @@ constexpr std::size_t cfg_max_text = cfg_field_count * 12;
 long field_count(const std::string& text) {
   const long bars = std::count(text.begin(), text.end(), '|');
   return text.empty() || text.back() == '|' ? bars : bars + 1;
+}
+
+// Every word of a configuration is one 16-bit register, read from the unit signed or entered
+// unsigned; a field beyond that is no unit's (fields past the last are ignored).
+bool fields_fit_registers(const std::string& text) {
+  std::string rest = text;
+  for (long i = 0; i < cfg_field_count; ++i) {
+    const std::optional<std::int64_t> v = rtl::parse_int_beyond32(next_field(rest));
+    if (v && (*v < -32768 || *v > 65535)) return false;
+  }
+  return true;
 }
 
 std::string current_dir() {
@@ -99,10 +113,21 @@ void TMain_Form::save_config() {
   path = absolute_path(path);
   std::string csv;
   build_config_export(config_report_items(*this), csv);
+  // Both files are made ready beside their names before either goes in, and the export goes in
+  // only after the configuration, so a configuration that cannot be written leaves the export
+  // as it was. The boxes come as the steps are: the export's failure, then the configuration's.
+  rtl::FileWrite export_file(change_ext(path, ".csv"), rtl::utf8_to_cp1252(csv));
   // A failed export has shown its message; the configuration is saved all the same.
-  write_text_file(change_ext(path, ".csv"), csv);
+  if (!export_file.error().empty()) show_plain_box(export_file.error());
   enter_folder_of(path);
-  if (write_sum_file(path, config_to_text())) show_plain_box(msg_table.msg_save_failed);
+  rtl::FileWrite config(path, sum_file_bytes(config_to_text()));
+  if (const std::string err = config.commit(); !err.empty()) {
+    show_plain_box(err);
+    show_plain_box(msg_table.msg_save_failed);
+    return;
+  }
+  if (export_file.error().empty())
+    if (const std::string err = export_file.commit(); !err.empty()) show_plain_box(err);
 }
 
 void TMain_Form::load_config() {
@@ -115,8 +140,9 @@ void TMain_Form::load_config() {
   // Missing, damaged, of a wrong checksum or empty: all read as the empty text.
   const std::string text = read_sum_file(path, cfg_max_text);
   // A valid container with fewer fields than a configuration has (the settings file, say) would
-  // load as zeros and be programmed into the unit: it is refused like a damaged file.
-  if (text.empty() || field_count(text) < cfg_field_count) {
+  // load as zeros and be programmed into the unit: it is refused like a damaged file, as is one
+  // holding a value no register holds.
+  if (text.empty() || field_count(text) < cfg_field_count || !fields_fit_registers(text)) {
     show_plain_box(msg_table.msg_bad_cfg_file);
     return;
   }

@@ -20,10 +20,13 @@ std::int32_t container_checksum(const std::string& bytes) {
   return static_cast<std::int32_t>(s);
 }
 
-bool write_sum_file(const std::string& file_name, const std::string& text) {
+std::string sum_file_bytes(const std::string& text) {
   const std::string bytes = rtl::utf8_to_cp1252(text);
-  const std::string content = bytes + kSub + std::to_string(container_checksum(bytes));
-  const std::string err = rtl::write_file_bytes(file_name, content);
+  return bytes + kSub + std::to_string(container_checksum(bytes));
+}
+
+bool write_sum_file(const std::string& file_name, const std::string& text) {
+  const std::string err = rtl::write_file_bytes(file_name, sum_file_bytes(text));
   if (err.empty()) return false;
   show_plain_box(err);
   return true;

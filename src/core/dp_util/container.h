@@ -16,6 +16,9 @@ inline constexpr std::uint32_t checksum_mask = 0x5A17C3E9u;
 // Sum of (byte xor checksum_mask) over the bytes, wrapping at 32 bits.
 std::int32_t container_checksum(const std::string& bytes);
 
+// The file's bytes for text: its Windows-1252 bytes, the byte 26, the checksum.
+std::string sum_file_bytes(const std::string& text);
+
 // Writes the container of text; true on failure, which has been shown in a plain box. A failed
 // write leaves the previous file whole.
 bool write_sum_file(const std::string& file_name, const std::string& text);

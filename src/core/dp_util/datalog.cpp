@@ -97,17 +97,15 @@ std::string log_header_by_type(std::int32_t type) {
 // log_write_header is set). -1 with the failure text in err.
 int open_day_file(const std::string& path, std::string& err) {
   // O_APPEND: every write goes to the end, so what the file holds is never touched.
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  int fd = rtl::open_to_write(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL);
   if (fd >= 0) {
     log_write_header = true;
     return fd;
   }
-  if (errno != EEXIST) {
-    err = rtl::io_error_text(errno, true);
-    return -1;
-  }
   // A pipe or a device in its place is refused at once.
-  return rtl::open_regular(path, O_WRONLY | O_APPEND, err);
+  if (errno == EEXIST) fd = rtl::open_to_write(path, O_WRONLY | O_APPEND);
+  if (fd < 0) err = rtl::io_error_text(errno, true);
+  return fd;
 }
 
 }  // namespace

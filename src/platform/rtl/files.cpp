@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <deque>
 
 namespace rtl {
 
@@ -77,14 +78,95 @@ std::string write_all(int fd, const std::string& bytes) {
 
 namespace {
 
-std::string write_direct(const std::string& path, const std::string& bytes) {
-  std::string err;
-  const int fd = open_regular(path, O_WRONLY, err);
-  if (fd < 0) return err;
-  if (::ftruncate(fd, 0) != 0) err = io_error_text(errno, true);
-  if (err.empty()) err = write_all(fd, bytes);
-  if (::close(fd) != 0 && err.empty()) err = io_error_text(errno, true);
-  return err;
+// A folder held open (O_PATH) and the name of a file in it.
+struct Place {
+  int dir = -1;
+  std::string name;
+  Place() = default;
+  Place(const Place&) = delete;
+  Place& operator=(const Place&) = delete;
+  ~Place() {
+    if (dir >= 0) ::close(dir);
+  }
+  void enter(int fd) {
+    if (dir >= 0) ::close(dir);
+    dir = fd;
+  }
+};
+
+// The names of a path, without empty ones and ".".
+std::deque<std::string> path_names(const std::string& path) {
+  std::deque<std::string> names;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string name = path.substr(start, end - start);
+    if (!name.empty() && name != ".") names.push_back(std::move(name));
+    start = end + 1;
+  }
+  return names;
+}
+
+// A link is followed only when the user running the program or root owns it: another user may
+// plant links wherever he may create files (a shared folder, /tmp), and following his link would
+// write the file it names with this program's rights.
+bool may_follow(const struct stat& link) { return link.st_uid == ::geteuid() || link.st_uid == 0; }
+
+// The folder that holds the file path names, and its name there. Every link on the way is read
+// from the very object that was opened, so none can be swapped in between the check and its use.
+// 0, else the errno of the failure (EACCES for a link of another user).
+int resolve(const std::string& path, Place& place) {
+  if (path.empty()) return ENOENT;
+  if (path.size() >= PATH_MAX) return ENAMETOOLONG;
+  // A path ending in "/" names a folder.
+  if (path.back() == '/') return EISDIR;
+  std::deque<std::string> names = path_names(path);
+  place.enter(::open(path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (place.dir < 0) return errno;
+  int links = 0;
+  while (!names.empty()) {
+    std::string name = std::move(names.front());
+    names.pop_front();
+    const int fd = ::openat(place.dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      if (!names.empty() || errno != ENOENT) return errno;
+      place.name = std::move(name);  // a file yet to be made
+      return 0;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+      const int e = errno;
+      ::close(fd);
+      return e;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      char target[PATH_MAX];
+      const ssize_t n = may_follow(st) ? ::readlinkat(fd, "", target, sizeof target) : -1;
+      const int e = may_follow(st) ? errno : EACCES;
+      ::close(fd);
+      if (n <= 0 || n >= static_cast<ssize_t>(sizeof target)) return n < 0 ? e : ENAMETOOLONG;
+      if (++links > 40) return ELOOP;
+      const std::string to(target, static_cast<std::size_t>(n));
+      std::deque<std::string> more = path_names(to);
+      names.insert(names.begin(), more.begin(), more.end());
+      if (to.front() == '/') place.enter(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      if (place.dir < 0) return errno;
+      continue;
+    }
+    if (names.empty()) {
+      ::close(fd);
+      place.name = std::move(name);
+      return 0;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      return ENOTDIR;
+    }
+    place.enter(fd);
+  }
+  // Nothing but folders: "/", ".", or a link to one.
+  return EISDIR;
 }
 
 }  // namespace
@@ -114,48 +196,171 @@ std::string read_file_bytes(const std::string& path, std::string& bytes, std::si
   return err;
 }
 
-std::string write_file_bytes(const std::string& path, const std::string& bytes) {
-  if (path.empty()) return io_error_text(ENOENT, true);
-  std::string target = path;
+namespace {
+
+// Opens the file name in the folder dir with flags only when it is a regular file; a link (one put
+// there since the path was resolved) is refused, and a pipe's missing reader is not waited for. -1
+// with errno set, EACCES for anything but a regular file; else the file's stat in st.
+int open_placed(int dir, const std::string& name, int flags, struct stat& st) {
+  const int fd =
+      ::openat(dir, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    // A pipe without reader refuses a non-blocking writer: no file either.
+    if (errno == ENXIO || errno == ELOOP) errno = EACCES;
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EACCES;
+    return -1;
+  }
+  // Back to blocking, so a write of a regular file is never cut short.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+int open_to_write(const std::string& path, int flags) {
+  Place place;
+  if (const int e = resolve(path, place); e != 0) {
+    errno = e;
+    return -1;
+  }
   struct stat st;
-  bool exists = ::stat(path.c_str(), &st) == 0;
-  if (exists) {
-    // A pipe, a device or a folder is no file to replace.
-    if (!S_ISREG(st.st_mode)) return io_error_text(EACCES, true);
-    // Replace the file a link points to, not the link.
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
-    // An existing file that may not be written is refused, as overwriting it in place would be.
-    std::string err;
-    const int probe = open_regular(target, O_WRONLY, err);
-    if (probe < 0) return err;
-    ::close(probe);
-  }
+  return open_placed(place.dir, place.name, flags, st);
+}
 
-  const std::size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+namespace {
+
+// Empty once what was written to fd is on the disk, else the failure text.
+std::string synced(int fd) {
+  // EINVAL: a file system without syncing.
+  return ::fsync(fd) != 0 && errno != EINVAL ? io_error_text(errno, true) : std::string();
+}
+
+// Reserves the whole new length of the file open at fd, of old_size bytes, so a full disk or a
+// quota is met before any old byte is overwritten; on failure the file keeps its previous
+// content, byte for byte.
+std::string reserve(int fd, off_t old_size, off_t size) {
+  if (size == 0) return {};
+  int e;
+  while ((e = ::posix_fallocate(fd, 0, size)) == EINTR) {
+  }
+  if (e == 0) return {};
+  // A reservation that failed part way may have made the file longer.
+  if (::ftruncate(fd, old_size) != 0) return io_error_text(errno, true);
+  return io_error_text(e, true);
+}
+
+// Opens a new file of its own in the folder: a short name, so a target name near the length
+// limit still gets one. -1 with errno set on failure.
+int open_private(int dir, std::string& name) {
   static std::atomic<unsigned> counter{0};
-  std::string tmp;
-  int fd = -1;
-  // A short name of its own, so a target name near the length limit still gets a temporary.
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = dir + ".write" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1)) +
-          ".tmp";
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    // A folder the user may not create files in, holding a file he may write: overwrite it in
-    // place, as nothing else is possible there.
-    if (fd < 0 && exists && (errno == EACCES || errno == EPERM)) return write_direct(target, bytes);
-    if (fd < 0 && errno != EEXIST) return io_error_text(errno, true);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name =
+        ".write" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1)) + ".tmp";
+    const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
   }
-  if (fd < 0) return io_error_text(EEXIST, true);
-  if (exists) ::fchmod(fd, st.st_mode & 07777);
+  errno = EEXIST;
+  return -1;
+}
 
-  std::string err = write_all(fd, bytes);
-  if (err.empty() && ::fsync(fd) != 0 && errno != EINVAL) err = io_error_text(errno, true);
-  if (::close(fd) != 0 && err.empty()) err = io_error_text(errno, true);
-  if (err.empty() && ::rename(tmp.c_str(), target.c_str()) != 0) err = io_error_text(errno, true);
-  if (!err.empty()) ::unlink(tmp.c_str());
-  return err;
+}  // namespace
+
+FileWrite::FileWrite(const std::string& path, std::string bytes) : bytes_(std::move(bytes)) {
+  Place place;
+  if (const int e = resolve(path, place); e != 0) {
+    error_ = io_error_text(e, true);
+    return;
+  }
+  std::swap(dir_, place.dir);
+  name_ = std::move(place.name);
+  struct stat st;
+  const bool exists = ::fstatat(dir_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!exists && errno != ENOENT) {
+    error_ = io_error_text(errno, true);
+    return;
+  }
+  // A pipe, a device or a folder is no file to replace (nor a link put there since).
+  if (exists && !S_ISREG(st.st_mode)) {
+    error_ = io_error_text(EACCES, true);
+    return;
+  }
+  // An existing file that may not be written is refused, as overwriting it in place would be.
+  // It stays open: a folder that takes no new file leaves only writing over it.
+  if (exists) {
+    old_ = open_placed(dir_, name_, O_WRONLY, st);
+    if (old_ < 0) {
+      error_ = io_error_text(errno, true);
+      return;
+    }
+  }
+  const int fd = open_private(dir_, tmp_);
+  if (fd < 0) {
+    // A folder the user may not create files in, holding a file he may write.
+    if (exists && (errno == EACCES || errno == EPERM)) {
+      error_ = reserve(old_, st.st_size, static_cast<off_t>(bytes_.size()));
+      old_size_ = st.st_size;
+    } else {
+      error_ = io_error_text(errno, true);
+    }
+    tmp_.clear();
+    return;
+  }
+  if (exists) {
+    // The new file takes the old one's owner, group and mode. Only root may give a file away;
+    // where the user may not, only writing over the file keeps who owns it.
+    struct stat mine;
+    const bool owner_kept =
+        ::fstat(fd, &mine) == 0 && ((mine.st_uid == st.st_uid && mine.st_gid == st.st_gid) ||
+                                    ::fchown(fd, st.st_uid, st.st_gid) == 0);
+    if (!owner_kept || ::fchmod(fd, st.st_mode & 07777) != 0) {
+      ::close(fd);
+      ::unlinkat(dir_, tmp_.c_str(), 0);
+      tmp_.clear();
+      error_ = reserve(old_, st.st_size, static_cast<off_t>(bytes_.size()));
+      old_size_ = st.st_size;
+      return;
+    }
+    ::close(old_);
+    old_ = -1;
+  }
+  error_ = write_all(fd, bytes_);
+  if (error_.empty()) error_ = synced(fd);
+  if (::close(fd) != 0 && error_.empty()) error_ = io_error_text(errno, true);
+}
+
+FileWrite::~FileWrite() {
+  if (!tmp_.empty()) ::unlinkat(dir_, tmp_.c_str(), 0);
+  if (old_ >= 0) ::close(old_);
+  if (dir_ >= 0) ::close(dir_);
+}
+
+std::string FileWrite::commit() {
+  if (!error_.empty()) return error_;
+  if (!tmp_.empty()) {
+    if (::renameat(dir_, tmp_.c_str(), dir_, name_.c_str()) != 0)
+      return error_ = io_error_text(errno, true);
+    tmp_.clear();
+    return {};
+  }
+  if (old_ < 0) return {};  // committed before
+  // Over the old content, in the space reserved for it.
+  error_ = write_all(old_, bytes_);
+  const auto size = static_cast<off_t>(bytes_.size());
+  if (error_.empty() && size < old_size_ && ::ftruncate(old_, size) != 0)
+    error_ = io_error_text(errno, true);
+  if (error_.empty()) error_ = synced(old_);
+  if (::close(old_) != 0 && error_.empty()) error_ = io_error_text(errno, true);
+  old_ = -1;
+  return error_;
+}
+
+std::string write_file_bytes(const std::string& path, const std::string& bytes) {
+  FileWrite w(path, bytes);
+  return w.commit();
 }
 
 }  // namespace rtl

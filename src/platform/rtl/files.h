@@ -30,11 +30,46 @@ bool no_such_file(const std::string& path);
 std::string read_file_bytes(const std::string& path, std::string& bytes,
                             std::size_t limit = static_cast<std::size_t>(-1));
 
-// Replaces the file by `bytes`. The new content goes to a temporary file in the same folder,
-// which is renamed into place only once it is complete, so a failed write leaves the previous
-// file whole. A target that exists and is no regular file (a pipe, a device, a folder) is
-// refused with "File access denied".
+// Links on the way of a written file are followed only when the user running the program or root
+// owns them; a link of another user gives "File access denied".
+
+// Opens path for writing as open(2) with flags does (O_WRONLY, O_APPEND, O_CREAT, O_EXCL; a new
+// file gets mode 0666 less the umask), only when it is a regular file, without waiting for a
+// pipe's reader. -1 with errno set on failure, EACCES for anything but a regular file.
+int open_to_write(const std::string& path, int flags);
+
+// Replaces the file by `bytes`. The new content goes to a file of its own in the same folder,
+// with the previous file's owner, group and mode, and is renamed into place only once it is
+// complete. Where that cannot be (a folder the user may not create files in, a file he may not
+// give away), the whole new length is reserved before the previous content is written over. A
+// failed write leaves the previous file whole. A target that exists and is no regular file (a
+// pipe, a device, a folder) is refused with "File access denied".
 // Empty on success, else the failure text.
 std::string write_file_bytes(const std::string& path, const std::string& bytes);
+
+// write_file_bytes in two steps, so that files written together change together: the new
+// content is made ready (written to its own file, or the space for it reserved) when the object
+// is made, and goes in place with commit(). Not committed, the previous file stays as it was.
+class FileWrite {
+ public:
+  FileWrite(const std::string& path, std::string bytes);
+  ~FileWrite();
+  FileWrite(const FileWrite&) = delete;
+  FileWrite& operator=(const FileWrite&) = delete;
+
+  // Empty when the content is ready to go in, else the failure text.
+  const std::string& error() const { return error_; }
+  // Puts the content in place; empty on success, else the failure text.
+  std::string commit();
+
+ private:
+  std::string bytes_;
+  std::string error_;
+  int dir_ = -1;       // the folder of the file
+  std::string name_;   // the file's name in it
+  std::string tmp_;    // the new content's own file, until it is renamed into place
+  int old_ = -1;       // the previous file, while it is to be written over in place
+  long old_size_ = 0;  // its length then
+};
 
 }  // namespace rtl

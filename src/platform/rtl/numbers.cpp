@@ -1,5 +1,6 @@
 #include "platform/rtl/numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -8,7 +9,7 @@
 
 namespace rtl {
 
-std::optional<std::int32_t> parse_int32(std::string_view s) {
+std::optional<std::int64_t> parse_int_beyond32(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;
   bool negative = false;
@@ -25,7 +26,7 @@ std::optional<std::int32_t> parse_int32(std::string_view s) {
     i += 2;
   }
   if (i == s.size()) return std::nullopt;
-  // Magnitude up to 2^31 (the most negative value); anything larger is out of range.
+  // Magnitude up to 2^31 (the most negative value); a larger one is held at 2^31 + 1.
   constexpr std::uint64_t limit = 0x80000000ull;
   std::uint64_t v = 0;
   for (; i < s.size(); ++i) {
@@ -40,12 +41,17 @@ std::optional<std::int32_t> parse_int32(std::string_view s) {
     } else {
       return std::nullopt;
     }
-    v = v * base + digit;
-    if (v > limit) return std::nullopt;
+    // The digits that follow are still checked.
+    v = std::min(v * base + digit, limit + 1);
   }
-  if (!negative && v == limit) return std::nullopt;
-  const std::int64_t r = negative ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v);
-  return static_cast<std::int32_t>(r);
+  if (negative) return -static_cast<std::int64_t>(v);
+  return static_cast<std::int64_t>(std::min(v, limit));
+}
+
+std::optional<std::int32_t> parse_int32(std::string_view s) {
+  const std::optional<std::int64_t> v = parse_int_beyond32(s);
+  if (!v || *v < INT32_MIN || *v > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(*v);
 }
 
 std::int32_t str_to_int_def(std::string_view s, std::int32_t def) {

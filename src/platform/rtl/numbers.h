@@ -12,6 +12,9 @@ namespace rtl {
 // digits, or hexadecimal digits after "$" or "0x"; nothing may follow. Values outside the
 // signed 32-bit range are refused.
 std::optional<std::int32_t> parse_int32(std::string_view s);
+// The same syntax without the range: a value beyond the signed 32-bit range gives the nearest
+// value just past it on its side, -2^31 - 1 or 2^31.
+std::optional<std::int64_t> parse_int_beyond32(std::string_view s);
 std::int32_t str_to_int_def(std::string_view s, std::int32_t def);
 
 // Fixed notation with `decimals` digits after `sep`, no thousands separators, rounded half away

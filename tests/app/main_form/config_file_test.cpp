@@ -53,13 +53,14 @@ class ConfigFile : public support::ProgramTest {
     start_unit();  // an open port, so the layout may enable programming
     start_program();
   }
-  // A distinct value in every word of the file, negative and extreme ones among them.
+  // A distinct value in every word of the file, negative and extreme ones among them: a
+  // register read signed reaches -32768, written unsigned 65535.
   void fill_pattern() {
     for (int i = 0; i < param_count; ++i) param_regs[i] = -(1000 + i * 7);
     for (int i = 0; i < calib_count; ++i) calib_regs[i] = 50000 + i * 13;
-    param_regs[84] = INT_MIN;
+    param_regs[84] = -32768;
     param_regs[85] = 2085;
-    param_regs[86] = INT_MAX;
+    param_regs[86] = 65535;
     calib_regs[0] = -32768;
     calib_regs[340] = 3340;
   }
@@ -87,12 +88,12 @@ TEST_F(ConfigFile, SavedFileHoldsEveryWordInFileOrderAndLoadsBackExactly) {
   const auto params = param_regs;
   const auto calib = calib_regs;
   // Words the window's selections do not hold keep the pattern, so the order is seen.
-  EXPECT_EQ(saved[84], INT_MIN);
+  EXPECT_EQ(saved[84], -32768);
   EXPECT_EQ(saved[85], -32768);  // 3000 right after 2084
   EXPECT_EQ(saved[86], 50013);
   EXPECT_EQ(saved[425], 3340);
   EXPECT_EQ(saved[426], 2085);
-  EXPECT_EQ(saved[427], INT_MAX);
+  EXPECT_EQ(saved[427], 65535);
 
   // The bytes: 428 decimal fields, each followed by "|", the byte 26, the checksum.
   const std::string bytes = slurp(file);
@@ -202,6 +203,46 @@ TEST_F(ConfigFile, DamagedFileIsRefusedAndChangesNothingButTheFolder) {
   ASSERT_EQ(user.boxes().size(), 1u);
   EXPECT_EQ(user.boxes()[0].text, msg_table.msg_bad_cfg_file);
   EXPECT_FALSE(params_valid);
+}
+
+// Every word of a configuration is one 16-bit register: a field beyond what one holds, read
+// signed or unsigned, is no configuration of a unit, checksum or not.
+TEST_F(ConfigFile, AFieldNoRegisterHoldsMakesTheFileDamaged) {
+  struct Case {
+    const char* field;
+    bool loads;
+  };
+  const Case cases[] = {{"-32768", true},      {"65535", true},       {"-32769", false},
+                        {"65536", false},      {"2147483647", false}, {"-2147483648", false},
+                        {"2147483648", false}, {"$10000", false},     {"12a", true}};
+  for (const Case& c : cases) {
+    for (const int pos : {0, 85 + 340, 427}) {  // 2000, 3340 and 2086
+      SCOPED_TRACE(std::string(c.field) + " at field " + std::to_string(pos + 1));
+      std::vector<std::string> f(428, "5");
+      f[pos] = c.field;
+      const fs::path file = dir.path() / "edited.cfq";
+      ASSERT_FALSE(write_sum_file(file.string(), fields_text(f)));
+      param_regs.fill(11);
+      calib_regs.fill(12);
+      const auto params = param_regs;
+      const auto calib = calib_regs;
+      params_valid = false;
+      user.clear_boxes();
+      load_from(file);
+      if (c.loads) {
+        EXPECT_TRUE(user.boxes().empty());
+        EXPECT_TRUE(params_valid);
+        EXPECT_EQ(param_regs[1], 5);
+        continue;
+      }
+      ASSERT_EQ(user.boxes().size(), 1u);
+      EXPECT_EQ(user.boxes()[0].kind, MsgKind::Plain);
+      EXPECT_EQ(user.boxes()[0].text, msg_table.msg_bad_cfg_file);
+      EXPECT_EQ(param_regs, params);
+      EXPECT_EQ(calib_regs, calib);
+      EXPECT_FALSE(params_valid);
+    }
+  }
 }
 
 TEST_F(ConfigFile, ValidContainerWithoutTheFieldsOfAConfigurationIsRefused) {
@@ -376,6 +417,28 @@ TEST_F(ConfigFile, AFileLargerThanAnyConfigurationIsRefusedAsDamaged) {
   EXPECT_FALSE(params_valid);
 }
 
+// The settings file puts any number into register 3192 (the sensor type); the save takes the
+// window's selection into it, so the file it writes loads.
+class ConfigFileAfterStart : public support::ProgramTest {};
+
+TEST_F(ConfigFileAfterStart, ASensorTypeNoRegisterHoldsStillSavesALoadableFile) {
+  write_settings("0|1|1|0||0|2147483647||");
+  start_unit();
+  start_program();
+  ASSERT_EQ(sensor_type(), INT_MAX);
+  const fs::path file = dir.path() / "odd.cfq";
+  user.answer_file(file.string());
+  user.click(*Main_Form->cmd_save);
+  EXPECT_TRUE(user.boxes().empty());
+  const std::int32_t saved = sensor_type();
+  sensor_type() = 3;
+  user.answer_file(file.string());
+  user.click(*Main_Form->cmd_Load);
+  EXPECT_TRUE(user.boxes().empty());
+  EXPECT_TRUE(params_valid);
+  EXPECT_EQ(sensor_type(), saved);
+}
+
 // Files of others: the child runs as "nobody" where the test runs as root, so the permission
 // bits hold. Exit codes: 0 loaded without a box, 1 + the number of boxes otherwise, 10 + the
 // number of boxes when they are the file failure and then the damaged-file message.
@@ -433,6 +496,71 @@ TEST_F(ConfigFileOfOthers, AnythingButARegularFileIsRefusedAtOnce) {
     EXPECT_EQ(load_as_nobody(p), 12);
   }
   ::close(writer);
+}
+
+// The export and its configuration change together: when the configuration cannot be written,
+// the export beside it keeps what it held. The boxes: the file failure, then "save failed".
+TEST_F(ConfigFileOfOthers, WhenTheConfigurationCannotBeWrittenTheExportStaysAsItWas) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& cfq);
+  };
+  const Case cases[] = {
+      {"a folder in its place", [](const fs::path& cfq) { fs::create_directory(cfq); }},
+      {"a file the user may only read",
+       [](const fs::path& cfq) {
+         spit(cfq, "old configuration");
+         ASSERT_EQ(::chmod(cfq.c_str(), 0444), 0);
+       }},
+  };
+  const fs::path shared = dir.path() / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path cfq = shared / "unit.cfq";
+    const fs::path csv = shared / "unit.csv";
+    c.make(cfq);
+    spit(csv, "old export");
+    ASSERT_EQ(::chown(csv.c_str(), 65534, 65534), 0);
+    const int code = support::run_in_child(
+        [&] {
+          user.answer_file(cfq.string());
+          user.click(*Main_Form->cmd_save);
+          const auto& b = user.boxes();
+          return b.size() == 2 && b[0].text == "File access denied" &&
+                         b[1].text == msg_table.msg_save_failed
+                     ? 0
+                     : 1 + static_cast<int>(b.size());
+        },
+        true);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(slurp(csv), "old export");
+    fs::remove_all(cfq);
+  }
+}
+
+// Another user plants the export's name as a link to a file only root may write, in a folder
+// everyone may write; root saves a configuration there. The link is refused, the configuration
+// saved.
+TEST_F(ConfigFileOfOthers, AnExportThatIsALinkOfAnotherUserIsNotWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to make";
+  const fs::path shared = dir.path() / "tmp";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const fs::path secret = dir.path() / "secret";
+  spit(secret, "root only");
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  fs::create_symlink(secret, shared / "a.csv");
+  ASSERT_EQ(::lchown((shared / "a.csv").c_str(), 1234, 1234), 0);
+  user.answer_file((shared / "a.cfq").string());
+  user.click(*Main_Form->cmd_save);
+  ASSERT_EQ(user.boxes().size(), 1u);
+  EXPECT_EQ(user.boxes()[0].kind, MsgKind::Plain);
+  EXPECT_EQ(user.boxes()[0].text, "File access denied");
+  EXPECT_EQ(slurp(secret), "root only");
+  EXPECT_TRUE(fs::is_symlink(shared / "a.csv"));
+  EXPECT_EQ(read_sum_file((shared / "a.cfq").string()), main_form::config_to_text());
 }
 
 TEST_F(ConfigFileOfOthers, SavingToAPipeIsRefusedAtOnce) {

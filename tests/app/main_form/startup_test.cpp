@@ -12,6 +12,7 @@
 #include "core/dp_util/container.h"
 #include "core/image/defaults.h"
 #include "core/image/shared.h"
+#include "platform/rtl/files.h"
 #include "support/child.h"
 #include "support/program_fixture.h"
 #include "support/scratch.h"
@@ -189,6 +190,26 @@ TEST_F(StartUp, ASettingsFileThatIsNoRegularFileIsRefusedAtOnce) {
   std::filesystem::remove(settings_file_name);
   std::filesystem::create_symlink("/dev/zero", settings_file_name);
   EXPECT_EQ(start_refused(), 0) << "/dev/zero";
+}
+
+// Another user plants the settings file as a link to a file only root may write, in a folder
+// everyone may write; root closes the program there.
+TEST_F(StartUp, ASettingsFileThatIsALinkOfAnotherUserIsNotWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to make";
+  ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+  const std::string secret = (dir.path() / "secret").string();
+  ASSERT_EQ(rtl::write_file_bytes(secret, "root only"), "");
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  std::filesystem::create_symlink(secret, settings_file_name);
+  ASSERT_EQ(::lchown(settings_file_name, 1234, 1234), 0);
+  start_program();
+  user.clear_boxes();
+  close_program();
+  ASSERT_EQ(user.boxes().size(), 1u);
+  EXPECT_EQ(user.boxes()[0].kind, forms::MsgKind::Plain);
+  EXPECT_EQ(user.boxes()[0].text, "File access denied");
+  EXPECT_EQ(support::slurp(secret), "root only");
+  EXPECT_TRUE(std::filesystem::is_symlink(settings_file_name));
 }
 
 TEST_F(StartUp, ASettingsFileLargerThanAnyTheProgramWritesIsIgnored) {

@@ -10,6 +10,7 @@
 
 #include "core/image/shared.h"
 #include "core/vkd_messages/messages.h"
+#include "platform/rtl/files.h"
 #include "support/child.h"
 #include "support/headless.h"
 #include "support/scratch.h"
@@ -264,6 +265,20 @@ TEST_F(DataLog, ADayFileThatIsAPipeOrADeviceIsRefusedAtOnce) {
     EXPECT_EQ(code, 0) << name;
   }
   EXPECT_TRUE(fs::is_fifo(path("p_190315.csv")));
+}
+
+// A day file planted as a link by another user, to a file only root may write: not followed.
+TEST_F(DataLog, ADayFileThatIsALinkOfAnotherUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to make";
+  const std::string secret = path("secret");
+  ASSERT_EQ(rtl::write_file_bytes(secret, "root only"), "");
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  fs::create_symlink(secret, path("l_190315.csv"));
+  ASSERT_EQ(::lchown(path("l_190315.csv").c_str(), 1234, 1234), 0);
+  EXPECT_TRUE(append_log_line(path("l.csv"), "row\r\n"));
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].text, "File access denied");
+  EXPECT_EQ(slurp(secret), "root only");
 }
 
 TEST_F(DataLog, FlagsClearedBeforeAFailedWriteStayCleared) {

@@ -140,23 +140,138 @@ TEST_F(Files, AReadStopsOneByteAfterTheLimit) {
 
 // A folder that takes no new files, holding a file the user may write: the file is overwritten in
 // place. As root the folder's permissions do not hold, so the write runs in a child as "nobody".
-TEST_F(Files, AWritableFileInAClosedFolderIsOverwrittenInPlace) {
+class FilesInAClosedFolder : public Files {
+ protected:
   const std::string p = path("settings.cfg");
-  ASSERT_EQ(rtl::write_file_bytes(p, "old"), "");
-  const bool root = ::geteuid() == 0;
-  const uid_t nobody = 65534;
-  if (root) {
-    ASSERT_EQ(::chown(p.c_str(), nobody, nobody), 0);
-    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);  // owned by root: nobody may not create files
-  } else {
-    ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  void SetUp() override {
+    ASSERT_EQ(rtl::write_file_bytes(p, "previous content"), "");
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(p.c_str(), nobody, nobody), 0);
+      ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);  // owned by root: nobody may not create files
+    } else {
+      ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+    }
   }
-  const int code = support::run_in_child(
-      [&] { return rtl::write_file_bytes(p, "new content").empty() ? 0 : 1; }, true);
-  ::chmod(dir_.c_str(), 0755);
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(slurp(p), "new content");
+  void TearDown() override { ::chmod(dir_.c_str(), 0755); }
+  // The write's failure text, "?" when the child did not end; files may grow to limit bytes.
+  std::string write_as_nobody(const std::string& bytes, unsigned long limit) {
+    const int code = support::run_in_child(
+        [&] {
+          support::FileSizeLimit small(limit);
+          const std::string err = rtl::write_file_bytes(p, bytes);
+          return err.empty() ? 0 : err == "Disk full" ? 1 : 2;
+        },
+        true);
+    return code == 0 ? "" : code == 1 ? "Disk full" : "?";
+  }
+  static constexpr uid_t nobody = 65534;
+};
+
+TEST_F(FilesInAClosedFolder, AWritableFileIsOverwrittenInPlace) {
+  EXPECT_EQ(write_as_nobody("new content, longer", 1 << 20), "");
+  EXPECT_EQ(slurp(p), "new content, longer");
+  EXPECT_EQ(write_as_nobody("short", 1 << 20), "");
+  EXPECT_EQ(slurp(p), "short");
   EXPECT_EQ(entries(), 1u);
+}
+
+// The disk fills before the new content is in: the new length is reserved before anything is
+// overwritten, so the previous content stays, byte for byte, and no longer.
+TEST_F(FilesInAClosedFolder, AWriteThatFindsNoSpaceLeavesThePreviousFileWhole) {
+  EXPECT_EQ(write_as_nobody(std::string(100, 'n'), 24), "Disk full");
+  EXPECT_EQ(slurp(p), "previous content");
+  EXPECT_EQ(entries(), 1u);
+}
+
+// Another user may plant links wherever he may create files: one that is followed would have the
+// program write, with its rights, whatever file the link names. Only links of the user running the
+// program or of root are followed, in any folder; lchown needs root.
+class FilesOfOthers : public Files {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to make";
+    ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);  // as /tmp
+    ASSERT_EQ(rtl::write_file_bytes(secret, "root only"), "");
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    fs::create_directory(path("real"));
+  }
+  void link(const std::string& target, const std::string& name, uid_t owner) {
+    fs::create_symlink(target, path(name));
+    ASSERT_EQ(::lchown(path(name).c_str(), owner, owner), 0);
+  }
+  const std::string secret = path("secret");
+  static constexpr uid_t other = 1234, nobody = 65534;
+};
+
+TEST_F(FilesOfOthers, ALinkOfAnotherUserIsRefused) {
+  link("secret", "a.csv", other);
+  link(secret, "abs.csv", other);
+  link(path("real"), "sub", other);
+  link("theirs", "mine", 0);  // root's link to another user's link
+  link("secret", "theirs", other);
+  for (const char* name : {"a.csv", "abs.csv", "sub/a.cfq", "mine"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(rtl::write_file_bytes(path(name), "export"), "File access denied");
+    const int fd = rtl::open_to_write(path(name), O_WRONLY | O_APPEND | O_CREAT);
+    EXPECT_LT(fd, 0);
+    if (fd >= 0) ::close(fd);
+  }
+  EXPECT_EQ(slurp(secret), "root only");
+  EXPECT_TRUE(fs::is_symlink(path("a.csv")));
+  EXPECT_FALSE(fs::exists(path("real/a.cfq")));
+}
+
+TEST_F(FilesOfOthers, LinksOfTheUserAndOfRootAreFollowed) {
+  const std::string mine = path("real/mine.cfg");
+  ASSERT_EQ(rtl::write_file_bytes(mine, "old"), "");
+  ASSERT_EQ(::chown(mine.c_str(), nobody, nobody), 0);
+  link(mine, "nobody.cfg", nobody);
+  link("nobody.cfg", "root.cfg", 0);
+  link("real", "sub", nobody);
+  const int code = support::run_in_child(
+      [&] {
+        for (const char* name : {"nobody.cfg", "root.cfg", "sub/mine.cfg"})
+          if (!rtl::write_file_bytes(path(name), name).empty()) return 1;
+        return 0;
+      },
+      true);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(slurp(mine), "sub/mine.cfg");
+  EXPECT_TRUE(fs::is_symlink(path("nobody.cfg")));
+  EXPECT_TRUE(fs::is_symlink(path("root.cfg")));
+}
+
+// Root saving a user's file hands it back as it was: the same owner, group and mode. A user who
+// may write another's file but not give a file away has it written over in place.
+TEST_F(FilesOfOthers, AReplacedFileKeepsItsOwnerGroupAndMode) {
+  struct Case {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    bool as_nobody;
+  };
+  ASSERT_EQ(::chmod(path("real").c_str(), 0777), 0);
+  const Case cases[] = {{"user's file, root saves", other, 2345, 0640, false},
+                        {"group's file, nobody saves", other, nobody, 0664, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string p = path("real/settings.cfg");
+    ASSERT_EQ(rtl::write_file_bytes(p, "old"), "");
+    ASSERT_EQ(::chown(p.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(::chmod(p.c_str(), c.mode), 0);
+    const int code = support::run_in_child(
+        [&] { return rtl::write_file_bytes(p, "new").empty() ? 0 : 1; }, c.as_nobody);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(slurp(p), "new");
+    struct stat st;
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.owner);
+    EXPECT_EQ(st.st_gid, c.group);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("real")), {}), 1);
+    fs::remove(p);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+// The program itself, ended by the signals of a logout, of Ctrl+C and of a terminal that closes:
+// it closes as when its main window is closed, writing its settings and giving back its port.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/dp_util/container.h"
+#include "core/image/shared.h"
+#include "sim_unit.h"
+#include "support/scratch.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool lock_taken(const fs::path& locks) { return !fs::is_empty(locks); }
+
+void pause_ms(long ms) {
+  const timespec t{0, ms * 1'000'000};
+  ::nanosleep(&t, nullptr);
+}
+
+class EndSignals : public ::testing::TestWithParam<int> {
+ protected:
+  // Starts the program in the scratch folder, with its own port map and lock folder.
+  pid_t start_program() {
+    std::vector<std::string> env = {"GRANIXCFG_PORTS=" + ports.string(),
+                                    "GRANIXCFG_LOCK_DIR=" + locks.string(),
+                                    "QT_QPA_PLATFORM=offscreen"};
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, "GRANIXCFG_", 10) != 0 && std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0)
+        env.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(scratch.dir().c_str()) != 0) ::_exit(126);
+      char* argv[] = {const_cast<char*>(GRANIXCFG_BIN), nullptr};
+      ::execve(GRANIXCFG_BIN, argv, envp.data());
+      ::_exit(127);
+    }
+    return pid;
+  }
+  // The program's wait status; -1 when it had not ended within limit_ms (it is killed then).
+  static int wait_for_end(pid_t pid, long limit_ms) {
+    int status = 0;
+    for (long waited = 0; ::waitpid(pid, &status, WNOHANG) == 0; waited += 20) {
+      if (waited >= limit_ms) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return -1;
+      }
+      pause_ms(20);
+    }
+    return status;
+  }
+
+  support::ScratchDir scratch{"granixcfg-signal"};
+  const fs::path ports = scratch.dir() / "ports";
+  const fs::path locks = scratch.dir() / "lock";
+  sim::Unit unit;
+};
+
+TEST_P(EndSignals, CloseTheProgramAsClosingItsMainWindowDoes) {
+  fs::create_directories(ports);
+  fs::create_directories(locks);
+  ASSERT_TRUE(unit.start());
+  ASSERT_TRUE(unit.link_as_com(ports.string(), 1));
+  const pid_t pid = start_program();
+  ASSERT_GT(pid, 0);
+  // The port is open once its lock file is there; a loaded machine may take its time.
+  for (int waited = 0; !lock_taken(locks) && waited < 30000; waited += 20) pause_ms(20);
+  if (!lock_taken(locks)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    FAIL() << "the program took no lock";
+  }
+  // The window's loop is running when the lock is taken; give it a moment to come up.
+  pause_ms(300);
+  ASSERT_EQ(::kill(pid, GetParam()), 0);
+  const int status = wait_for_end(pid, 30000);
+  ASSERT_NE(status, -1) << "the program did not end";
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  if (WIFEXITED(status)) {
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  EXPECT_EQ(support::slurp(scratch.dir() / dp_util::settings_file_name),
+            dp_util::sum_file_bytes("0|1|1|0||0|0||"));
+  EXPECT_TRUE(fs::is_empty(locks)) << "the lock file stayed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignals, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return std::string(sigabbrev_np(i.param));
+                         });
+
+}  // namespace
