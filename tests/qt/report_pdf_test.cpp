@@ -119,9 +119,9 @@ class ReportPdf : public ::testing::TestWithParam<int> {
   // The lines the report prints, in order: the heading, then every line with text.
   static std::vector<std::string> expected_lines() {
     std::vector<std::string> v{dp_util::report_heading()};
-    for (const auto& it : main_form::config_report_items(*Main_Form))
-      for (const auto& l : dp_util::report_lines(it))
-        if (!words(l).empty()) v.push_back(l);
+    const auto width = [](const std::string& s, bool) { return static_cast<int>(s.size()); };
+    for (const auto& l : dp_util::report_lines(main_form::config_report_items(*Main_Form), width))
+      if (!words(l.text).empty()) v.push_back(l.text);
     return v;
   }
   qtui::QtBackend* qt = nullptr;

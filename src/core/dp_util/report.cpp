@@ -64,52 +64,133 @@ std::string dot_leader(const std::string& caption) {
   return rtl::utf8_substr(caption + " " + std::string(54, '.'), 0, 42) + " ";
 }
 
-std::vector<std::string> report_lines(const report_item& it) {
-  const auto& t = it.texts;
-  auto joined = [&](std::initializer_list<std::pair<std::size_t, int>> cells) {
-    std::string s;
-    for (auto [i, w] : cells) s += right_align(t[i], w);
-    return s;
-  };
-  switch (it.kind) {
-    case kind_t::heading: return {(it.indent ? "    " : "") + t[0]};
-    case kind_t::item:
-      return {dot_leader(t[0]) + right_align(t[1], 10) + (it.unit_blank ? " " : "") + t[2]};
-    case kind_t::tag: return {dot_leader(t[0]) + t[1]};
-    case kind_t::factor:
-      return {dot_leader(t[0]) + right_align(t[1] + "   " + t[2] + "    " + t[3], 10)};
-    case kind_t::point:
-      return {t[0] + "  " + right_align(t[1], 10) + t[2] + "     " + t[3] + "  " +
-              right_align(t[4], 10)};
-    case kind_t::expert:
-      return {t[0] + right_align(t[1], 7) + t[2] + "        " + t[3] + right_align(t[4], 10)};
-    case kind_t::table_header:
-      return {joined({{0, 11}, {1, 4}, {2, 4}, {3, 4}}), joined({{4, 11},
-                                                                 {5, 4},
-                                                                 {6, 4},
-                                                                 {7, 4},
-                                                                 {8, 5},
-                                                                 {9, 5},
-                                                                 {10, 5},
-                                                                 {11, 5},
-                                                                 {12, 10},
-                                                                 {13, 10},
-                                                                 {14, 10}})};
-    case kind_t::table_row:
-      return {joined({{0, 4},
-                      {1, 7},
-                      {2, 4},
-                      {3, 4},
-                      {4, 4},
-                      {5, 5},
-                      {6, 5},
-                      {7, 5},
-                      {8, 5},
-                      {9, 10},
-                      {10, 10},
-                      {11, 10}})};
+namespace {
+
+// Builds one printed line from the fields of its items, each a text with the blanks that pad it.
+class line_builder {
+ public:
+  explicit line_builder(bool bold) { line_.bold = bold; }
+  // Appends a field; its text without the padding is one part of the line.
+  line_builder& put(const std::string& field) {
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first != std::string::npos) {
+      const std::size_t last = field.find_last_not_of(' ');
+      line_.parts.push_back(
+          {rtl::utf8_length(line_.text) + first, field.substr(first, last - first + 1)});
+    }
+    line_.text += field;
+    return *this;
   }
-  return {};
+  report_line done() { return std::move(line_); }
+
+ private:
+  report_line line_;
+};
+
+// The cells of a line, each right-aligned in its width.
+report_line cells_line(const std::vector<std::string>& texts,
+                       std::initializer_list<std::pair<std::size_t, int>> cells, bool bold) {
+  line_builder b(bold);
+  for (auto [i, w] : cells) b.put(right_align(texts[i], w));
+  return b.done();
+}
+
+// The lines of one item; bold for headings and the table captions.
+void item_lines(const report_item& it, std::vector<report_line>& out) {
+  const auto& t = it.texts;
+  switch (it.kind) {
+    case kind_t::heading:
+      out.push_back(line_builder(true).put((it.indent ? "    " : "") + t[0]).done());
+      return;
+    case kind_t::item: {
+      line_builder b(false);
+      b.put(dot_leader(t[0])).put(right_align(t[1], 10));
+      if (it.unit_blank) b.put(" ");
+      out.push_back(b.put(t[2]).done());
+      return;
+    }
+    case kind_t::tag:
+      out.push_back(line_builder(false).put(dot_leader(t[0])).put(t[1]).done());
+      return;
+    case kind_t::factor: {
+      // Factor, kc and kd joined by three and four blanks, right-aligned together.
+      const std::string joined = t[1] + "   " + t[2] + "    " + t[3];
+      const std::string aligned = right_align(joined, 10);
+      const std::size_t pad =
+          aligned.size() > joined.size() ? aligned.size() - joined.size() - 1 : 0;
+      line_builder b(false);
+      b.put(dot_leader(t[0]))
+          .put(std::string(pad, ' ') + t[1])
+          .put("   " + t[2])
+          .put("    " + t[3]);
+      if (aligned.size() > joined.size()) b.put(" ");
+      out.push_back(b.done());
+      return;
+    }
+    case kind_t::point:
+      out.push_back(line_builder(false)
+                        .put(t[0])
+                        .put("  ")
+                        .put(right_align(t[1], 10))
+                        .put(t[2])
+                        .put("     ")
+                        .put(t[3])
+                        .put("  ")
+                        .put(right_align(t[4], 10))
+                        .done());
+      return;
+    case kind_t::expert:
+      out.push_back(line_builder(false)
+                        .put(t[0])
+                        .put(right_align(t[1], 7))
+                        .put(t[2])
+                        .put("        ")
+                        .put(t[3])
+                        .put(right_align(t[4], 10))
+                        .done());
+      return;
+    case kind_t::table_header:
+      out.push_back(cells_line(t, {{0, 11}, {1, 4}, {2, 4}, {3, 4}}, true));
+      out.push_back(cells_line(t,
+                               {{4, 11},
+                                {5, 4},
+                                {6, 4},
+                                {7, 4},
+                                {8, 5},
+                                {9, 5},
+                                {10, 5},
+                                {11, 5},
+                                {12, 10},
+                                {13, 10},
+                                {14, 10}},
+                               true));
+      return;
+    case kind_t::table_row:
+      out.push_back(cells_line(t,
+                               {{0, 4},
+                                {1, 7},
+                                {2, 4},
+                                {3, 4},
+                                {4, 4},
+                                {5, 5},
+                                {6, 5},
+                                {7, 5},
+                                {8, 5},
+                                {9, 10},
+                                {10, 10},
+                                {11, 10}},
+                               false));
+      return;
+  }
+}
+
+}  // namespace
+
+std::vector<report_line> report_lines(const std::vector<report_item>& items,
+                                      const text_width_fn& /*width*/) {
+  std::vector<report_line> out;
+  for (const report_item& it : items) item_lines(it, out);
+  return out;
 }
 
 void print_config(const std::vector<report_item>& items) {
@@ -126,11 +207,13 @@ void print_config(const std::vector<report_item>& items) {
     prn.font.underline = true;
     prn.text_out(line_x, heading_y, report_heading());
     line_place place{std::max(line_pitch, prn.text_height("Xg")), prn.page_height(), 1};
-    // Headings and the table captions bold.
-    for (const report_item& it : items) {
-      const bool bold = it.kind == kind_t::heading || it.kind == kind_t::table_header;
-      for (const std::string& line : report_lines(it)) print_line(prn, place, n, line, bold);
-    }
+    const text_width_fn width = [&prn](const std::string& text, bool bold) {
+      prn.font.bold = bold;
+      prn.font.underline = false;
+      return prn.text_width(text);
+    };
+    for (const report_line& line : report_lines(items, width))
+      print_line(prn, place, n, line.text, line.bold);
     prn.end_doc();
   } catch (const std::exception& e) {
     // A job that was begun is abandoned rather than sent half-built.
