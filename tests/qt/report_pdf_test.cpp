@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/granix_cfg/program.h"
+#include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 #include "app/main_form/report_rows.h"
 #include "core/dp_util/report.h"
@@ -23,12 +24,19 @@ using main_form::Main_Form;
 
 namespace {
 
+// A word as pdftotext finds it on the paper.
+struct PdfWord {
+  double x_min, x_max;
+  std::string text;
+};
+
 // One line of text as pdftotext finds it on the paper.
 struct PdfLine {
   int page;
   double y_min, y_max, x_min, x_max;
   double page_width, page_height;
   std::string text;  // the words, one blank between them
+  std::vector<PdfWord> words;
 };
 
 std::string unescape(std::string s) {
@@ -63,8 +71,16 @@ std::vector<PdfLine> pdf_lines(const std::string& pdf) {
       pw = std::stod(m[1]);
       ph = std::stod(m[2]);
     } else if (std::regex_search(row, m, word_re)) {
-      found.push_back({page, std::stod(m[2]), std::stod(m[4]), std::stod(m[1]), std::stod(m[3]), pw,
-                       ph, unescape(m[5])});
+      const double x_min = std::stod(m[1]), x_max = std::stod(m[3]);
+      found.push_back({page,
+                       std::stod(m[2]),
+                       std::stod(m[4]),
+                       x_min,
+                       x_max,
+                       pw,
+                       ph,
+                       unescape(m[5]),
+                       {{x_min, x_max, unescape(m[5])}}});
     }
   }
   std::stable_sort(found.begin(), found.end(), [](const PdfLine& a, const PdfLine& b) {
@@ -78,6 +94,7 @@ std::vector<PdfLine> pdf_lines(const std::string& pdf) {
         std::abs(lines.back().y_min - w.y_min) < 0.5) {
       PdfLine& l = lines.back();
       l.text += " " + w.text;
+      l.words.push_back(w.words[0]);
       l.x_max = std::max(l.x_max, w.x_max);
       l.y_max = std::max(l.y_max, w.y_max);
     } else {
@@ -87,12 +104,61 @@ std::vector<PdfLine> pdf_lines(const std::string& pdf) {
   return lines;
 }
 
+std::vector<std::string> split_words(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
 // The words of a report line, one blank between them, as pdftotext gives them.
 std::string words(const std::string& s) {
-  std::istringstream in(s);
-  std::string out, w;
-  while (in >> w) out += (out.empty() ? "" : " ") + w;
+  std::string out;
+  for (const std::string& w : split_words(s)) out += (out.empty() ? "" : " ") + w;
   return out;
+}
+
+// Finds the texts of the line's items among the words on paper, in order: each text is one box
+// over its words. A word that two texts share (no blank between them) or two boxes whose x-ranges
+// meet are texts running into each other.
+void expect_items_apart(const PdfLine& got, const dp_util::report_line& want) {
+  std::size_t w = 0;
+  double prev_x_max = -1;
+  std::string prev;
+  for (const dp_util::report_part& part : want.parts) {
+    const std::vector<std::string> part_words = split_words(part.text);
+    if (part_words.empty()) continue;
+    const double x_min = w < got.words.size() ? got.words[w].x_min : 0;
+    for (const std::string& pw : part_words) {
+      ASSERT_LT(w, got.words.size()) << "\"" << part.text << "\" is missing";
+      ASSERT_EQ(got.words[w].text, pw) << "\"" << part.text << "\" runs into the text beside it";
+      ++w;
+    }
+    const double x_max = got.words[w - 1].x_max;
+    if (!prev.empty()) {
+      EXPECT_LT(prev_x_max, x_min) << "\"" << prev << "\" overlaps \"" << part.text << "\"";
+    }
+    prev = part.text;
+    prev_x_max = x_max;
+  }
+  EXPECT_EQ(w, got.words.size());
+}
+
+struct Layout {
+  int type, method;
+};
+
+// Every sensor type; types 5 and 6 with each of their calibration methods (multi-point, free fall,
+// single points).
+std::vector<Layout> every_layout() {
+  std::vector<Layout> v;
+  for (int type = 0; type <= 10; ++type) {
+    if (type == 5 || type == 6)
+      for (int method : {0, 1, 2}) v.push_back({type, method});
+    else
+      v.push_back({type, 0});
+  }
+  return v;
 }
 
 class ReportPdf : public ::testing::TestWithParam<int> {
@@ -104,60 +170,82 @@ class ReportPdf : public ::testing::TestWithParam<int> {
     Application().set_backend(std::move(backend));
     granix_cfg::create_windows();
   }
-  void TearDown() override { Application().set_backend(nullptr); }
+  void TearDown() override {
+    main_form::language = 0;
+    Application().set_backend(nullptr);
+  }
 
-  void lay_out(std::int32_t sensor_type) {
+  // The window in this layout and language with every calibration point shown.
+  void lay_out(const Layout& l, int lang) {
     std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
               dp_util::param_regs.begin());
     std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
               dp_util::calib_regs.begin());
-    dp_util::sensor_type() = sensor_type;
+    dp_util::sensor_type() = l.type;
+    dp_util::calib_regs[193] = l.method;
+    dp_util::calib_regs[2] = 5;    // five points per sensor
+    dp_util::calib_regs[194] = 5;  // five multi-point and expert points
     dp_util::fw_version() = 630;
+    main_form::language = lang;
     Main_Form->adapt_form();
     Main_Form->show_params();
   }
-  // The lines the report prints, in order: the heading, then every line with text.
-  static std::vector<std::string> expected_lines() {
-    std::vector<std::string> v{dp_util::report_heading()};
-    for (const auto& it : main_form::config_report_items(*Main_Form))
-      for (const auto& l : dp_util::report_lines(it))
-        if (!words(l).empty()) v.push_back(l);
+  // The lines the report prints with text on them, in order, measured with the printer's font.
+  static std::vector<dp_util::report_line> expected_lines() {
+    TPrinter& prn = Printer();
+    prn.font.name = "courier new";
+    prn.font.size = 10;
+    const auto width = [&prn](const std::string& s, bool bold) {
+      prn.font.bold = bold;
+      return prn.text_width(s);
+    };
+    std::vector<dp_util::report_line> v;
+    for (auto& l : dp_util::report_lines(main_form::config_report_items(*Main_Form), width))
+      if (!words(l.text).empty()) v.push_back(std::move(l));
     return v;
   }
   qtui::QtBackend* qt = nullptr;
   support::ScratchDir scratch;
 };
 
-// Every line lies on the paper, below the one before it and clear of it, page after page.
+// Every line lies on the paper, below the one before it and clear of it, page after page, and no
+// text on it runs into another.
 TEST_P(ReportPdf, EveryLineIsOnThePaperInOrderAndClearOfTheNext) {
   const int dpi = GetParam();
-  for (std::int32_t type : {0, 5, 8}) {
-    SCOPED_TRACE("sensor type " + std::to_string(type) + " at " + std::to_string(dpi) + " dpi");
-    lay_out(type);
-    const std::string pdf = scratch.path("report-" + std::to_string(type) + ".pdf");
-    qt->print_to_file(pdf, dpi);
-    dp_util::print_config(main_form::config_report_items(*Main_Form));
-    const std::vector<std::string> want = expected_lines();
-    const std::vector<PdfLine> got = pdf_lines(pdf);
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < got.size(); ++i) {
-      const PdfLine& l = got[i];
-      SCOPED_TRACE(want[i]);
-      EXPECT_EQ(l.text, words(want[i]));
-      EXPECT_GE(l.x_min, 0);
-      EXPECT_GE(l.y_min, 0);
-      EXPECT_LE(l.x_max, l.page_width);
-      EXPECT_LE(l.y_max, l.page_height);
-      if (i == 0) continue;
-      const PdfLine& prev = got[i - 1];
-      // One left edge for every line that does not begin with blanks.
-      if (want[i][0] != ' ') {
-        EXPECT_NEAR(l.x_min, got[0].x_min, 0.5);
+  for (const Layout& layout : every_layout()) {
+    for (int lang : {0, 1, 2}) {
+      const std::string name = "type " + std::to_string(layout.type) + " method " +
+                               std::to_string(layout.method) + " language " + std::to_string(lang) +
+                               " at " + std::to_string(dpi) + " dpi";
+      SCOPED_TRACE(name);
+      lay_out(layout, lang);
+      const std::string pdf = scratch.path("report.pdf");
+      qt->print_to_file(pdf, dpi);
+      dp_util::print_config(main_form::config_report_items(*Main_Form));
+      const std::vector<dp_util::report_line> want = expected_lines();
+      const std::vector<PdfLine> got = pdf_lines(pdf);
+      ASSERT_EQ(got.size(), want.size() + 1);
+      EXPECT_EQ(got[0].text, words(dp_util::report_heading()));
+      for (std::size_t i = 1; i < got.size(); ++i) {
+        const PdfLine& l = got[i];
+        const dp_util::report_line& w = want[i - 1];
+        SCOPED_TRACE(w.text);
+        EXPECT_EQ(l.text, words(w.text));
+        expect_items_apart(l, w);
+        EXPECT_GE(l.x_min, 0);
+        EXPECT_GE(l.y_min, 0);
+        EXPECT_LE(l.x_max, l.page_width);
+        EXPECT_LE(l.y_max, l.page_height);
+        const PdfLine& prev = got[i - 1];
+        // One left edge for every line that does not begin with blanks.
+        if (w.text[0] != ' ') {
+          EXPECT_NEAR(l.x_min, got[0].x_min, 0.5);
+        }
+        if (l.page == prev.page)
+          EXPECT_LE(prev.y_max, l.y_min);
+        else
+          EXPECT_EQ(l.page, prev.page + 1);
       }
-      if (l.page == prev.page)
-        EXPECT_LE(prev.y_max, l.y_min);
-      else
-        EXPECT_EQ(l.page, prev.page + 1);
     }
   }
 }

@@ -3,6 +3,8 @@
 // the order of its tabs. The same items, in the same order, make up the CSV export. The window
 // hands its items in; nothing here reads a control.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +37,26 @@ std::string report_heading();
 // The caption, one blank and full stops, cut to 42 characters, then one blank: always 43.
 std::string dot_leader(const std::string& caption);
 
-// The printed lines of one item (two for the table header, else one).
-std::vector<std::string> report_lines(const report_item& item);
+// One text of an item on a printed line: where it begins (characters from the line's start) and
+// the text itself, without the blanks that pad it.
+struct report_part {
+  std::size_t at;
+  std::string text;
+};
+
+// One printed line and the texts of the items on it, left to right.
+struct report_line {
+  std::string text;
+  bool bold = false;
+  std::vector<report_part> parts;
+};
+
+// The width of a text on the printed page in the report's font, bold or regular.
+using text_width_fn = std::function<int(const std::string& text, bool bold)>;
+
+// The printed lines of the items, in order, one or more per item.
+std::vector<report_line> report_lines(const std::vector<report_item>& items,
+                                      const text_width_fn& width);
 
 // Prints the report of these items on the default printer, no dialog. A failure of the printer
 // is shown in a plain box and ends the report.

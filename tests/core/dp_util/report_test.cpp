@@ -59,6 +59,13 @@ class Report : public support::ProgramTest {
     Main_Form->adapt_form();
     Main_Form->show_params();
   }
+  // Sensor type 5 with the multi-point table of this many points.
+  void multi_point(std::uint16_t points) {
+    sensor_type() = 5;
+    calib_regs[193] = 0;
+    calib_regs[194] = points;
+    relayout();
+  }
   void print() {
     app.backend.print_ops.clear();
     user.click(*Main_Form->cmd_print);
@@ -169,17 +176,15 @@ TEST_F(Report, ValueColumnEdgeCases) {
   EXPECT_EQ(at_line(1), nullptr);
   ASSERT_NE(at_line(2), nullptr);
   EXPECT_EQ(at_line(2)->text, dot_leader(m.lbl_1_1->caption()) + "PROD. 0001");
+  // A value as wide as its column or wider keeps one blank before the unit.
   const std::string unit = m.lbl_unit_ma->caption();
-  EXPECT_NE(find(dot_leader(m.lbl_1_5->caption()) + "1234567890" + unit), nullptr);
-  EXPECT_NE(find(dot_leader(m.lbl_1_6->caption()) + "-12345678901" + unit), nullptr);
+  EXPECT_NE(find(dot_leader(m.lbl_1_5->caption()) + "1234567890 " + unit), nullptr);
+  EXPECT_NE(find(dot_leader(m.lbl_1_6->caption()) + "-12345678901 " + unit), nullptr);
   EXPECT_NE(find(dot_leader(m.lbl_2_1_5->caption()) + blanks(11)), nullptr);
 }
 
 TEST_F(Report, MultiPointTableFactorAndExpertLines) {
-  sensor_type() = 5;
-  calib_regs[193] = 0;  // multi-point table
-  calib_regs[194] = 2;
-  relayout();
+  multi_point(2);
   TMain_Form& m = *Main_Form;
   const std::string row1[] = {"1.Pt", "10", "1234", "55",       "60",       "0",
                               "0",    "0",  "0",    "0.000000", "0.000000", "1.2345678901"};
@@ -243,6 +248,85 @@ TEST_F(Report, MultiPointTableFactorAndExpertLines) {
                  m.lbl_unit_exp_v_4->caption() + "        " + m.lbl_raw_exp_v_4->caption() +
                  "  0.000000 "),
             nullptr);
+}
+
+// The multi-point table in each language: every caption stands in its column, a caption wider
+// than its column wrapped within it, and each piece that fits ends where the column's values end.
+TEST_F(Report, MultiPointCaptionsStandOverTheirColumnsInEveryLanguage) {
+  multi_point(5);
+  TMain_Form& m = *Main_Form;
+  struct Case {
+    forms::TMenuItem* language;
+    std::size_t caption_lines;
+  };
+  for (const Case& c : {Case{m.Deutsch1, 2}, Case{m.English1, 2}, Case{m.Francaise1, 3}}) {
+    user.right_click(*m.stb_stat, 450);
+    user.choose(*c.language);
+    SCOPED_TRACE(c.language->caption());
+    print();
+    forms::TPrinter& prn = forms::Printer();
+    const auto width = [&prn](const std::string& s, bool bold) {
+      prn.font.bold = bold;
+      return prn.text_width(s);
+    };
+    const std::vector<report_line> lines = report_lines(main_form::config_report_items(m), width);
+    // What is printed is these lines, in order.
+    const std::vector<forms::PrintText> t = texts();
+    std::vector<std::string> printed, want;
+    for (std::size_t i = 1; i < t.size(); ++i) printed.push_back(t[i].text);
+    for (const report_line& l : lines)
+      if (!l.text.empty()) want.push_back(l.text);
+    ASSERT_EQ(printed, want);
+    // No text on any line begins where the one before it ends.
+    for (const report_line& l : lines)
+      for (std::size_t i = 1; i < l.parts.size(); ++i)
+        EXPECT_LT(l.parts[i - 1].at + rtl::utf8_length(l.parts[i - 1].text), l.parts[i].at)
+            << l.text;
+
+    std::size_t row1 = 0;
+    while (row1 < lines.size() &&
+           (lines[row1].parts.empty() || lines[row1].parts[0].text != "1.Pt"))
+      ++row1;
+    ASSERT_LT(row1, lines.size());
+    ASSERT_GE(row1, c.caption_lines);
+    EXPECT_FALSE(lines[row1 - c.caption_lines - 1].bold);
+    // The right edge of each column: the value of point 1 (after its point label), the qualities,
+    // the counters, the velocity and the raw values.
+    const std::vector<report_part>& cells = lines[row1].parts;
+    ASSERT_EQ(cells.size(), 12u);
+    std::vector<std::size_t> edge;
+    for (std::size_t i = 1; i < cells.size(); ++i)
+      edge.push_back(cells[i].at + rtl::utf8_length(cells[i].text));
+    const std::vector<std::string> captions = {
+        m.lbl_td_messw->caption() + " " + m.lbl_td_unit->caption(),
+        m.lbl_td_qd->caption() + " " + m.lbl_td_perc_1->caption(),
+        m.lbl_td_qq->caption() + " " + m.lbl_td_perc_2->caption(),
+        m.lbl_td_qv->caption() + " " + m.lbl_td_perc_3->caption(),
+        m.lbl_td_nd->caption(),
+        m.lbl_td_nq->caption(),
+        m.lbl_td_nv->caption(),
+        m.lbl_td_ntot->caption(),
+        m.lbl_td_vel->caption(),
+        m.lbl_td_raw_d->caption(),
+        m.lbl_td_raw_q->caption()};
+    // Each piece belongs to the column in which it begins; read from the top.
+    std::vector<std::string> read(edge.size());
+    for (std::size_t i = row1 - c.caption_lines; i < row1; ++i) {
+      EXPECT_TRUE(lines[i].bold);
+      for (const report_part& p : lines[i].parts) {
+        std::size_t col = 0;
+        while (col < edge.size() && p.at >= edge[col]) ++col;
+        ASSERT_LT(col, edge.size()) << p.text;
+        read[col] += (read[col].empty() ? "" : " ") + p.text;
+        const std::size_t start = col == 0 ? 0 : edge[col - 1] + 1;
+        const std::size_t end = p.at + rtl::utf8_length(p.text);
+        if (end - p.at <= edge[col] - start) {
+          EXPECT_EQ(end, edge[col]) << p.text;
+        }
+      }
+    }
+    EXPECT_EQ(read, captions);
+  }
 }
 
 TEST_F(Report, NoPrinterShowsTheFailureAndPrintsNothing) {
