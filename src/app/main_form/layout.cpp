@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/main_form/main_form.h"
+#include "app/window_design/rows.h"
 #include "app/window_design/window_design.h"
 #include "core/vkd_messages/lang_main_tables.h"
 
@@ -327,84 +328,8 @@ void TMain_Form::layout_window() {
   collect_rows();
 }
 
-// One column of item rows, top to bottom, with the design places of their controls.
-struct TMain_Form::row_stack {
-  struct entry {
-    std::vector<std::pair<TControl*, int>> controls;  // a row's controls and their design tops
-    TControl* block = nullptr;                        // or a group box or page control
-    std::shared_ptr<row_stack> inner;                 // the rows inside a group box
-    int design_y = 0;
-    int design_h = 0;  // of a block
-    int advance = 0;   // design distance to the next entry
-  };
-  std::vector<entry> entries;
-  TControl* follower = nullptr;  // placed below the column (and below the one beside it)
-  row_stack* beside = nullptr;
-
-  // The controls of key's row: children of its parent in the columns from min_x to max_x whose
-  // design top lies within a few pixels of key's (labels, edits and buttons of a row differ so).
-  void row(TControl* key, int min_x = 0, int max_x = 1 << 20) {
-    entry e;
-    e.design_y = key->top();
-    for (TControl* c : key->parent()->children())
-      if (std::abs(c->top() - key->top()) <= 4 && c->left() >= min_x && c->left() < max_x)
-        e.controls.emplace_back(c, c->top());
-    entries.push_back(std::move(e));
-  }
-  void block(TControl* b, std::shared_ptr<row_stack> inner = nullptr) {
-    entry e;
-    e.block = b;
-    e.design_y = b->top();
-    e.design_h = b->height();
-    e.inner = std::move(inner);
-    entries.push_back(std::move(e));
-  }
-  // Distances to the next entry; the last one advances by the pitch before it.
-  void finish(int last_advance) {
-    for (std::size_t i = 0; i < entries.size(); ++i)
-      entries[i].advance =
-          i + 1 < entries.size() ? entries[i + 1].design_y - entries[i].design_y : last_advance;
-  }
-  int design_end() const { return entries.back().design_y + entries.back().advance; }
-
-  static bool shown(const entry& e) {
-    if (e.block) return e.block->visible();
-    for (const auto& [c, top] : e.controls)
-      if (c->visible()) return true;
-    return false;
-  }
-  // Lays the rows out from the first one's design place; gives where the next row would go and
-  // the lowest edge of a shown control.
-  std::pair<int, int> close_up() const {
-    int y = entries.front().design_y, bottom = y;
-    for (const entry& e : entries) {
-      const bool on = shown(e);
-      const int delta = y - e.design_y;
-      int advance = e.advance;
-      if (e.block) {
-        int h = e.block->height();
-        if (e.inner) {
-          // A group box ends as far below its last row as it was designed to.
-          const int next = e.inner->close_up().first;
-          h = e.design_h - (e.inner->design_end() - next);
-        }
-        // A page control keeps the height it was fitted to; what follows moves with its end.
-        advance = e.advance - (e.design_h - h);
-        e.block->set_bounds(e.block->left(), e.design_y + delta, e.block->width(), h);
-        if (on) bottom = std::max(bottom, e.design_y + delta + h);
-      } else {
-        for (const auto& [c, top] : e.controls) {
-          c->set_top(top + delta);
-          if (c->visible()) bottom = std::max(bottom, top + delta + c->height());
-        }
-      }
-      if (on) y += advance;
-    }
-    return {y, bottom};
-  }
-};
-
 void TMain_Form::collect_rows() {
+  using window_design::row_stack;
   auto stack = [&]() {
     row_stacks_.push_back(std::make_shared<row_stack>());
     return row_stacks_.back();
@@ -438,14 +363,13 @@ void TMain_Form::collect_rows() {
            lbl_bront_fall, lbl_q_limit, chk_ref_sens, lbl_ref_mode})
     bront.row(k, 0, buttons_x);
   bront.finish(28);
-  auto& adjust = *stack();
+  auto adjust = stack();
   for (TControl* b :
        std::initializer_list<TControl*>{cmd_brontf_empty, cmd_brontf_full, cmd_brontf_min,
                                         cmd_brontf_flow, cmd_ref_empty, cmd_ref_full, cmd_man_comp})
-    adjust.row(b, buttons_x);
-  adjust.finish(33);
-  bront.follower = pgctrl_brontf_cal;
-  bront.beside = &adjust;
+    adjust->row(b, buttons_x);
+  adjust->finish(33);
+  bront.followed_by(pgctrl_brontf_cal, adjust);
 
   rows(*stack(), {lbl_2_1_1, lbl_2_1_2, lbl_2_1_3, lbl_2_1_4, lbl_2_1_5, lbl_2_1_6, lbl_2_1_7});
 
@@ -480,39 +404,10 @@ void TMain_Form::collect_rows() {
   }
 }
 
-namespace {
-
-// A page control ends a margin below the lowest shown control of its shown pages (a page control
-// on a page fitted first), so a table of few points leaves no empty frame.
-void fit_to_pages(forms::TPageControl& pc) {
-  constexpr int tabs = 30, margin = 12;
-  int bottom = 0;
-  for (forms::TTabSheet* sheet : pc.pages()) {
-    if (!sheet->tab_visible()) continue;
-    for (TControl* c : sheet->children()) {
-      if (!c->visible()) continue;
-      if (auto* inner = dynamic_cast<forms::TPageControl*>(c)) fit_to_pages(*inner);
-      bottom = std::max(bottom, c->top() + c->height());
-    }
-  }
-  if (bottom == 0) return;
-  pc.set_height(tabs + bottom + margin);
-  for (forms::TTabSheet* sheet : pc.pages()) sheet->set_height(bottom + margin);
-}
-
-}  // namespace
-
 void TMain_Form::close_up_rows() {
-  for (forms::TPageControl* pc : {PageControl2, pgctrl_brontf_cal}) fit_to_pages(*pc);
-  for (const auto& s : row_stacks_) {
-    const int bottom = s->close_up().second;
-    if (s->follower) {
-      int below = bottom;
-      if (s->beside) below = std::max(below, s->beside->close_up().second);
-      // As far below the lower column as the design put it.
-      s->follower->set_top(below + 13);
-    }
-  }
+  for (forms::TPageControl* pc : {PageControl2, pgctrl_brontf_cal})
+    window_design::fit_to_pages(*pc);
+  for (const auto& s : row_stacks_) s->close_up();
 }
 
 void TMain_Form::layout_left_panel() {

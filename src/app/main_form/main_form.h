@@ -9,6 +9,10 @@
 
 #include "platform/forms/forms.h"
 
+namespace window_design {
+class row_stack;
+}
+
 namespace main_form {
 
 class TMain_Form : public forms::TForm {
@@ -154,8 +158,7 @@ class TMain_Form : public forms::TForm {
   // ---- end of calibration commands ----
 
  private:
-  struct row_stack;
-  std::vector<std::shared_ptr<row_stack>> row_stacks_;
+  std::vector<std::shared_ptr<window_design::row_stack>> row_stacks_;
   void collect_rows();
   void create_controls();
   void set_item_lists();
