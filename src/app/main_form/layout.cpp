@@ -42,6 +42,11 @@ constexpr int kComboW = 150;
 constexpr int kUnitX = kValueX + kEditW + 8;
 constexpr int kUnitW = 90;
 
+// Characters an edit takes: a float value 10, a text any number, every other value 6.
+constexpr int kChars = 6;
+constexpr int kFloatChars = 10;
+constexpr int kTextChars = 0;
+
 // Inside a group box the columns stay in line with those of its page.
 constexpr int kGroupX = 8;
 // A page control on a page stands 8 pixels in, and its pages 2 more inside its border: rows on
@@ -64,8 +69,12 @@ control& add(const TControl* c, control piece) {
   return described->back();
 }
 
-control& put(const TControl* c, int x, int y, int w, int h, own_caption caption = {}) {
-  return add(c, {c->kind(), c->name(), parent_of(c), x, y, w, h, std::move(caption)});
+// chars: what an edit takes.
+control& put(const TControl* c, int x, int y, int w, int h, own_caption caption = {},
+             int chars = kChars) {
+  control& d = add(c, {c->kind(), c->name(), parent_of(c), x, y, w, h, std::move(caption)});
+  if (d.k == kind::Edit) d.max_length = chars;
+  return d;
 }
 
 control& label(TLabel* l, const own_caption& caption, int x, int y, int w) {
@@ -73,8 +82,8 @@ control& label(TLabel* l, const own_caption& caption, int x, int y, int w) {
 }
 
 // The tag of a point's controls is the point's number from 0.
-void edit(TEdit* e, int x, int y, int w = kEditW, std::optional<int> tag = {}) {
-  add(e, window_design::edit(e->name(), parent_of(e), x, y, w, tag));
+void edit(TEdit* e, int x, int y, int w = kEditW, std::optional<int> tag = {}, int chars = kChars) {
+  add(e, window_design::edit(e->name(), parent_of(e), x, y, w, tag, chars));
 }
 
 void combo(TComboBox* c, int x, int y, int w = kComboW) {
@@ -106,9 +115,10 @@ own_caption own(const char* text) { return text ? own_caption(text) : std::nullo
 // One item row: caption in the label column, value control, optional unit caption.
 // dx shifts the columns for rows inside a group box.
 void item(int y, TLabel* l, const own_caption& caption, TControl* value, int value_w,
-          TLabel* unit = nullptr, const own_caption& unit_caption = {}, int dx = 0) {
+          TLabel* unit = nullptr, const own_caption& unit_caption = {}, int dx = 0,
+          int chars = kChars) {
   label(l, caption, kLabelX + dx, y, kLabelW);
-  put(value, kValueX + dx, y, value_w, kEditH);
+  put(value, kValueX + dx, y, value_w, kEditH, {}, chars);
   if (unit) label(unit, unit_caption, kUnitX + dx, y, kUnitW);
 }
 
@@ -122,14 +132,15 @@ struct item_row {
   TLabel* unit = nullptr;
   own_caption unit_caption = {};
   std::vector<TControl*> in_its_place = {};
+  int chars = kChars;  // of the value edits
 };
 
 // Item rows from y down, dx shifting the columns inside a group box; gives the top of the row
 // below the last.
 int rows(int y, std::initializer_list<item_row> list, int dx = 0, int pitch = kRow) {
   for (const item_row& r : list) {
-    item(y, r.label, r.caption, r.value, r.value_w, r.unit, r.unit_caption, dx);
-    for (TControl* c : r.in_its_place) put(c, kValueX + dx, y, r.value_w, kEditH);
+    item(y, r.label, r.caption, r.value, r.value_w, r.unit, r.unit_caption, dx, r.chars);
+    for (TControl* c : r.in_its_place) put(c, kValueX + dx, y, r.value_w, kEditH, {}, r.chars);
     y += pitch;
   }
   return y;
@@ -153,7 +164,6 @@ std::vector<std::string> numbers(int from, int to) {
 TMain_Form::TMain_Form() : TForm("Main_Form") {
   create_controls();
   set_item_lists();
-  set_edit_limits();
   layout_window();
   set_design_states();
   bind_firmware_display();
@@ -207,24 +217,6 @@ void TMain_Form::set_item_lists() {
   for (TComboBox* c : {cmb_cin_corr, cmb_sens_avg_1, cmb_sens_avg_2, cmb_sens_avg_3, cmb_dsp_info,
                        cmb_dsp_total, cmb_dsp_warn})
     c->set_items({"AUS", "EIN"});
-}
-
-// Typed length limits: float values 10 characters, texts and a few decimal edits none, all other
-// edits 6.
-void TMain_Form::set_edit_limits() {
-  const std::vector<std::string> unlimited{"txt_tag", "txt_unit_p",    "txt_unit_l",
-                                           "txt_imp", "txt_inp1_filt", "txt_inp2_filt",
-                                           "txt_file"};
-  for (const auto& c : components()) {
-    auto* e = dynamic_cast<TEdit*>(c.get());
-    if (!e) continue;
-    const std::string& n = e->name();
-    bool is_float = n.starts_with("txt_raw_") || n.starts_with("txt_td_raw_") ||
-                    n == "txt_d100_raw" || n == "txt_unit_factor";
-    bool no_limit = false;
-    for (const auto& u : unlimited) no_limit = no_limit || n == u;
-    e->set_max_length(no_limit ? 0 : is_float ? 10 : 6);
-  }
 }
 
 void TMain_Form::set_design_states() {
@@ -433,7 +425,7 @@ void TMain_Form::layout_left_panel() {
   label(lbl_dlg_srate, {}, gx, kGroupTop, gw);
   combo(cmb_srate, gx, kGroupTop + 20, gw);
   label(lbl_dlog_file, {}, gx, kGroupTop + 50, gw);
-  edit(txt_file, gx, kGroupTop + 72, gw - 36);
+  edit(txt_file, gx, kGroupTop + 72, gw - 36, {}, kTextChars);
   button(cmd_file_sel, "...", gx + gw - 30, kGroupTop + 72, 30, kEditH + 2);
 }
 
@@ -441,18 +433,19 @@ void TMain_Form::layout_measuring_range() {
   // Flow unit: the text of the types with a time unit, the longer text of the others, or the
   // speed unit of type 3, all in one place. Low-flow cut-off (1.8), or the filter buffer of types 8
   // to 10 in its place.
-  rows(16, {
-               {lbl_1_1, {}, txt_tag},
-               {lbl_1_2, {}, txt_unit_p, kEditW, nullptr, {}, {txt_unit_l, cmb_unit_sp}},
-               {lbl_1_3, "1.3 Zeiteinheit", cmb_imp_p, kEditW, nullptr, {}, {cmb_unit_temp}},
-               {lbl_1_4, "1.4 Kommastelle", cmb_decp},
-               {lbl_1_5, "1.5 Messbereichsanfang", txt_mes_anf, kEditW, lbl_unit_ma, "[m3/h]"},
-               {lbl_1_6, "1.6 Messbereichsende", txt_mes_end, kEditW, lbl_unit_me, "[m3/h]"},
-               {lbl_1_7, "1.7 Filterwert", txt_filter, kEditW, lbl_unit_filter, "[s]"},
-               {lbl_1_8, "1.8 Schleichmenge (Low flow)", txt_lo_flow, kEditW, lbl_unit_lofl, "[%]"},
-               {lbl_quorin_flim, "1.9 Hochpassfilter", txt_quorin_flim, kEditW, lbl_quorin_lim_unit,
-                "[%]"},
-           });
+  rows(16,
+       {
+           {lbl_1_1, {}, txt_tag, kEditW, nullptr, {}, {}, kTextChars},
+           {lbl_1_2, {}, txt_unit_p, kEditW, nullptr, {}, {txt_unit_l, cmb_unit_sp}, kTextChars},
+           {lbl_1_3, "1.3 Zeiteinheit", cmb_imp_p, kEditW, nullptr, {}, {cmb_unit_temp}},
+           {lbl_1_4, "1.4 Kommastelle", cmb_decp},
+           {lbl_1_5, "1.5 Messbereichsanfang", txt_mes_anf, kEditW, lbl_unit_ma, "[m3/h]"},
+           {lbl_1_6, "1.6 Messbereichsende", txt_mes_end, kEditW, lbl_unit_me, "[m3/h]"},
+           {lbl_1_7, "1.7 Filterwert", txt_filter, kEditW, lbl_unit_filter, "[s]"},
+           {lbl_1_8, "1.8 Schleichmenge (Low flow)", txt_lo_flow, kEditW, lbl_unit_lofl, "[%]"},
+           {lbl_quorin_flim, "1.9 Hochpassfilter", txt_quorin_flim, kEditW, lbl_quorin_lim_unit,
+            "[%]"},
+       });
   rows(16 + 7 * kRow, {{lbl_quorin_buf, "1.8 Filter Buffer", txt_quorin_buff, kEditW,
                         lbl_quorin_smp, "[Samples]"}});
 }
@@ -483,7 +476,7 @@ void TMain_Form::layout_calib_sep() {
       edit(window_design::get<TEdit>(*this, "txt_cal_" + s), vx, ry, 80, k - 1);
       label(window_design::get<TLabel>(*this, "lbl_calun_" + s), "[m3/h]", ux, ry, rx - ux - 4);
       label(window_design::get<TLabel>(*this, "lbl_roh_" + s), "Rohwert", rx, ry, wx - rx - 4);
-      edit(window_design::get<TEdit>(*this, "txt_raw_" + s), wx, ry, 110, k - 1);
+      edit(window_design::get<TEdit>(*this, "txt_raw_" + s), wx, ry, 110, k - 1, kFloatChars);
       button(window_design::get<TButton>(*this, "cmd_cal_" + s), "<-", bx, ry, 36, kButtonH, k - 1);
     }
   };
@@ -530,8 +523,14 @@ void TMain_Form::layout_calib_brontf() {
   rows(row_y(3),
        {
            {lbl_exp_d100, "2.5. Schüttdichte", txt_exp_d100, kEditW, lbl_exp_d100_unit, "[kg/m3]"},
-           {lbl_unit_factor, "2.6. Einheitsfaktor", txt_unit_factor, kEditW, lbl_unit_fact_unit,
-            "[m3/kg]"},
+           {lbl_unit_factor,
+            "2.6. Einheitsfaktor",
+            txt_unit_factor,
+            kEditW,
+            lbl_unit_fact_unit,
+            "[m3/kg]",
+            {},
+            kFloatChars},
            // Fall height and the free-fall speed it gives.
            {lbl_bront_fall, "2.7. Fallhöhe", txt_bront_fall, 64},
            {lbl_q_limit, "2.6. Q-Schwelle", txt_q_limit, kEditW, lbl_q_lim_u, "[%]"},
@@ -572,6 +571,7 @@ void TMain_Form::layout_calib_brontf() {
     const char* text1;  // own captions; null: from the text table
     const char* text2;
     int x, w;
+    int chars = kChars;  // of an edit
   };
   const Col cols[] = {
       {"lbl_td_pt_", nullptr, nullptr, nullptr, nullptr, 6, 36},
@@ -584,8 +584,8 @@ void TMain_Form::layout_calib_brontf() {
       {"pnl_td_nv_", nullptr, "lbl_td_nv", nullptr, "nV", 328, 42},
       {"pnl_td_ntot_", nullptr, "lbl_td_ntot", nullptr, "nTotal", 372, 48},
       {"pnl_td_vel_", nullptr, "lbl_td_vel", nullptr, "V [m/s]", 426, 76},
-      {"txt_td_raw_d_", nullptr, "lbl_td_raw_d", nullptr, nullptr, 508, 92},
-      {"txt_td_raw_q_", nullptr, "lbl_td_raw_q", nullptr, nullptr, 604, 92},
+      {"txt_td_raw_d_", nullptr, "lbl_td_raw_d", nullptr, nullptr, 508, 92, kFloatChars},
+      {"txt_td_raw_q_", nullptr, "lbl_td_raw_q", nullptr, nullptr, 604, 92, kFloatChars},
   };
   constexpr int h1 = 6, h2 = 24, top = 46;
   // The value column's headings reach over the point column, which has none, and end above the
@@ -602,7 +602,7 @@ void TMain_Form::layout_calib_brontf() {
     label(window_design::get<TLabel>(*this, "lbl_td_pt_" + n), n + ".Pt", cols[0].x, ry, cols[0].w);
     for (int i = 1; i <= 11; ++i) {
       TControl* c = window_design::get<TControl>(*this, cols[i].cell + n);
-      control& cell = put(c, cols[i].x, ry, cols[i].w, kEditH);
+      control& cell = put(c, cols[i].x, ry, cols[i].w, kEditH, {}, cols[i].chars);
       if (dynamic_cast<TEdit*>(c)) cell.tag = k - 1;
     }
     button(window_design::get<TButton>(*this, "cmd_td_" + n), "<-", 700, ry, 26, kButtonH, k - 1);
@@ -624,14 +624,15 @@ void TMain_Form::layout_calib_brontf() {
       label(window_design::get<TLabel>(*this, "lbl_unit_exp_" + n), s == "d" ? "[%]" : "[m/s]", 252,
             ry, 50);
       label(window_design::get<TLabel>(*this, "lbl_raw_exp_" + n), "Rohwert", 308, ry, 90);
-      edit(window_design::get<TEdit>(*this, "txt_raw_exp_" + n), 402, ry, 110, k - 1);
+      edit(window_design::get<TEdit>(*this, "txt_raw_exp_" + n), 402, ry, 110, k - 1, kFloatChars);
       button(window_design::get<TButton>(*this, "cmd_cal_exp_" + n), "<-", 518, ry, 36, kButtonH,
              k - 1);
     }
   }
 
   // Raw density at 100 % with its own "Full" command.
-  item(12, lbl_d100_raw, "2.9. Schüttdichte (Rohwert)", txt_d100_raw, kEditW);
+  item(12, lbl_d100_raw, "2.9. Schüttdichte (Rohwert)", txt_d100_raw, kEditW, nullptr, {}, 0,
+       kFloatChars);
   button(cmd_tdfull_full, "Full", kUnitX, 12, 80, kButtonH, 5);
 }
 
@@ -717,7 +718,7 @@ void TMain_Form::layout_pulse_output() {
                {lbl_5_1, {}, cmb_imp_fun_1, kComboW, nullptr, {}, {cmb_imp_fun_2}},
                {lbl_5_2, {}, txt_imp_cycle, kEditW, Label24, "[s]"},
                {lbl_5_3, {}, txt_imp_len, kEditW, Label25, "[s]"},
-               {lbl_5_4, {}, txt_imp},
+               {lbl_5_4, {}, txt_imp, kEditW, nullptr, {}, {}, kTextChars},
            });
 }
 
@@ -771,7 +772,7 @@ void TMain_Form::layout_digital_inputs() {
     rows(kGroupTop,
          {{in.l1, {}, in.fun, 200},
           {in.l2, {}, in.dir, kComboW},
-          {in.l3, {}, in.filt, kEditW, in.unit, "[s]"}},
+          {in.l3, {}, in.filt, kEditW, in.unit, "[s]", {}, kTextChars}},
          d);
     y += gh + 10;
   }

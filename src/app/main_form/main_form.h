@@ -162,7 +162,6 @@ class TMain_Form : public forms::TForm {
   void collect_rows();
   void create_controls();
   void set_item_lists();
-  void set_edit_limits();
   void set_design_states();
   void layout_window();
   void layout_left_panel();

@@ -96,9 +96,8 @@ std::pair<int, int> row_stack::lay_out(int shift) const {
 int row_stack::close_up(int shift) const {
   const auto [next, bottom] = lay_out(shift);
   if (!follower_ && !rows_below_) return next;
-  const int below =
-      beside_ ? std::max(bottom, beside_->lay_out(shift).second) + follower_gap_
-              : bottom + follower_gap_;
+  const int below = beside_ ? std::max(bottom, beside_->lay_out(shift).second) + follower_gap_
+                            : bottom + follower_gap_;
   if (follower_) {
     follower_->set_top(below);
     return next;

@@ -29,7 +29,8 @@ class row_stack {
   // the design put it: a control, or the rows of another column, which close up in turn. Given
   // once both columns are finished.
   void followed_by(forms::TControl* c, std::shared_ptr<const row_stack> beside = nullptr);
-  void followed_by(std::shared_ptr<row_stack> rows, std::shared_ptr<const row_stack> beside = nullptr);
+  void followed_by(std::shared_ptr<row_stack> rows,
+                   std::shared_ptr<const row_stack> beside = nullptr);
 
   // Lays the rows out from the first one's design place moved down by shift, then what follows;
   // gives where a next row would go below the last column.

@@ -28,10 +28,10 @@ namespace {
 constexpr int kEmptyRow = 22;
 
 // State labels that each poll shows or hides: their row keeps its place, shown or not.
-const std::set<std::string> kPolledStates{
-    "lbl_err_1",  "lbl_err_2",  "lbl_err_3",   "lbl_temp_1",  "lbl_temp_2",
-    "lbl_temp_3", "lbl_proc_1", "lbl_proc_2",  "lbl_proc_3",  "lbl_espec_1",
-    "lbl_espec_2", "lbl_espec_3", "lbl_err_p"};
+const std::set<std::string> kPolledStates{"lbl_err_1",  "lbl_err_2",   "lbl_err_3",   "lbl_temp_1",
+                                          "lbl_temp_2", "lbl_temp_3",  "lbl_proc_1",  "lbl_proc_2",
+                                          "lbl_proc_3", "lbl_espec_1", "lbl_espec_2", "lbl_espec_3",
+                                          "lbl_err_p"};
 
 struct Case {
   int type;
@@ -107,8 +107,8 @@ TEST_P(LiveRows, NoEmptyBandAndEveryControlInItsColumnAndOrder) {
     for (const TControl* x : order) {
       EXPECT_LE(x->top(), made[x].second) << w.name() << " " << x->name();
       if (above) {
-        EXPECT_LE(above->top(), x->top()) << w.name() << " " << above->name() << " above "
-                                          << x->name();
+        EXPECT_LE(above->top(), x->top())
+            << w.name() << " " << above->name() << " above " << x->name();
       }
       above = x;
     }
