@@ -153,12 +153,6 @@ std::string point_caption(const std::string& item_number, int k) {
   return s + std::to_string(k) + ". Kalibrierpunkt";
 }
 
-std::vector<std::string> numbers(int from, int to) {
-  std::vector<std::string> v;
-  for (int i = from; i <= to; ++i) v.push_back(std::to_string(i));
-  return v;
-}
-
 }  // namespace
 
 TMain_Form::TMain_Form() : TForm("Main_Form") {
@@ -176,47 +170,10 @@ void TMain_Form::create_controls() {
 #include "app/main_form/controls.inc"
 }
 
-// Item lists at creation; the item index is what the registers hold. The address lists and the
-// decimals are filled again at start-up.
+// Item lists at creation; the address lists and the decimals are filled again at start-up.
 void TMain_Form::set_item_lists() {
-  std::vector<std::string> ports;
-  for (int i = 1; i <= 100; ++i)
-    ports.push_back(i < 10 ? "COM " + std::to_string(i) : "COM" + std::to_string(i));
-  cmb_com->set_items(ports);
-  const std::vector<std::string> bauds{"4800", "9600", "19200", "38400"};
-  cmb_baud->set_items(bauds);
-  cmb_baudrate->set_items(bauds);
-  cmb_srate->set_items(
-      {"1/s", "20 /Min", "10 /Min", "5 /Min", "1 /Min", "20 /Std", "10 /Std", "5 /Std", "1 /Std"});
-  cmb_decp->set_items({"0000", "000.0", "00.00", "0.000"});
-  cmb_imp_p->set_items({"Sekunde", "Minute", "Stunde"});
-  cmb_unit_sp->set_items({"m/s", "mm/s", "ft/s"});
-  cmb_unit_temp->set_items({"°C", "°F"});
-  cmb_cal_pts3->set_items(numbers(2, 5));
-  cmb_rop_comp->set_items(numbers(2, 5));
-  cmb_bront_pts->set_items(numbers(1, 5));
-  cmb_bront_conv->set_items({"Freifall", "Rutsche"});
-  cmb_ref_mode->set_items({"Manual", "Auto"});
-  cmb_al1typ->set_items({"Keine", "MIN", "MAX"});
-  cmb_al1mode->set_items({"AST", "RST"});
-  cmb_al1sens_1->set_items({"AUS", "ERR", "PROC"});
-  cmb_al_messw->set_items({"AUS", "ERR", "PROC"});
-  for (TComboBox* c : {cmb_aout_fun1, cmb_aout_fun2, cmb_aout_fun3})
-    c->set_items({"Freifall", "Rutsche", "Pneumatisch"});
-  cmb_aout_al_mode->set_items({"Alarm", "Ausgang halten"});
-  cmb_imp_fun_1->set_items({"keine", "Reinigung", "Menge"});
-  cmb_imp_fun_2->set_items({"keine", "Reinigung"});
-  cmb_inp1_fun->set_items({"keine"});
-  cmb_inp2_fun->set_items({"keine"});
-  cmb_inp1_dir->set_items({"direkt", "invertiert"});
-  cmb_inp2_dir->set_items({"direkt", "invertiert"});
-  cmb_cal_mode->set_items({"einzeln", "Mittelwert"});
-  cmb_sens_mode->set_items({"Granix", "Minaro"});
-  cmb_brontf_calib->set_items({"Tandor", "Tandix", "einzeln"});
-  cmb_lang->set_items({"D", "E", "F"});
-  for (TComboBox* c : {cmb_cin_corr, cmb_sens_avg_1, cmb_sens_avg_2, cmb_sens_avg_3, cmb_dsp_info,
-                       cmb_dsp_total, cmb_dsp_warn})
-    c->set_items({"AUS", "EIN"});
+  for (const auto& l : vkd_messages::lang_main::designed_item_lists())
+    window_design::get<TComboBox>(*this, l.name)->set_items(l.items);
 }
 
 void TMain_Form::set_design_states() {
