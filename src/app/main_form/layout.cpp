@@ -1,6 +1,5 @@
 // The pages of the main window described: each control's place and design caption, page by page.
 
-#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -8,7 +7,6 @@
 #include "app/main_form/main_form.h"
 #include "app/main_form/page_design.h"
 #include "app/window_design/window_design.h"
-#include "core/vkd_messages/lang_main_tables.h"
 
 namespace main_form {
 
@@ -26,22 +24,13 @@ using window_design::control;
 using window_design::kBarH;
 using window_design::kButtonH;
 using window_design::kEditH;
-using window_design::kind;
 using window_design::kRow;
-
-// "2.4.2" padded with blanks to nine characters, then "1. Kalibrierpunkt".
-std::string point_caption(const std::string& item_number, int k) {
-  std::string s = item_number;
-  if (s.size() < 9) s.append(9 - s.size(), ' ');
-  return s + std::to_string(k) + ". Kalibrierpunkt";
-}
 
 }  // namespace
 
-void TMain_Form::layout_window() {
+void TMain_Form::layout_frame(page_design& d) {
   set_caption("Olvani Vantrel ZK - Konfigurationsprogramm");
   set_bounds(0, 0, kClientW, kClientH);
-  page_design d;
 
   Panel1->set_align(TAlign::alLeft);
   d.put(Panel1, 0, 0, kPanelW, kClientH - kStatusH);
@@ -63,36 +52,6 @@ void TMain_Form::layout_window() {
   d.tab(tab_din, "&Digitaleingänge");
   d.tab(TabSheet12, "S&ystem");
   d.tab(tab_service, "Service");
-
-  layout_left_panel(d);
-  layout_measuring_range(d);
-  layout_calib_sep(d);
-  layout_calib_brontf(d);
-  layout_alarm(d);
-  layout_analog_outputs(d);
-  layout_pulse_output(d);
-  layout_current_input(d);
-  layout_digital_inputs(d);
-  layout_system(d);
-  layout_service(d);
-
-  // A sheet fills its page control below the tabs.
-  auto entry = [&](const std::string& name) {
-    return std::find_if(d.controls.begin(), d.controls.end(),
-                        [&](const control& c) { return c.name == name; });
-  };
-  for (const auto& c : components())
-    if (auto* t = dynamic_cast<TTabSheet*>(c.get())) {
-      const auto pages = entry(t->page_control()->name());
-      const int w = pages->w - 8, h = pages->h - 30;
-      auto sheet = entry(t->name());
-      if (sheet == d.controls.end())
-        sheet = d.controls.insert(d.controls.end(), {kind::TabSheet, t->name(), pages->name});
-      sheet->w = w;
-      sheet->h = h;
-    }
-  window_design::build(*this, d.controls, vkd_messages::lang_main::plain_captions());
-  collect_rows();
 }
 
 void TMain_Form::layout_left_panel(page_design& d) {
@@ -547,42 +506,6 @@ void TMain_Form::layout_service(page_design& d) {
   d.edit(txt_file_exec, 236, by, 470);
   d.button(cmd_open_exec, "...", 712, by, 32, kEditH + 2);
 }
-
-namespace {
-
-// A caption and value row of a status group.
-struct status_row {
-  std::string label;
-  own_caption caption;
-  std::string value;
-};
-
-// One status group: caption and value rows, then the state boxes below them.
-struct StatusRows {
-  page_design& d;
-  const TForm& form;
-  int y = kGroupTop;
-  static constexpr int lx = 10, lw = 104, vx = 118, vw = 112, pitch = 26;
-
-  void row(const std::string& lbl, const own_caption& caption, const std::string& value) {
-    d.label(window_design::get<TLabel>(form, lbl), caption, lx, y, lw);
-    TControl* v = window_design::get<TControl>(form, value);
-    if (auto* p = dynamic_cast<TPanel*>(v))
-      d.display(p, vx, y, vw);
-    else
-      d.edit(window_design::get<TEdit>(form, value), vx, y, vw);
-    y += pitch;
-  }
-  void rows(std::initializer_list<status_row> list) {
-    for (const status_row& r : list) row(r.label, r.caption, r.value);
-  }
-  void box(const std::string& name, const own_caption& caption) {
-    d.check(window_design::get<TCheckBox>(form, name), caption, lx, y, lx + lw + vw - 10);
-    y += 24;
-  }
-};
-
-}  // namespace
 
 void TMain_Form::layout_sensor_status_std(page_design& d) {
   constexpr int gw = 236, gh = 420;

@@ -166,6 +166,7 @@ class TMain_Form : public forms::TForm {
   void set_item_lists();
   void set_design_states();
   void layout_window();
+  void layout_frame(page_design& d);
   void layout_left_panel(page_design& d);
   void layout_measuring_range(page_design& d);
   void layout_calib_sep(page_design& d);

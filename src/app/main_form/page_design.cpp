@@ -1,5 +1,6 @@
 #include "app/main_form/page_design.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace main_form {
@@ -75,6 +76,49 @@ int page_design::rows(int y, std::initializer_list<item_row> list, int dx, int p
     y += pitch;
   }
   return y;
+}
+
+void page_design::fill_sheets(const TForm& window) {
+  auto entry = [&](const std::string& name) {
+    return std::find_if(controls.begin(), controls.end(),
+                        [&](const control& c) { return c.name == name; });
+  };
+  for (const auto& c : window.components())
+    if (auto* t = dynamic_cast<TTabSheet*>(c.get())) {
+      const auto pages = entry(t->page_control()->name());
+      const int w = pages->w - 8, h = pages->h - 30;
+      auto sheet = entry(t->name());
+      if (sheet == controls.end())
+        sheet = controls.insert(controls.end(),
+                                {window_design::kind::TabSheet, t->name(), pages->name});
+      sheet->w = w;
+      sheet->h = h;
+    }
+}
+
+std::string point_caption(const std::string& item_number, int k) {
+  std::string s = item_number;
+  if (s.size() < 9) s.append(9 - s.size(), ' ');
+  return s + std::to_string(k) + ". Kalibrierpunkt";
+}
+
+void StatusRows::row(const std::string& lbl, const own_caption& caption, const std::string& value) {
+  d.label(window_design::get<TLabel>(form, lbl), caption, lx, y, lw);
+  TControl* v = window_design::get<TControl>(form, value);
+  if (auto* p = dynamic_cast<TPanel*>(v))
+    d.display(p, vx, y, vw);
+  else
+    d.edit(window_design::get<TEdit>(form, value), vx, y, vw);
+  y += pitch;
+}
+
+void StatusRows::rows(std::initializer_list<status_row> list) {
+  for (const status_row& r : list) row(r.label, r.caption, r.value);
+}
+
+void StatusRows::box(const std::string& name, const own_caption& caption) {
+  d.check(window_design::get<TCheckBox>(form, name), caption, lx, y, lx + lw + vw - 10);
+  y += 24;
 }
 
 }  // namespace main_form

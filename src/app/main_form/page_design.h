@@ -79,9 +79,34 @@ class page_design {
   int rows(int y, std::initializer_list<item_row> list, int dx = 0,
            int pitch = window_design::kRow);
 
+  // Each tab sheet of the window fills its page control below the tabs.
+  void fill_sheets(const forms::TForm& window);
+
  private:
   window_design::control& add(const forms::TControl* c, window_design::control piece);
 };
+
+// A caption and value row of a status group.
+struct status_row {
+  std::string label;
+  own_caption caption;
+  std::string value;
+};
+
+// One status group: caption and value rows, then the state boxes below them.
+struct StatusRows {
+  page_design& d;
+  const forms::TForm& form;
+  int y = kGroupTop;
+  static constexpr int lx = 10, lw = 104, vx = 118, vw = 112, pitch = 26;
+
+  void row(const std::string& lbl, const own_caption& caption, const std::string& value);
+  void rows(std::initializer_list<status_row> list);
+  void box(const std::string& name, const own_caption& caption);
+};
+
+// "2.4.2" padded with blanks to nine characters, then "1. Kalibrierpunkt".
+std::string point_caption(const std::string& item_number, int k);
 
 inline own_caption own(const char* text) { return text ? own_caption(text) : std::nullopt; }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/main_form/main_form.h"
+#include "app/main_form/page_design.h"
 #include "app/window_design/rows.h"
 #include "app/window_design/window_design.h"
 #include "core/vkd_messages/lang_main_tables.h"
@@ -78,6 +79,25 @@ void TMain_Form::set_design_states() {
 
   pagecontrol1->set_active_page(TabSheet1);
   PageControl2->set_active_page(TabSheet8);
+}
+
+void TMain_Form::layout_window() {
+  page_design d;
+  layout_frame(d);
+  layout_left_panel(d);
+  layout_measuring_range(d);
+  layout_calib_sep(d);
+  layout_calib_brontf(d);
+  layout_alarm(d);
+  layout_analog_outputs(d);
+  layout_pulse_output(d);
+  layout_current_input(d);
+  layout_digital_inputs(d);
+  layout_system(d);
+  layout_service(d);
+  d.fill_sheets(*this);
+  window_design::build(*this, d.controls, vkd_messages::lang_main::plain_captions());
+  collect_rows();
 }
 
 void TMain_Form::collect_rows() {
@@ -161,6 +181,5 @@ void TMain_Form::close_up_rows() {
     window_design::fit_to_pages(*pc);
   for (const auto& s : row_stacks_) s->close_up();
 }
-
 
 }  // namespace main_form
