@@ -102,9 +102,11 @@ int main(int argc, char** argv) {
   b.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_disconnected);
   b.stb_status->set_color(clRed);
   b.show_method(false);
+  b.close_up_rows();
   b.show();
   ok = shots::window(b, dir + "/live-brontf_online.png") && ok;
   b.show_method(true);
+  b.close_up_rows();
   vkd_messages::set_lang_brontf_online(b, 1);
   vkd_messages::fill_msg_table(1);
   b.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_disconnected);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,8 +138,18 @@ TBrontf_Online::TBrontf_Online()
                                       {&pnl_noise, "pnl_noise"}});
 
   finish_frame();
-  for (TControl* c : children())
-    if (c->top() >= kSpeedY && c->top() < kBottomY) below_flow_row_.emplace_back(c, c->top());
+  // The constants beside the value rows; the error row, kept for the polls, and the table below
+  // both.
+  auto constants = std::make_shared<window_design::row_stack>();
+  for (TControl* k : std::initializer_list<TControl*>{lbl_kx, lbl_kd, lbl_ke})
+    constants->row(k, lbl_kx->left());
+  constants->finish(0);
+  auto table = std::make_shared<window_design::row_stack>();
+  table->kept_row(lbl_err_1);
+  for (TControl* k :
+       std::initializer_list<TControl*>{Label1, lbl_dens, lbl_volume, lbl_speed, label3, lbl_noise})
+    table->row(k);
+  collect_rows({label4, lbl_total}, lbl_kx->left(), constants, table);
 }
 
 void TBrontf_Online::show_method(bool single) {
@@ -146,7 +157,6 @@ void TBrontf_Online::show_method(bool single) {
     c->set_visible(!single);
   for (TControl* c : std::initializer_list<TControl*>{lbl_calib, pnl_calib_1, pnl_calib_3})
     c->set_visible(single);
-  for (const auto& [c, top] : below_flow_row_) c->set_top(single ? top - (kSpeedY - kVolY) : top);
 }
 
 void TBrontf_Online::Timer1Timer(TObject*) {

@@ -57,8 +57,7 @@ class TBrontf_Online : public vkd_online3::live_window {
   // ---- handlers ----
   void Timer1Timer(forms::TObject* sender) override;
 
-  // The single-point method has no flow-rate row but a calibrated column; the rows below the
-  // flow-rate row close up over it.
+  // The single-point method has no flow-rate row but a calibrated column.
   void show_method(bool single);
 
   // ---- what a poll shows and logs ----
@@ -68,9 +67,6 @@ class TBrontf_Online : public vkd_online3::live_window {
   // The fields of a data row after the time.
   std::string log_data_fields();
   std::string log_error_field();
-
- private:
-  std::vector<std::pair<forms::TControl*, int>> below_flow_row_;  // with their design tops
 };
 
 extern TBrontf_Online* Brontf_Online;

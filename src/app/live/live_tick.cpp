@@ -127,6 +127,25 @@ void live_window::finish_frame() {
   on_close = [this](forms::TObject* s, forms::TCloseAction& a) { FormClose(s, a); };
 }
 
+void live_window::collect_rows(std::initializer_list<forms::TControl*> left_keys, int right_x,
+                               std::shared_ptr<const window_design::row_stack> right,
+                               std::shared_ptr<window_design::row_stack> table) {
+  rows_ = std::make_shared<window_design::row_stack>();
+  for (forms::TControl* k : left_keys) rows_->row(k, 0, right_x);
+  rows_->finish(0);
+  // The close button stands a little above the logger box beside it.
+  table->row(BitBtn1);
+  table->row(chk_datalogger);
+  table->finish(stb_status->top() - chk_datalogger->top());
+  rows_->followed_by(std::move(table), std::move(right));
+}
+
+void live_window::close_up_rows() {
+  const int end = rows_->close_up();
+  stb_status->set_top(end);
+  set_bounds(left(), top(), width(), end + kLiveStatusH);
+}
+
 // The close button: OK and hidden; the close handler then unticks the logger.
 void live_window::BitBtn1Click(forms::TObject*) {
   set_modal_result(forms::mrOk);

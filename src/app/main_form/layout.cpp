@@ -1,17 +1,14 @@
-#include <algorithm>
-#include <cstdlib>
+// The pages of the main window described: each control's place and design caption, page by page.
+
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/main_form/main_form.h"
+#include "app/main_form/page_design.h"
 #include "app/window_design/window_design.h"
-#include "core/vkd_messages/lang_main_tables.h"
 
 namespace main_form {
-
-TMain_Form* Main_Form = nullptr;
 
 using namespace forms;
 
@@ -27,552 +24,95 @@ using window_design::control;
 using window_design::kBarH;
 using window_design::kButtonH;
 using window_design::kEditH;
-using window_design::kind;
 using window_design::kRow;
-// A design caption of the layout's own: the control's text has no row in the text table.
-using own_caption = std::optional<std::string>;
-
-// Item rows of a page: caption, value, unit.
-constexpr int kLabelX = 16;
-constexpr int kLabelW = 290;
-constexpr int kValueX = 312;
-constexpr int kEditW = 110;
-constexpr int kComboW = 150;
-constexpr int kUnitX = kValueX + kEditW + 8;
-constexpr int kUnitW = 90;
-
-// Inside a group box the columns stay in line with those of its page.
-constexpr int kGroupX = 8;
-// A page control on a page stands 8 pixels in, and its pages 2 more inside its border: rows on
-// them move left by as much to stay in the page's columns.
-constexpr int kInPages = 8 + 2;
-constexpr int kGroupTop = 24;  // first row below the group's caption
-
-// The main window's description while layout_window gathers it: kind, name and parent as
-// controls.inc made the control, its place and design caption from here.
-std::vector<control>* described = nullptr;
-
-std::string parent_of(const TControl* c) {
-  return c->parent() == c->owner() ? "" : c->parent()->name();
-}
-
-// A piece of an item row for the control c; c's kind is the one controls.inc made.
-control& add(const TControl* c, control piece) {
-  piece.k = c->kind();
-  described->push_back(std::move(piece));
-  return described->back();
-}
-
-control& put(const TControl* c, int x, int y, int w, int h, own_caption caption = {}) {
-  return add(c, {c->kind(), c->name(), parent_of(c), x, y, w, h, std::move(caption)});
-}
-
-control& label(TLabel* l, const own_caption& caption, int x, int y, int w) {
-  return add(l, window_design::label(l->name(), parent_of(l), x, y, w, caption));
-}
-
-// The tag of a point's controls is the point's number from 0.
-void edit(TEdit* e, int x, int y, int w = kEditW, std::optional<int> tag = {}) {
-  add(e, window_design::edit(e->name(), parent_of(e), x, y, w, tag));
-}
-
-void combo(TComboBox* c, int x, int y, int w = kComboW) {
-  add(c, window_design::combo(c->name(), parent_of(c), x, y, w));
-}
-
-void button(TButton* b, const own_caption& caption, int x, int y, int w, int h = kButtonH,
-            std::optional<int> tag = {}) {
-  add(b, window_design::button(b->name(), parent_of(b), x, y, w, h, caption, tag));
-}
-
-void check(TCheckBox* c, const own_caption& caption, int x, int y, int w) {
-  add(c, window_design::check(c->name(), parent_of(c), x, y, w, caption));
-}
-
-void display(TPanel* p, int x, int y, int w) {
-  add(p, window_design::display(p->name(), parent_of(p), x, y, w));
-}
-
-void group(TGroupBox* g, const own_caption& caption, int x, int y, int w, int h) {
-  put(g, x, y, w, h, caption);
-}
-
-// A tab's caption; its place follows from its page control's.
-void tab(TTabSheet* t, const own_caption& caption) { put(t, 0, 0, 0, 0, caption); }
-
-own_caption own(const char* text) { return text ? own_caption(text) : std::nullopt; }
-
-// One item row: caption in the label column, value control, optional unit caption.
-// dx shifts the columns for rows inside a group box.
-void item(int y, TLabel* l, const own_caption& caption, TControl* value, int value_w,
-          TLabel* unit = nullptr, const own_caption& unit_caption = {}, int dx = 0) {
-  label(l, caption, kLabelX + dx, y, kLabelW);
-  put(value, kValueX + dx, y, value_w, kEditH);
-  if (unit) label(unit, unit_caption, kUnitX + dx, y, kUnitW);
-}
-
-// One item row: caption label, value control, unit label, and the value controls that stand in
-// the value's place for other sensor types.
-struct item_row {
-  TLabel* label;
-  own_caption caption;
-  TControl* value;
-  int value_w = kEditW;
-  TLabel* unit = nullptr;
-  own_caption unit_caption = {};
-  std::vector<TControl*> in_its_place = {};
-};
-
-// Item rows from y down, dx shifting the columns inside a group box; gives the top of the row
-// below the last.
-int rows(int y, std::initializer_list<item_row> list, int dx = 0, int pitch = kRow) {
-  for (const item_row& r : list) {
-    item(y, r.label, r.caption, r.value, r.value_w, r.unit, r.unit_caption, dx);
-    for (TControl* c : r.in_its_place) put(c, kValueX + dx, y, r.value_w, kEditH);
-    y += pitch;
-  }
-  return y;
-}
-
-// "2.4.2" padded with blanks to nine characters, then "1. Kalibrierpunkt".
-std::string point_caption(const std::string& item_number, int k) {
-  std::string s = item_number;
-  if (s.size() < 9) s.append(9 - s.size(), ' ');
-  return s + std::to_string(k) + ". Kalibrierpunkt";
-}
-
-std::vector<std::string> numbers(int from, int to) {
-  std::vector<std::string> v;
-  for (int i = from; i <= to; ++i) v.push_back(std::to_string(i));
-  return v;
-}
 
 }  // namespace
 
-TMain_Form::TMain_Form() : TForm("Main_Form") {
-  create_controls();
-  set_item_lists();
-  set_edit_limits();
-  layout_window();
-  set_design_states();
-  bind_firmware_display();
-}
-
-void TMain_Form::create_controls() {
-#define CTRL(type, name, parent) name = make<forms::type>(parent, #name);
-#define MENU(name) name = make_component<forms::TPopupMenu>(#name);
-#define ITEM(name, menu, caption, tag) name = menu->add(#name, caption, tag);
-#include "app/main_form/controls.inc"
-}
-
-// Item lists at creation; the item index is what the registers hold. The address lists and the
-// decimals are filled again at start-up.
-void TMain_Form::set_item_lists() {
-  std::vector<std::string> ports;
-  for (int i = 1; i <= 100; ++i)
-    ports.push_back(i < 10 ? "COM " + std::to_string(i) : "COM" + std::to_string(i));
-  cmb_com->set_items(ports);
-  const std::vector<std::string> bauds{"4800", "9600", "19200", "38400"};
-  cmb_baud->set_items(bauds);
-  cmb_baudrate->set_items(bauds);
-  cmb_srate->set_items(
-      {"1/s", "20 /Min", "10 /Min", "5 /Min", "1 /Min", "20 /Std", "10 /Std", "5 /Std", "1 /Std"});
-  cmb_decp->set_items({"0000", "000.0", "00.00", "0.000"});
-  cmb_imp_p->set_items({"Sekunde", "Minute", "Stunde"});
-  cmb_unit_sp->set_items({"m/s", "mm/s", "ft/s"});
-  cmb_unit_temp->set_items({"°C", "°F"});
-  cmb_cal_pts3->set_items(numbers(2, 5));
-  cmb_rop_comp->set_items(numbers(2, 5));
-  cmb_bront_pts->set_items(numbers(1, 5));
-  cmb_bront_conv->set_items({"Freifall", "Rutsche"});
-  cmb_ref_mode->set_items({"Manual", "Auto"});
-  cmb_al1typ->set_items({"Keine", "MIN", "MAX"});
-  cmb_al1mode->set_items({"AST", "RST"});
-  cmb_al1sens_1->set_items({"AUS", "ERR", "PROC"});
-  cmb_al_messw->set_items({"AUS", "ERR", "PROC"});
-  for (TComboBox* c : {cmb_aout_fun1, cmb_aout_fun2, cmb_aout_fun3})
-    c->set_items({"Freifall", "Rutsche", "Pneumatisch"});
-  cmb_aout_al_mode->set_items({"Alarm", "Ausgang halten"});
-  cmb_imp_fun_1->set_items({"keine", "Reinigung", "Menge"});
-  cmb_imp_fun_2->set_items({"keine", "Reinigung"});
-  cmb_inp1_fun->set_items({"keine"});
-  cmb_inp2_fun->set_items({"keine"});
-  cmb_inp1_dir->set_items({"direkt", "invertiert"});
-  cmb_inp2_dir->set_items({"direkt", "invertiert"});
-  cmb_cal_mode->set_items({"einzeln", "Mittelwert"});
-  cmb_sens_mode->set_items({"Granix", "Minaro"});
-  cmb_brontf_calib->set_items({"Tandor", "Tandix", "einzeln"});
-  cmb_lang->set_items({"D", "E", "F"});
-  for (TComboBox* c : {cmb_cin_corr, cmb_sens_avg_1, cmb_sens_avg_2, cmb_sens_avg_3, cmb_dsp_info,
-                       cmb_dsp_total, cmb_dsp_warn})
-    c->set_items({"AUS", "EIN"});
-}
-
-// Typed length limits: float values 10 characters, texts and a few decimal edits none, all other
-// edits 6.
-void TMain_Form::set_edit_limits() {
-  const std::vector<std::string> unlimited{"txt_tag", "txt_unit_p",    "txt_unit_l",
-                                           "txt_imp", "txt_inp1_filt", "txt_inp2_filt",
-                                           "txt_file"};
-  for (const auto& c : components()) {
-    auto* e = dynamic_cast<TEdit*>(c.get());
-    if (!e) continue;
-    const std::string& n = e->name();
-    bool is_float = n.starts_with("txt_raw_") || n.starts_with("txt_td_raw_") ||
-                    n == "txt_d100_raw" || n == "txt_unit_factor";
-    bool no_limit = false;
-    for (const auto& u : unlimited) no_limit = no_limit || n == u;
-    e->set_max_length(no_limit ? 0 : is_float ? 10 : 6);
-  }
-}
-
-void TMain_Form::set_design_states() {
-  cmd_write->set_enabled(false);
-  cmb_ovr_calib->set_enabled(false);
-  chk_ovr_baud->set_enabled(false);
-  txt_file->set_read_only(true);
-  pgb_main->set_visible(false);
-
-  // Unit labels of calibration rows 3 to 5; the point count shows them.
-  for (int k = 3; k <= 5; ++k) {
-    for (int s = 1; s <= 3; ++s)
-      window_design::get<TLabel>(*this, "lbl_calun_" + std::to_string(s) + "_" + std::to_string(k))
-          ->set_visible(false);
-    window_design::get<TLabel>(*this, "lbl_calun_" + std::to_string(k))->set_visible(false);
-  }
-  for (TControl* c : std::initializer_list<TControl*>{
-           cmd_ref_empty, cmd_ref_full, cmd_man_comp, lbl_unit_altemp, lbl_maxt_1, lbl_maxt_2,
-           lbl_maxt_3, txt_maxt_1, txt_maxt_2, txt_maxt_3})
-    c->set_visible(false);
-  for (TControl* c :
-       std::initializer_list<TControl*>{txt_brontf_kc, txt_brontf_kd, txt_dens_conv, txt_fix_speed})
-    c->set_enabled(false);
-
-  // Status groups are display only; their edits are drawn in the button face colour.
-  for (TGroupBox* g :
-       {grp_sens_1, grp_sens_2, grp_sens_3, grp_bront_sens, grp_r7k_sens, grp_r8k_sens}) {
-    g->set_enabled(false);
-    for (TControl* c : g->children())
-      if (auto* e = dynamic_cast<TEdit*>(c)) e->set_color(clBtnFace);
-  }
-
-  // DAC values of the outputs; current-input readings above the 512 offset.
-  for (TProgressBar* p : {pgb_aout_4ma_1, pgb_aout_4ma_2, pgb_aout_4ma_3, pgb_aout_20ma_1,
-                          pgb_aout_20ma_2, pgb_aout_20ma_3})
-    p->set_range(0, 4095);
-  pgb_cin_cal4->set_range(0, 512);
-  pgb_cin_cal20->set_range(0, 512);
-  pgb_main->set_range(0, 16);
-
-  pagecontrol1->set_active_page(TabSheet1);
-  PageControl2->set_active_page(TabSheet8);
-}
-
-void TMain_Form::layout_window() {
+void TMain_Form::layout_frame(page_design& d) {
   set_caption("Olvani Vantrel ZK - Konfigurationsprogramm");
   set_bounds(0, 0, kClientW, kClientH);
-  std::vector<control> design;
-  described = &design;
 
   Panel1->set_align(TAlign::alLeft);
-  put(Panel1, 0, 0, kPanelW, kClientH - kStatusH);
+  d.put(Panel1, 0, 0, kPanelW, kClientH - kStatusH);
 
   stb_stat->set_align(TAlign::alBottom);
-  put(stb_stat, 0, kClientH - kStatusH, kClientW, kStatusH);
+  d.put(stb_stat, 0, kClientH - kStatusH, kClientW, kStatusH);
   stb_stat->set_panels({{" Version 6.30", 190}, {"", 200}, {"Sprache: Deutsch", 150}, {"", 50}});
   // In the status line over panel 3, right of the language panel.
-  put(pgb_main, 190 + 200 + 150 + 2, kClientH - kStatusH + 2, 46, kStatusH - 4);
+  d.put(pgb_main, 190 + 200 + 150 + 2, kClientH - kStatusH + 2, 46, kStatusH - 4);
 
-  put(pagecontrol1, kPanelW + 4, 4, kClientW - kPanelW - 8, kClientH - kStatusH - 8);
-  tab(TabSheet1, "&Messbereich");
-  tab(tab_calib_sep, "&Kalibrierung");
-  tab(tab_calib_Brontf, "&Kalibrierung");
-  tab(TabSheet2, "&Alarm");
-  tab(TabSheet3, "A&usgang");
-  tab(tab_imp_out, "&Impulsausgang");
-  tab(tab_current_in, "&Stromeingang");
-  tab(tab_din, "&Digitaleingänge");
-  tab(TabSheet12, "S&ystem");
-  tab(tab_service, "Service");
-
-  layout_left_panel();
-  layout_measuring_range();
-  layout_calib_sep();
-  layout_calib_brontf();
-  layout_alarm();
-  layout_analog_outputs();
-  layout_pulse_output();
-  layout_current_input();
-  layout_digital_inputs();
-  layout_system();
-  layout_service();
-
-  // A sheet fills its page control below the tabs.
-  auto entry = [&](const std::string& name) {
-    return std::find_if(design.begin(), design.end(),
-                        [&](const control& d) { return d.name == name; });
-  };
-  for (const auto& c : components())
-    if (auto* t = dynamic_cast<TTabSheet*>(c.get())) {
-      const auto pages = entry(t->page_control()->name());
-      const int w = pages->w - 8, h = pages->h - 30;
-      auto sheet = entry(t->name());
-      if (sheet == design.end())
-        sheet = design.insert(design.end(), {kind::TabSheet, t->name(), pages->name});
-      sheet->w = w;
-      sheet->h = h;
-    }
-  described = nullptr;
-  window_design::build(*this, design, vkd_messages::lang_main::plain_captions());
-  collect_rows();
+  d.put(pagecontrol1, kPanelW + 4, 4, kClientW - kPanelW - 8, kClientH - kStatusH - 8);
+  d.tab(TabSheet1, "&Messbereich");
+  d.tab(tab_calib_sep, "&Kalibrierung");
+  d.tab(tab_calib_Brontf, "&Kalibrierung");
+  d.tab(TabSheet2, "&Alarm");
+  d.tab(TabSheet3, "A&usgang");
+  d.tab(tab_imp_out, "&Impulsausgang");
+  d.tab(tab_current_in, "&Stromeingang");
+  d.tab(tab_din, "&Digitaleingänge");
+  d.tab(TabSheet12, "S&ystem");
+  d.tab(tab_service, "Service");
 }
 
-// One column of item rows, top to bottom, with the design places of their controls.
-struct TMain_Form::row_stack {
-  struct entry {
-    std::vector<std::pair<TControl*, int>> controls;  // a row's controls and their design tops
-    TControl* block = nullptr;                        // or a group box or page control
-    std::shared_ptr<row_stack> inner;                 // the rows inside a group box
-    int design_y = 0;
-    int design_h = 0;  // of a block
-    int advance = 0;   // design distance to the next entry
-  };
-  std::vector<entry> entries;
-  TControl* follower = nullptr;  // placed below the column (and below the one beside it)
-  row_stack* beside = nullptr;
-
-  // The controls of key's row: children of its parent in the columns from min_x to max_x whose
-  // design top lies within a few pixels of key's (labels, edits and buttons of a row differ so).
-  void row(TControl* key, int min_x = 0, int max_x = 1 << 20) {
-    entry e;
-    e.design_y = key->top();
-    for (TControl* c : key->parent()->children())
-      if (std::abs(c->top() - key->top()) <= 4 && c->left() >= min_x && c->left() < max_x)
-        e.controls.emplace_back(c, c->top());
-    entries.push_back(std::move(e));
-  }
-  void block(TControl* b, std::shared_ptr<row_stack> inner = nullptr) {
-    entry e;
-    e.block = b;
-    e.design_y = b->top();
-    e.design_h = b->height();
-    e.inner = std::move(inner);
-    entries.push_back(std::move(e));
-  }
-  // Distances to the next entry; the last one advances by the pitch before it.
-  void finish(int last_advance) {
-    for (std::size_t i = 0; i < entries.size(); ++i)
-      entries[i].advance =
-          i + 1 < entries.size() ? entries[i + 1].design_y - entries[i].design_y : last_advance;
-  }
-  int design_end() const { return entries.back().design_y + entries.back().advance; }
-
-  static bool shown(const entry& e) {
-    if (e.block) return e.block->visible();
-    for (const auto& [c, top] : e.controls)
-      if (c->visible()) return true;
-    return false;
-  }
-  // Lays the rows out from the first one's design place; gives where the next row would go and
-  // the lowest edge of a shown control.
-  std::pair<int, int> close_up() const {
-    int y = entries.front().design_y, bottom = y;
-    for (const entry& e : entries) {
-      const bool on = shown(e);
-      const int delta = y - e.design_y;
-      int advance = e.advance;
-      if (e.block) {
-        int h = e.block->height();
-        if (e.inner) {
-          // A group box ends as far below its last row as it was designed to.
-          const int next = e.inner->close_up().first;
-          h = e.design_h - (e.inner->design_end() - next);
-        }
-        // A page control keeps the height it was fitted to; what follows moves with its end.
-        advance = e.advance - (e.design_h - h);
-        e.block->set_bounds(e.block->left(), e.design_y + delta, e.block->width(), h);
-        if (on) bottom = std::max(bottom, e.design_y + delta + h);
-      } else {
-        for (const auto& [c, top] : e.controls) {
-          c->set_top(top + delta);
-          if (c->visible()) bottom = std::max(bottom, top + delta + c->height());
-        }
-      }
-      if (on) y += advance;
-    }
-    return {y, bottom};
-  }
-};
-
-void TMain_Form::collect_rows() {
-  auto stack = [&]() {
-    row_stacks_.push_back(std::make_shared<row_stack>());
-    return row_stacks_.back();
-  };
-  auto rows = [](row_stack& s, std::initializer_list<TControl*> keys, int last_advance = kRow) {
-    for (TControl* k : keys) s.row(k);
-    s.finish(last_advance);
-  };
-  // A group box with its rows; the box shrinks with them.
-  auto group_rows = [&](row_stack& s, TGroupBox* g, std::initializer_list<TControl*> keys) {
-    auto inner = std::make_shared<row_stack>();
-    rows(*inner, keys);
-    s.block(g, inner);
-  };
-
-  rows(*stack(),
-       {lbl_1_1, lbl_1_2, lbl_1_3, lbl_1_4, lbl_1_5, lbl_1_6, lbl_1_7, lbl_1_8, lbl_quorin_flim});
-
-  auto& sep = *stack();
-  for (TControl* k : {m3_lbl_4_1, m3_lbl_4_2, m3_lbl_4_3}) sep.row(k);
-  sep.block(PageControl2);
-  group_rows(sep, grp_rop_comp, {lbl_4_7_1, lbl_4_7_2, lbl_rop_ka});
-  sep.finish(kRow);
-
-  // Type 5 and 6 calibration: the item rows left, the adjust buttons right, the method pages below
-  // both.
-  constexpr int buttons_x = 600;
-  auto& bront = *stack();
-  for (TControl* k : std::initializer_list<TControl*>{
-           lbl_bront_conv, lbl_bront_pts, lbl_bront_td_cal_fact, lbl_exp_d100, lbl_unit_factor,
-           lbl_bront_fall, lbl_q_limit, chk_ref_sens, lbl_ref_mode})
-    bront.row(k, 0, buttons_x);
-  bront.finish(28);
-  auto& adjust = *stack();
-  for (TControl* b :
-       std::initializer_list<TControl*>{cmd_brontf_empty, cmd_brontf_full, cmd_brontf_min,
-                                        cmd_brontf_flow, cmd_ref_empty, cmd_ref_full, cmd_man_comp})
-    adjust.row(b, buttons_x);
-  adjust.finish(33);
-  bront.follower = pgctrl_brontf_cal;
-  bront.beside = &adjust;
-
-  rows(*stack(), {lbl_2_1_1, lbl_2_1_2, lbl_2_1_3, lbl_2_1_4, lbl_2_1_5, lbl_2_1_6, lbl_2_1_7});
-
-  auto& out = *stack();
-  for (TControl* k : {lbl_3_1, lbl_3_2, lbl_3_3, lbl_aout_al_mode, lbl_3_4, lbl_3_5}) out.row(k);
-  group_rows(out, grp_aout_1, {lbl_aout_fun_1, lbl_3_7_1, lbl_3_8_1});
-  group_rows(out, grp_aout_2, {lbl_aout_fun_2, lbl_3_7_2, lbl_3_8_2});
-  group_rows(out, grp_aout_3, {lbl_aout_fun_3, lbl_3_7_3, lbl_3_8_3});
-  out.finish(kRow);
-
-  rows(*stack(), {lbl_5_1, lbl_5_2, lbl_5_3, lbl_5_4});
-
-  auto& sys = *stack();
-  sys.row(lbl_7_1);
-  group_rows(sys, grp_syst_calib, {lbl_7_2_1, lbl_7_2_2, lbl_7_2_3, lbl_7_2_4, lbl_7_2_5});
-  group_rows(sys, grp_syst_dsp, {lbl_7_3_1, lbl_dsp_warning, lbl_7_3_2, lbl_7_3_3, lbl_contrast_1});
-  for (TControl* k : {lbl_7_4, lbl_7_5, lbl_pass}) sys.row(k);
-  sys.row(chk_init_scr);
-  sys.finish(kRow);
-
-  // Sensor status groups keep their height; their rows and boxes close up inside.
-  for (int n = 1; n <= 3; ++n) {
-    const std::string s = std::to_string(n);
-    auto& st = *stack();
-    for (const std::string& k :
-         {"lbl_s" + s + "_ver", "lbl_s" + s + "_fw", "lbl_srvc_t" + s, "lbl_s" + s + "_nr",
-          "lbl_s" + s + "_rev", "lbl_htype_" + s, "chk_s" + s + "_act"})
-      st.row(window_design::get<TControl>(*this, k));
-    for (const char* b : {"0002", "0020", "0040", "0080", "0100", "0200", "0400"})
-      st.row(window_design::get<TControl>(*this, "chk_s" + s + "_" + b));
-    st.finish(24);
-  }
-}
-
-namespace {
-
-// A page control ends a margin below the lowest shown control of its shown pages (a page control
-// on a page fitted first), so a table of few points leaves no empty frame.
-void fit_to_pages(forms::TPageControl& pc) {
-  constexpr int tabs = 30, margin = 12;
-  int bottom = 0;
-  for (forms::TTabSheet* sheet : pc.pages()) {
-    if (!sheet->tab_visible()) continue;
-    for (TControl* c : sheet->children()) {
-      if (!c->visible()) continue;
-      if (auto* inner = dynamic_cast<forms::TPageControl*>(c)) fit_to_pages(*inner);
-      bottom = std::max(bottom, c->top() + c->height());
-    }
-  }
-  if (bottom == 0) return;
-  pc.set_height(tabs + bottom + margin);
-  for (forms::TTabSheet* sheet : pc.pages()) sheet->set_height(bottom + margin);
-}
-
-}  // namespace
-
-void TMain_Form::close_up_rows() {
-  for (forms::TPageControl* pc : {PageControl2, pgctrl_brontf_cal}) fit_to_pages(*pc);
-  for (const auto& s : row_stacks_) {
-    const int bottom = s->close_up().second;
-    if (s->follower) {
-      int below = bottom;
-      if (s->beside) below = std::max(below, s->beside->close_up().second);
-      // As far below the lower column as the design put it.
-      s->follower->set_top(below + 13);
-    }
-  }
-}
-
-void TMain_Form::layout_left_panel() {
+void TMain_Form::layout_left_panel(page_design& d) {
   constexpr int x = 10, w = kPanelW - 20;
-  label(lbl_com, {}, x, 8, w);
-  combo(cmb_com, x, 28, w);
-  label(lbl_devadr, {}, x, 58, w);
-  combo(cmb_addr, x, 78, w);
-  label(lbl_baud, {}, x, 108, w);
-  combo(cmb_baud, x, 128, w);
+  d.label(lbl_com, {}, x, 8, w);
+  d.combo(cmb_com, x, 28, w);
+  d.label(lbl_devadr, {}, x, 58, w);
+  d.combo(cmb_addr, x, 78, w);
+  d.label(lbl_baud, {}, x, 108, w);
+  d.combo(cmb_baud, x, 128, w);
 
-  button(cmd_read, {}, x, 172, w, 30);
-  button(cmd_write, {}, x, 208, w, 30);
-  check(cmb_ovr_calib, {}, x, 242, w);
-  check(chk_ovr_baud, {}, x, 264, w);
-  button(cmd_online, {}, x, 298, w, 30);
-  button(cmd_save, {}, x, 346, w, 30);
-  button(cmd_Load, {}, x, 382, w, 30);
-  button(cmd_print, {}, x, 418, w, 30);
+  d.button(cmd_read, {}, x, 172, w, 30);
+  d.button(cmd_write, {}, x, 208, w, 30);
+  d.check(cmb_ovr_calib, {}, x, 242, w);
+  d.check(chk_ovr_baud, {}, x, 264, w);
+  d.button(cmd_online, {}, x, 298, w, 30);
+  d.button(cmd_save, {}, x, 346, w, 30);
+  d.button(cmd_Load, {}, x, 382, w, 30);
+  d.button(cmd_print, {}, x, 418, w, 30);
 
-  group(grp_dlog, {}, 6, 468, kPanelW - 12, 132);
+  d.group(grp_dlog, {}, 6, 468, kPanelW - 12, 132);
   constexpr int gx = 8, gw = kPanelW - 12 - 16;
-  label(lbl_dlg_srate, {}, gx, kGroupTop, gw);
-  combo(cmb_srate, gx, kGroupTop + 20, gw);
-  label(lbl_dlog_file, {}, gx, kGroupTop + 50, gw);
-  edit(txt_file, gx, kGroupTop + 72, gw - 36);
-  button(cmd_file_sel, "...", gx + gw - 30, kGroupTop + 72, 30, kEditH + 2);
+  d.label(lbl_dlg_srate, {}, gx, kGroupTop, gw);
+  d.combo(cmb_srate, gx, kGroupTop + 20, gw);
+  d.label(lbl_dlog_file, {}, gx, kGroupTop + 50, gw);
+  d.edit(txt_file, gx, kGroupTop + 72, gw - 36, {}, kTextChars);
+  d.button(cmd_file_sel, "...", gx + gw - 30, kGroupTop + 72, 30, kEditH + 2);
 }
 
-void TMain_Form::layout_measuring_range() {
+void TMain_Form::layout_measuring_range(page_design& d) {
   // Flow unit: the text of the types with a time unit, the longer text of the others, or the
   // speed unit of type 3, all in one place. Low-flow cut-off (1.8), or the filter buffer of types 8
   // to 10 in its place.
-  rows(16, {
-               {lbl_1_1, {}, txt_tag},
-               {lbl_1_2, {}, txt_unit_p, kEditW, nullptr, {}, {txt_unit_l, cmb_unit_sp}},
-               {lbl_1_3, "1.3 Zeiteinheit", cmb_imp_p, kEditW, nullptr, {}, {cmb_unit_temp}},
-               {lbl_1_4, "1.4 Kommastelle", cmb_decp},
-               {lbl_1_5, "1.5 Messbereichsanfang", txt_mes_anf, kEditW, lbl_unit_ma, "[m3/h]"},
-               {lbl_1_6, "1.6 Messbereichsende", txt_mes_end, kEditW, lbl_unit_me, "[m3/h]"},
-               {lbl_1_7, "1.7 Filterwert", txt_filter, kEditW, lbl_unit_filter, "[s]"},
-               {lbl_1_8, "1.8 Schleichmenge (Low flow)", txt_lo_flow, kEditW, lbl_unit_lofl, "[%]"},
-               {lbl_quorin_flim, "1.9 Hochpassfilter", txt_quorin_flim, kEditW, lbl_quorin_lim_unit,
-                "[%]"},
-           });
-  rows(16 + 7 * kRow, {{lbl_quorin_buf, "1.8 Filter Buffer", txt_quorin_buff, kEditW,
-                        lbl_quorin_smp, "[Samples]"}});
+  d.rows(16,
+         {
+             {lbl_1_1, {}, txt_tag, kEditW, nullptr, {}, {}, kTextChars},
+             {lbl_1_2, {}, txt_unit_p, kEditW, nullptr, {}, {txt_unit_l, cmb_unit_sp}, kTextChars},
+             {lbl_1_3, "1.3 Zeiteinheit", cmb_imp_p, kEditW, nullptr, {}, {cmb_unit_temp}},
+             {lbl_1_4, "1.4 Kommastelle", cmb_decp},
+             {lbl_1_5, "1.5 Messbereichsanfang", txt_mes_anf, kEditW, lbl_unit_ma, "[m3/h]"},
+             {lbl_1_6, "1.6 Messbereichsende", txt_mes_end, kEditW, lbl_unit_me, "[m3/h]"},
+             {lbl_1_7, "1.7 Filterwert", txt_filter, kEditW, lbl_unit_filter, "[s]"},
+             {lbl_1_8, "1.8 Schleichmenge (Low flow)", txt_lo_flow, kEditW, lbl_unit_lofl, "[%]"},
+             {lbl_quorin_flim, "1.9 Hochpassfilter", txt_quorin_flim, kEditW, lbl_quorin_lim_unit,
+              "[%]"},
+         });
+  d.rows(16 + 7 * kRow, {{lbl_quorin_buf, "1.8 Filter Buffer", txt_quorin_buff, kEditW,
+                          lbl_quorin_smp, "[Samples]"}});
 }
 
-void TMain_Form::layout_calib_sep() {
-  int y = rows(16, {{m3_lbl_4_1, {}, txt_cal_faktor_3n},
-                    {m3_lbl_4_2, {}, txt_cal_filt3},
-                    {m3_lbl_4_3, {}, cmb_cal_pts3}}) +
+void TMain_Form::layout_calib_sep(page_design& d) {
+  int y = d.rows(16, {{m3_lbl_4_1, {}, txt_cal_faktor_3n},
+                      {m3_lbl_4_2, {}, txt_cal_filt3},
+                      {m3_lbl_4_3, {}, cmb_cal_pts3}}) +
           8;
 
-  put(PageControl2, 8, y, 740, 244);
-  tab(TabSheet8, {});
-  tab(TabSheet9, {});
-  tab(TabSheet10, {});
-  tab(TabSheet6, {});
+  d.put(PageControl2, 8, y, 740, 244);
+  d.tab(TabSheet8, {});
+  d.tab(TabSheet9, {});
+  d.tab(TabSheet10, {});
+  d.tab(TabSheet6, {});
 
   // Columns of a point table: point, value, unit, raw-value caption, raw value, capture button.
   constexpr int cx = 10, vx = kValueX - kInPages, ux = vx + 86, rx = ux + 92, wx = rx + 90,
@@ -583,13 +123,14 @@ void TMain_Form::layout_calib_sep() {
       const std::string s = suffix_of_sensor + std::to_string(k);
       const int ry = top + (k - 1) * kRow;
       const std::string number = item_prefix + std::to_string(first_item + 2 * (k - 1));
-      label(window_design::get<TLabel>(*this, "lbl_cal_" + s), point_caption(number, k), cx, ry,
-            vx - cx - 6);
-      edit(window_design::get<TEdit>(*this, "txt_cal_" + s), vx, ry, 80, k - 1);
-      label(window_design::get<TLabel>(*this, "lbl_calun_" + s), "[m3/h]", ux, ry, rx - ux - 4);
-      label(window_design::get<TLabel>(*this, "lbl_roh_" + s), "Rohwert", rx, ry, wx - rx - 4);
-      edit(window_design::get<TEdit>(*this, "txt_raw_" + s), wx, ry, 110, k - 1);
-      button(window_design::get<TButton>(*this, "cmd_cal_" + s), "<-", bx, ry, 36, kButtonH, k - 1);
+      d.label(window_design::get<TLabel>(*this, "lbl_cal_" + s), point_caption(number, k), cx, ry,
+              vx - cx - 6);
+      d.edit(window_design::get<TEdit>(*this, "txt_cal_" + s), vx, ry, 80, k - 1);
+      d.label(window_design::get<TLabel>(*this, "lbl_calun_" + s), "[m3/h]", ux, ry, rx - ux - 4);
+      d.label(window_design::get<TLabel>(*this, "lbl_roh_" + s), "Rohwert", rx, ry, wx - rx - 4);
+      d.edit(window_design::get<TEdit>(*this, "txt_raw_" + s), wx, ry, 110, k - 1, kFloatChars);
+      d.button(window_design::get<TButton>(*this, "cmd_cal_" + s), "<-", bx, ry, 36, kButtonH,
+               k - 1);
     }
   };
   const struct {
@@ -601,52 +142,59 @@ void TMain_Form::layout_calib_sep() {
                  {lbl_4_5_2, txt_Faktor_s2n, "2_", "2.5."},
                  {lbl_4_6_2, txt_faktor_s3n, "3_", "2.6."}};
   for (int i = 0; i < 3; ++i) {
-    label(sensors[i].lbl, {}, cx, 10, vx - cx - 6);
-    edit(sensors[i].factor, vx, 10, 80, i);
+    d.label(sensors[i].lbl, {}, cx, 10, vx - cx - 6);
+    d.edit(sensors[i].factor, vx, 10, 80, i);
     table(sensors[i].sensor, sensors[i].prefix, 2, 10 + kRow + 6);
   }
   table("", "2.4.", 1, 10);
 
   y += 244 + 12;
-  group(grp_rop_comp, "2.5. Strähnenkompensation", 8, y, 560, kGroupTop + 3 * kRow + 6);
-  constexpr int d = -kGroupX;
-  rows(kGroupTop,
-       {
-           {lbl_4_7_1, "2.5.1. Förderart", cmb_rop_comp, kComboW},
-           {lbl_4_7_2, "2.5.2. Intensität", txt_rop_intens, kEditW, Label27, "[%]"},
-           {lbl_rop_ka, "2.5.3. Ka", txt_rop_ka},
-       },
-       d);
+  d.group(grp_rop_comp, "2.5. Strähnenkompensation", 8, y, 560, kGroupTop + 3 * kRow + 6);
+  constexpr int dx = -kGroupX;
+  d.rows(kGroupTop,
+         {
+             {lbl_4_7_1, "2.5.1. Förderart", cmb_rop_comp, kComboW},
+             {lbl_4_7_2, "2.5.2. Intensität", txt_rop_intens, kEditW, Label27, "[%]"},
+             {lbl_rop_ka, "2.5.3. Ka", txt_rop_ka},
+         },
+         dx);
 }
 
-void TMain_Form::layout_calib_brontf() {
+void TMain_Form::layout_calib_brontf(page_design& d) {
   constexpr int pitch = 28;
   auto row_y = [](int k) { return 12 + k * pitch; };
   // Conveying kind: the list of type 5, or the fixed text of type 6 in its place.
-  rows(row_y(0),
-       {{lbl_bront_conv, {}, cmb_bront_conv, kComboW, nullptr, {}, {txt_dens_conv}},
-        {lbl_bront_pts, {}, cmb_bront_pts}},
-       0, pitch);
+  d.rows(row_y(0),
+         {{lbl_bront_conv, {}, cmb_bront_conv, kComboW, nullptr, {}, {txt_dens_conv}},
+          {lbl_bront_pts, {}, cmb_bront_pts}},
+         0, pitch);
   // Calibration factor with kc and kd beside it.
-  label(lbl_bront_td_cal_fact, "2.3. Kalibrierfaktor Kk (Ke, Kd)", kLabelX, row_y(2), kLabelW);
-  edit(txt_td_factor, kValueX, row_y(2), 64);
-  edit(txt_brontf_kc, kValueX + 70, row_y(2), 64);
-  edit(txt_brontf_kd, kValueX + 140, row_y(2), 64);
-  rows(row_y(3),
-       {
-           {lbl_exp_d100, "2.5. Schüttdichte", txt_exp_d100, kEditW, lbl_exp_d100_unit, "[kg/m3]"},
-           {lbl_unit_factor, "2.6. Einheitsfaktor", txt_unit_factor, kEditW, lbl_unit_fact_unit,
-            "[m3/kg]"},
-           // Fall height and the free-fall speed it gives.
-           {lbl_bront_fall, "2.7. Fallhöhe", txt_bront_fall, 64},
-           {lbl_q_limit, "2.6. Q-Schwelle", txt_q_limit, kEditW, lbl_q_lim_u, "[%]"},
-       },
-       0, pitch);
-  label(lbl_bront_fall_u, "[mm]", kValueX + 70, row_y(5), 40);
-  edit(txt_fix_speed, kValueX + 114, row_y(5), 64);
-  label(lbl_fix_speed_u, "[m/s]", kValueX + 184, row_y(5), 50);
-  check(chk_ref_sens, "2.9. Ref. Sensor", kLabelX, row_y(7), kLabelW);
-  rows(row_y(8), {{lbl_ref_mode, "Mode", cmb_ref_mode}}, 0, pitch);
+  d.label(lbl_bront_td_cal_fact, "2.3. Kalibrierfaktor Kk (Ke, Kd)", kLabelX, row_y(2), kLabelW);
+  d.edit(txt_td_factor, kValueX, row_y(2), 64);
+  d.edit(txt_brontf_kc, kValueX + 70, row_y(2), 64);
+  d.edit(txt_brontf_kd, kValueX + 140, row_y(2), 64);
+  d.rows(
+      row_y(3),
+      {
+          {lbl_exp_d100, "2.5. Schüttdichte", txt_exp_d100, kEditW, lbl_exp_d100_unit, "[kg/m3]"},
+          {lbl_unit_factor,
+           "2.6. Einheitsfaktor",
+           txt_unit_factor,
+           kEditW,
+           lbl_unit_fact_unit,
+           "[m3/kg]",
+           {},
+           kFloatChars},
+          // Fall height and the free-fall speed it gives.
+          {lbl_bront_fall, "2.7. Fallhöhe", txt_bront_fall, 64},
+          {lbl_q_limit, "2.6. Q-Schwelle", txt_q_limit, kEditW, lbl_q_lim_u, "[%]"},
+      },
+      0, pitch);
+  d.label(lbl_bront_fall_u, "[mm]", kValueX + 70, row_y(5), 40);
+  d.edit(txt_fix_speed, kValueX + 114, row_y(5), 64);
+  d.label(lbl_fix_speed_u, "[m/s]", kValueX + 184, row_y(5), 50);
+  d.check(chk_ref_sens, "2.9. Ref. Sensor", kLabelX, row_y(7), kLabelW);
+  d.rows(row_y(8), {{lbl_ref_mode, "Mode", cmb_ref_mode}}, 0, pitch);
 
   // Sensor-adjust buttons; the tag is the command code sent to the unit.
   constexpr int bx = 600, bw = 140;
@@ -660,14 +208,14 @@ void TMain_Form::layout_calib_brontf() {
                 {cmd_man_comp, "Manual Corr.", 1536}};
   int by = 12;
   for (const auto& a : adjust) {
-    button(a.b, a.caption, bx, by, bw, 27, a.code);
+    d.button(a.b, a.caption, bx, by, bw, 27, a.code);
     by += 33;
   }
 
-  put(pgctrl_brontf_cal, 8, 12 + 9 * pitch + 8, 740, 330);
-  tab(tab_Tandor, "Tandor");
-  tab(tab_expert, {});
-  tab(tab_cal_tdfull, "Tandix");
+  d.put(pgctrl_brontf_cal, 8, 12 + 9 * pitch + 8, 740, 330);
+  d.tab(tab_Tandor, "Tandor");
+  d.tab(tab_expert, {});
+  d.tab(tab_cal_tdfull, "Tandix");
 
   // Multi-point table: two heading lines, then a row per point.
   struct Col {
@@ -677,6 +225,7 @@ void TMain_Form::layout_calib_brontf() {
     const char* text1;  // own captions; null: from the text table
     const char* text2;
     int x, w;
+    int chars = kChars;  // of an edit
   };
   const Col cols[] = {
       {"lbl_td_pt_", nullptr, nullptr, nullptr, nullptr, 6, 36},
@@ -689,100 +238,103 @@ void TMain_Form::layout_calib_brontf() {
       {"pnl_td_nv_", nullptr, "lbl_td_nv", nullptr, "nV", 328, 42},
       {"pnl_td_ntot_", nullptr, "lbl_td_ntot", nullptr, "nTotal", 372, 48},
       {"pnl_td_vel_", nullptr, "lbl_td_vel", nullptr, "V [m/s]", 426, 76},
-      {"txt_td_raw_d_", nullptr, "lbl_td_raw_d", nullptr, nullptr, 508, 92},
-      {"txt_td_raw_q_", nullptr, "lbl_td_raw_q", nullptr, nullptr, 604, 92},
+      {"txt_td_raw_d_", nullptr, "lbl_td_raw_d", nullptr, nullptr, 508, 92, kFloatChars},
+      {"txt_td_raw_q_", nullptr, "lbl_td_raw_q", nullptr, nullptr, 604, 92, kFloatChars},
   };
   constexpr int h1 = 6, h2 = 24, top = 46;
   // The value column's headings reach over the point column, which has none, and end above the
   // values.
-  label(lbl_td_messw, {}, 6, h1, 110).look = window_design::right_aligned;
-  label(lbl_td_unit, "[m3/h]", 6, h2, 110).look = window_design::right_aligned;
+  d.label(lbl_td_messw, {}, 6, h1, 110).look = window_design::right_aligned;
+  d.label(lbl_td_unit, "[m3/h]", 6, h2, 110).look = window_design::right_aligned;
   for (const Col& c : cols) {
-    if (c.head) label(window_design::get<TLabel>(*this, c.head), own(c.text1), c.x, h1, c.w);
-    if (c.head2) label(window_design::get<TLabel>(*this, c.head2), own(c.text2), c.x, h2, c.w);
+    if (c.head) d.label(window_design::get<TLabel>(*this, c.head), own(c.text1), c.x, h1, c.w);
+    if (c.head2) d.label(window_design::get<TLabel>(*this, c.head2), own(c.text2), c.x, h2, c.w);
   }
   for (int k = 1; k <= 5; ++k) {
     const std::string n = std::to_string(k);
     const int ry = top + (k - 1) * 28;
-    label(window_design::get<TLabel>(*this, "lbl_td_pt_" + n), n + ".Pt", cols[0].x, ry, cols[0].w);
+    d.label(window_design::get<TLabel>(*this, "lbl_td_pt_" + n), n + ".Pt", cols[0].x, ry,
+            cols[0].w);
     for (int i = 1; i <= 11; ++i) {
       TControl* c = window_design::get<TControl>(*this, cols[i].cell + n);
-      control& cell = put(c, cols[i].x, ry, cols[i].w, kEditH);
+      control& cell = d.put(c, cols[i].x, ry, cols[i].w, kEditH, {}, cols[i].chars);
       if (dynamic_cast<TEdit*>(c)) cell.tag = k - 1;
     }
-    button(window_design::get<TButton>(*this, "cmd_td_" + n), "<-", 700, ry, 26, kButtonH, k - 1);
+    d.button(window_design::get<TButton>(*this, "cmd_td_" + n), "<-", 700, ry, 26, kButtonH, k - 1);
   }
 
   // Separate calibration: density points and velocity points.
-  put(pgctrl_expert, 4, 4, 728, 290);
-  tab(tab_exp_dens, {});
-  tab(tab_exp_speed, {});
-  button(cmd_cal_d100, "100%", 600, 12, 80);
+  d.put(pgctrl_expert, 4, 4, 728, 290);
+  d.tab(tab_exp_dens, {});
+  d.tab(tab_exp_speed, {});
+  d.button(cmd_cal_d100, "100%", 600, 12, 80);
   for (const char* x : {"d", "v"}) {
     const std::string s = x;
     for (int k = 1; k <= 5; ++k) {
       const std::string n = s + "_" + std::to_string(k);
       const int ry = 12 + (k - 1) * kRow;
-      label(window_design::get<TLabel>(*this, "lbl_cal_exp_" + n),
-            std::to_string(k) + ". Kalibrierpunkt", 10, ry, 150);
-      edit(window_design::get<TEdit>(*this, "txt_cal_exp_" + n), 166, ry, 80, k - 1);
-      label(window_design::get<TLabel>(*this, "lbl_unit_exp_" + n), s == "d" ? "[%]" : "[m/s]", 252,
-            ry, 50);
-      label(window_design::get<TLabel>(*this, "lbl_raw_exp_" + n), "Rohwert", 308, ry, 90);
-      edit(window_design::get<TEdit>(*this, "txt_raw_exp_" + n), 402, ry, 110, k - 1);
-      button(window_design::get<TButton>(*this, "cmd_cal_exp_" + n), "<-", 518, ry, 36, kButtonH,
-             k - 1);
+      d.label(window_design::get<TLabel>(*this, "lbl_cal_exp_" + n),
+              std::to_string(k) + ". Kalibrierpunkt", 10, ry, 150);
+      d.edit(window_design::get<TEdit>(*this, "txt_cal_exp_" + n), 166, ry, 80, k - 1);
+      d.label(window_design::get<TLabel>(*this, "lbl_unit_exp_" + n), s == "d" ? "[%]" : "[m/s]",
+              252, ry, 50);
+      d.label(window_design::get<TLabel>(*this, "lbl_raw_exp_" + n), "Rohwert", 308, ry, 90);
+      d.edit(window_design::get<TEdit>(*this, "txt_raw_exp_" + n), 402, ry, 110, k - 1,
+             kFloatChars);
+      d.button(window_design::get<TButton>(*this, "cmd_cal_exp_" + n), "<-", 518, ry, 36, kButtonH,
+               k - 1);
     }
   }
 
   // Raw density at 100 % with its own "Full" command.
-  item(12, lbl_d100_raw, "2.9. Schüttdichte (Rohwert)", txt_d100_raw, kEditW);
-  button(cmd_tdfull_full, "Full", kUnitX, 12, 80, kButtonH, 5);
+  d.item(12, lbl_d100_raw, "2.9. Schüttdichte (Rohwert)", txt_d100_raw, kEditW, nullptr, {}, 0,
+         kFloatChars);
+  d.button(cmd_tdfull_full, "Full", kUnitX, 12, 80, kButtonH, 5);
 }
 
-void TMain_Form::layout_alarm() {
+void TMain_Form::layout_alarm(page_design& d) {
   // One register, three editors by alarm type, all in one place; two unit captions likewise.
-  rows(16, {
-               {lbl_2_1_1, {}, cmb_al1typ},
-               {lbl_2_1_2,
-                {},
-                txt_al1val,
-                kEditW,
-                lbl_unit_al1,
-                "[m3/h]",
-                {txt_alflow_val, txt_altemp_val}},
-               {lbl_2_1_3, {}, txt_al1del, kEditW, Label15, "[s]"},
-               {lbl_2_1_4, {}, txt_al1hyst, kEditW, Label16, "[%]"},
-               {lbl_2_1_5, {}, cmb_al1mode},
-               {lbl_2_1_6, {}, cmb_al1sens_1},
-               {lbl_2_1_7, {}, cmb_al_messw},
-           });
-  label(lbl_unit_altemp, "[°C]", kUnitX, 16 + kRow, kUnitW);
+  d.rows(16, {
+                 {lbl_2_1_1, {}, cmb_al1typ},
+                 {lbl_2_1_2,
+                  {},
+                  txt_al1val,
+                  kEditW,
+                  lbl_unit_al1,
+                  "[m3/h]",
+                  {txt_alflow_val, txt_altemp_val}},
+                 {lbl_2_1_3, {}, txt_al1del, kEditW, Label15, "[s]"},
+                 {lbl_2_1_4, {}, txt_al1hyst, kEditW, Label16, "[%]"},
+                 {lbl_2_1_5, {}, cmb_al1mode},
+                 {lbl_2_1_6, {}, cmb_al1sens_1},
+                 {lbl_2_1_7, {}, cmb_al_messw},
+             });
+  d.label(lbl_unit_altemp, "[°C]", kUnitX, 16 + kRow, kUnitW);
 }
 
-void TMain_Form::layout_analog_outputs() {
+void TMain_Form::layout_analog_outputs(page_design& d) {
   // Range of the output scale: velocity edits, or the temperature edits in their place.
-  int y = rows(16,
-               {
-                   {lbl_3_1, {}, txt_aout_min, kEditW, Label35, "[mA]"},
-                   {lbl_3_2, {}, txt_aout_max, kEditW, Label37, "[mA]"},
-                   {lbl_3_3, {}, txt_aout_alarm, kEditW, Label39, "[mA]"},
-                   {lbl_aout_al_mode, {}, cmb_aout_al_mode, kComboW},
-                   {lbl_3_4,
-                    "4.5 Geschwindigkeit 4mA",
-                    txt_vel_r0,
-                    kEditW,
-                    Label4,
-                    "[m/s]",
-                    {txt_temp_r0}},
-                   {lbl_3_5,
-                    "4.6 Geschwindigkeit 20mA",
-                    txt_vel_r100,
-                    kEditW,
-                    Label6,
-                    "[m/s]",
-                    {txt_temp_r100}},
-               }) +
+  int y = d.rows(16,
+                 {
+                     {lbl_3_1, {}, txt_aout_min, kEditW, Label35, "[mA]"},
+                     {lbl_3_2, {}, txt_aout_max, kEditW, Label37, "[mA]"},
+                     {lbl_3_3, {}, txt_aout_alarm, kEditW, Label39, "[mA]"},
+                     {lbl_aout_al_mode, {}, cmb_aout_al_mode, kComboW},
+                     {lbl_3_4,
+                      "4.5 Geschwindigkeit 4mA",
+                      txt_vel_r0,
+                      kEditW,
+                      Label4,
+                      "[m/s]",
+                      {txt_temp_r0}},
+                     {lbl_3_5,
+                      "4.6 Geschwindigkeit 20mA",
+                      txt_vel_r100,
+                      kEditW,
+                      Label6,
+                      "[m/s]",
+                      {txt_temp_r100}},
+                 }) +
           8;
 
   const struct {
@@ -799,66 +351,67 @@ void TMain_Form::layout_analog_outputs() {
       {grp_aout_3, lbl_aout_fun_3, lbl_3_7_3, lbl_3_8_3, cmb_aout_fun3, cmd_calib_4ma_3,
        cmd_calib_20ma_3, pgb_aout_4ma_3, pgb_aout_20ma_3},
   };
-  constexpr int d = -kGroupX;
+  constexpr int dx = -kGroupX;
   constexpr int gh = kGroupTop + 3 * kRow + 4;
   for (int i = 0; i < 3; ++i) {
     const auto& o = outs[i];
     const std::string n = std::to_string(7 + i);
-    group(o.g, "4." + n + " Analogausgang " + std::to_string(i + 1), 8, y, 660, gh);
-    item(kGroupTop, o.fun_l, "4." + n + ".1 Ausgangswert", o.fun, kComboW, nullptr, {}, d);
-    label(o.l4, "4." + n + ".2 Kalibrierung 4mA", kLabelX + d, kGroupTop + kRow, kLabelW);
-    button(o.c4, {}, kValueX + d, kGroupTop + kRow, kComboW, kButtonH, i);
-    put(o.p4, kValueX + d + kComboW + 10, kGroupTop + kRow + 2, 170, kBarH);
-    label(o.l20, "4." + n + ".3 Kalibrierung 20mA", kLabelX + d, kGroupTop + 2 * kRow, kLabelW);
-    button(o.c20, {}, kValueX + d, kGroupTop + 2 * kRow, kComboW, kButtonH, i);
-    put(o.p20, kValueX + d + kComboW + 10, kGroupTop + 2 * kRow + 2, 170, kBarH);
+    d.group(o.g, "4." + n + " Analogausgang " + std::to_string(i + 1), 8, y, 660, gh);
+    d.item(kGroupTop, o.fun_l, "4." + n + ".1 Ausgangswert", o.fun, kComboW, nullptr, {}, dx);
+    d.label(o.l4, "4." + n + ".2 Kalibrierung 4mA", kLabelX + dx, kGroupTop + kRow, kLabelW);
+    d.button(o.c4, {}, kValueX + dx, kGroupTop + kRow, kComboW, kButtonH, i);
+    d.put(o.p4, kValueX + dx + kComboW + 10, kGroupTop + kRow + 2, 170, kBarH);
+    d.label(o.l20, "4." + n + ".3 Kalibrierung 20mA", kLabelX + dx, kGroupTop + 2 * kRow, kLabelW);
+    d.button(o.c20, {}, kValueX + dx, kGroupTop + 2 * kRow, kComboW, kButtonH, i);
+    d.put(o.p20, kValueX + dx + kComboW + 10, kGroupTop + 2 * kRow + 2, 170, kBarH);
     y += gh + 8;
   }
 }
 
-void TMain_Form::layout_pulse_output() {
+void TMain_Form::layout_pulse_output(page_design& d) {
   // The function list with quantity, or the one without it in its place.
-  rows(16, {
-               {lbl_5_1, {}, cmb_imp_fun_1, kComboW, nullptr, {}, {cmb_imp_fun_2}},
-               {lbl_5_2, {}, txt_imp_cycle, kEditW, Label24, "[s]"},
-               {lbl_5_3, {}, txt_imp_len, kEditW, Label25, "[s]"},
-               {lbl_5_4, {}, txt_imp},
-           });
+  d.rows(16, {
+                 {lbl_5_1, {}, cmb_imp_fun_1, kComboW, nullptr, {}, {cmb_imp_fun_2}},
+                 {lbl_5_2, {}, txt_imp_cycle, kEditW, Label24, "[s]"},
+                 {lbl_5_3, {}, txt_imp_len, kEditW, Label25, "[s]"},
+                 {lbl_5_4, {}, txt_imp, kEditW, nullptr, {}, {}, kTextChars},
+             });
 }
 
-void TMain_Form::layout_current_input() {
+void TMain_Form::layout_current_input(page_design& d) {
   int y = 16;
   // Raw reading at 4 mA and 20 mA: capture button and its bar.
-  label(lbl_cin_1, {}, kLabelX, y, kLabelW);
-  button(cmd_cin_cal4, "<--", kValueX, y, 44, kButtonH, 0);
-  put(pgb_cin_cal4, kValueX + 52, y + 2, 220, kBarH);
+  d.label(lbl_cin_1, {}, kLabelX, y, kLabelW);
+  d.button(cmd_cin_cal4, "<--", kValueX, y, 44, kButtonH, 0);
+  d.put(pgb_cin_cal4, kValueX + 52, y + 2, 220, kBarH);
   y += kRow;
-  label(lbl_cin_2, {}, kLabelX, y, kLabelW);
-  button(cmd_cin_cal20, "<--", kValueX, y, 44, kButtonH, 1);
-  put(pgb_cin_cal20, kValueX + 52, y + 2, 220, kBarH);
+  d.label(lbl_cin_2, {}, kLabelX, y, kLabelW);
+  d.button(cmd_cin_cal20, "<--", kValueX, y, 44, kButtonH, 1);
+  d.put(pgb_cin_cal20, kValueX + 52, y + 2, 220, kBarH);
   y += kRow;
-  item(y, lbl_cin_correct, {}, cmb_cin_corr, kEditW);
+  d.item(y, lbl_cin_correct, {}, cmb_cin_corr, kEditW);
   y += kRow + 8;
 
-  group(grp_cin_cortab, {}, 8, y, 560, kGroupTop + 22 + 5 * kRow + 6);
+  d.group(grp_cin_cortab, {}, 8, y, 560, kGroupTop + 22 + 5 * kRow + 6);
   // The inputs in the page's value column.
   constexpr int px = kLabelX - kGroupX, ix = kValueX - kGroupX, fx = ix + 140;
-  label(lbl_cin_input, {}, ix, kGroupTop - 4, 100);
-  label(lbl_cin_factor, {}, fx, kGroupTop - 4, 100);
+  d.label(lbl_cin_input, {}, ix, kGroupTop - 4, 100);
+  d.label(lbl_cin_factor, {}, fx, kGroupTop - 4, 100);
   const char* points[] = {"6.4. Pt. #1", "6.6. Pt. #2", "6.8. Pt. #3", "6.10. Pt. #4",
                           "6.12. Pt. #5"};
   for (int k = 1; k <= 5; ++k) {
     const std::string n = std::to_string(k);
     const int ry = kGroupTop + 22 + (k - 1) * kRow;
-    label(window_design::get<TLabel>(*this, "lbl_cin_pt_" + n), points[k - 1], px, ry, ix - px - 8);
-    edit(window_design::get<TEdit>(*this, "txt_cin_inp_" + n), ix, ry, 80, k - 1);
-    label(window_design::get<TLabel>(*this, "lbl_cin_unit_" + n), "[mA]", ix + 86, ry, 44);
-    edit(window_design::get<TEdit>(*this, "txt_cin_fact_" + n), fx, ry, 80, k - 1);
+    d.label(window_design::get<TLabel>(*this, "lbl_cin_pt_" + n), points[k - 1], px, ry,
+            ix - px - 8);
+    d.edit(window_design::get<TEdit>(*this, "txt_cin_inp_" + n), ix, ry, 80, k - 1);
+    d.label(window_design::get<TLabel>(*this, "lbl_cin_unit_" + n), "[mA]", ix + 86, ry, 44);
+    d.edit(window_design::get<TEdit>(*this, "txt_cin_fact_" + n), fx, ry, 80, k - 1);
   }
 }
 
-void TMain_Form::layout_digital_inputs() {
-  constexpr int d = -kGroupX;
+void TMain_Form::layout_digital_inputs(page_design& d) {
+  constexpr int dx = -kGroupX;
   constexpr int gh = kGroupTop + 3 * kRow + 4;
   const struct {
     TGroupBox* g;
@@ -872,129 +425,95 @@ void TMain_Form::layout_digital_inputs() {
   int y = 10;
   for (int i = 0; i < 2; ++i) {
     const auto& in = ins[i];
-    group(in.g, {}, 8, y, 660, gh);
-    rows(kGroupTop,
-         {{in.l1, {}, in.fun, 200},
-          {in.l2, {}, in.dir, kComboW},
-          {in.l3, {}, in.filt, kEditW, in.unit, "[s]"}},
-         d);
+    d.group(in.g, {}, 8, y, 660, gh);
+    d.rows(kGroupTop,
+           {{in.l1, {}, in.fun, 200},
+            {in.l2, {}, in.dir, kComboW},
+            {in.l3, {}, in.filt, kEditW, in.unit, "[s]", {}, kTextChars}},
+           dx);
     y += gh + 10;
   }
 }
 
-void TMain_Form::layout_system() {
-  constexpr int d = -kGroupX;
+void TMain_Form::layout_system(page_design& d) {
+  constexpr int dx = -kGroupX;
   constexpr int gh = kGroupTop + 5 * kRow + 4;
-  int y = rows(16, {{lbl_7_1, "8.1. Sprache - Auswerteeinheit", cmb_lang}}) + 4;
+  int y = d.rows(16, {{lbl_7_1, "8.1. Sprache - Auswerteeinheit", cmb_lang}}) + 4;
 
-  group(grp_syst_calib, "8.2. Sensoren", 8, y, 660, gh);
+  d.group(grp_syst_calib, "8.2. Sensoren", 8, y, 660, gh);
   // Sensor 3 in use, or the calibration method of types 5 and 6 in its place.
-  rows(kGroupTop,
-       {
-           {lbl_7_2_1, "8.2.1. Sensor 1", cmb_sens_avg_1},
-           {lbl_7_2_2, "8.2.2. Sensor 2", cmb_sens_avg_2},
-           {lbl_7_2_3, "8.2.3. Sensor 3", cmb_sens_avg_3, kEditW, nullptr, {}, {cmb_brontf_calib}},
-           // Wide enough for "indépendante" beside the arrow; the sensor list below matches it.
-           {lbl_7_2_4, "8.2.4. Kalibrierung", cmb_cal_mode, kComboW + 20},
-           {lbl_7_2_5, "8.2.5. Sensor", cmb_sens_mode, kComboW + 20},
-       },
-       d);
+  d.rows(
+      kGroupTop,
+      {
+          {lbl_7_2_1, "8.2.1. Sensor 1", cmb_sens_avg_1},
+          {lbl_7_2_2, "8.2.2. Sensor 2", cmb_sens_avg_2},
+          {lbl_7_2_3, "8.2.3. Sensor 3", cmb_sens_avg_3, kEditW, nullptr, {}, {cmb_brontf_calib}},
+          // Wide enough for "indépendante" beside the arrow; the sensor list below matches it.
+          {lbl_7_2_4, "8.2.4. Kalibrierung", cmb_cal_mode, kComboW + 20},
+          {lbl_7_2_5, "8.2.5. Sensor", cmb_sens_mode, kComboW + 20},
+      },
+      dx);
   y += gh + 8;
 
-  group(grp_syst_dsp, "8.3. Anzeige", 8, y, 660, gh);
-  rows(kGroupTop,
-       {
-           {lbl_7_3_1, "8.3.1. Sensor Info", cmb_dsp_info},
-           {lbl_dsp_warning, "8.3.2. Prozessindikator", cmb_dsp_warn},
-           {lbl_7_3_2, "8.3.3. Totalisator", cmb_dsp_total},
-           {lbl_7_3_3, "8.3.4. Backlight", txt_backlight, kEditW, Label32, "[min]"},
-           {lbl_contrast_1, "8.3.5.Kontrast", txt_contrast_1, kEditW, lbl_unit_contrast, "[%]"},
-       },
-       d);
+  d.group(grp_syst_dsp, "8.3. Anzeige", 8, y, 660, gh);
+  d.rows(kGroupTop,
+         {
+             {lbl_7_3_1, "8.3.1. Sensor Info", cmb_dsp_info},
+             {lbl_dsp_warning, "8.3.2. Prozessindikator", cmb_dsp_warn},
+             {lbl_7_3_2, "8.3.3. Totalisator", cmb_dsp_total},
+             {lbl_7_3_3, "8.3.4. Backlight", txt_backlight, kEditW, Label32, "[min]"},
+             {lbl_contrast_1, "8.3.5.Kontrast", txt_contrast_1, kEditW, lbl_unit_contrast, "[%]"},
+         },
+         dx);
   y += gh + 12;
 
-  y = rows(y, {
-                  {lbl_7_4, "8.4. Adresse", cmb_dev_adr},
-                  {lbl_7_5, "8.5. Baudrate", cmb_baudrate},
-                  {lbl_pass, "8.6. Passwort", txt_pass},
-              });
-  check(chk_init_scr, "Init Screen", kLabelX, y + 4, 200);
+  y = d.rows(y, {
+                    {lbl_7_4, "8.4. Adresse", cmb_dev_adr},
+                    {lbl_7_5, "8.5. Baudrate", cmb_baudrate},
+                    {lbl_pass, "8.6. Passwort", txt_pass},
+                });
+  d.check(chk_init_scr, "Init Screen", kLabelX, y + 4, 200);
 }
 
-void TMain_Form::layout_service() {
-  put(pg_service, 8, 8, 740, 540);
-  tab(tab_autocalib, "Autocalibaration");
-  tab(tab_sens_stat_std, {});
-  tab(tab_sens_stat_brontf, {});
+void TMain_Form::layout_service(page_design& d) {
+  d.put(pg_service, 8, 8, 740, 540);
+  d.tab(tab_autocalib, "Autocalibaration");
+  d.tab(tab_sens_stat_std, {});
+  d.tab(tab_sens_stat_brontf, {});
 
   // Auto-calibration; each caption beside the value it names, in the page's columns.
-  constexpr int d = -kInPages;
-  const int y =
-      rows(16,
-           {
-               {lbl_8_1_1, "9.1.1. Messbereich", txt_9_1_1, kEditW, lbl_unit_ac, "[m3/h]"},
-               {lbl_8_1_2, "9.1.2. Korrektur-Filter", txt_9_1_3, kEditW, lbl_unit_ac_filt, "[%]"},
-               {lbl_8_1_3, "9.1.3. Integrationszeit", txt_9_1_2, kEditW, lbl_unit_ac_time, "[min]"},
-               {lbl_8_1_4, "9.1.4. Mindest-Beladung", txt_9_1_4, kEditW, lbl_unit_ac_load, "[%]"},
-           },
-           d);
-  label(lbl_8_1_5, "9.1.5. Kalibrier-Faktor", kLabelX + d, y, kLabelW);
-  display(pnl_ac_factor, kValueX + d, y, kEditW);
-  button(cmd_reset_ac, "Reset", kUnitX + d, y, 80);
+  constexpr int dx = -kInPages;
+  const int y = d.rows(
+      16,
+      {
+          {lbl_8_1_1, "9.1.1. Messbereich", txt_9_1_1, kEditW, lbl_unit_ac, "[m3/h]"},
+          {lbl_8_1_2, "9.1.2. Korrektur-Filter", txt_9_1_3, kEditW, lbl_unit_ac_filt, "[%]"},
+          {lbl_8_1_3, "9.1.3. Integrationszeit", txt_9_1_2, kEditW, lbl_unit_ac_time, "[min]"},
+          {lbl_8_1_4, "9.1.4. Mindest-Beladung", txt_9_1_4, kEditW, lbl_unit_ac_load, "[%]"},
+      },
+      dx);
+  d.label(lbl_8_1_5, "9.1.5. Kalibrier-Faktor", kLabelX + dx, y, kLabelW);
+  d.display(pnl_ac_factor, kValueX + dx, y, kEditW);
+  d.button(cmd_reset_ac, "Reset", kUnitX + dx, y, 80);
 
-  layout_sensor_status_std();
-  layout_sensor_status_brontf();
+  layout_sensor_status_std(d);
+  layout_sensor_status_brontf(d);
 
   // Below the service pages.
   constexpr int by = 8 + 540 + 12;
-  button(cmd_sensor_dump, "Sensor Dump", 8, by, 120);
-  button(cmd_exec, "Execute:", 140, by, 90);
-  edit(txt_file_exec, 236, by, 470);
-  button(cmd_open_exec, "...", 712, by, 32, kEditH + 2);
+  d.button(cmd_sensor_dump, "Sensor Dump", 8, by, 120);
+  d.button(cmd_exec, "Execute:", 140, by, 90);
+  d.edit(txt_file_exec, 236, by, 470);
+  d.button(cmd_open_exec, "...", 712, by, 32, kEditH + 2);
 }
 
-namespace {
-
-// A caption and value row of a status group.
-struct status_row {
-  std::string label;
-  own_caption caption;
-  std::string value;
-};
-
-// One status group: caption and value rows, then the state boxes below them.
-struct StatusRows {
-  const TForm& form;
-  int y = kGroupTop;
-  static constexpr int lx = 10, lw = 104, vx = 118, vw = 112, pitch = 26;
-
-  void row(const std::string& lbl, const own_caption& caption, const std::string& value) {
-    label(window_design::get<TLabel>(form, lbl), caption, lx, y, lw);
-    TControl* v = window_design::get<TControl>(form, value);
-    if (auto* p = dynamic_cast<TPanel*>(v))
-      display(p, vx, y, vw);
-    else
-      edit(window_design::get<TEdit>(form, value), vx, y, vw);
-    y += pitch;
-  }
-  void rows(std::initializer_list<status_row> list) {
-    for (const status_row& r : list) row(r.label, r.caption, r.value);
-  }
-  void box(const std::string& name, const own_caption& caption) {
-    check(window_design::get<TCheckBox>(form, name), caption, lx, y, lx + lw + vw - 10);
-    y += 24;
-  }
-};
-
-}  // namespace
-
-void TMain_Form::layout_sensor_status_std() {
+void TMain_Form::layout_sensor_status_std(page_design& d) {
   constexpr int gw = 236, gh = 420;
   for (int n = 1; n <= 3; ++n) {
     const std::string s = std::to_string(n);
     TGroupBox* g = window_design::get<TGroupBox>(*this, "grp_sens_" + s);
-    group(g, {}, 6 + (n - 1) * (gw + 6), 6, gw, gh);
-    StatusRows r{*this};
+    d.group(g, {}, 6 + (n - 1) * (gw + 6), 6, gw, gh);
+    StatusRows r{d, *this};
     r.rows({
         {"lbl_s" + s + "_ver", "FW-Version", "pnl_s" + s + "_ver"},
         {"lbl_s" + s + "_fw", "FW-Type", "pnl_s" + s + "_fw"},
@@ -1014,13 +533,13 @@ void TMain_Form::layout_sensor_status_std() {
     r.y += 6;
     r.row("lbl_maxt_" + s, "Max. Temp.", "txt_maxt_" + s);
   }
-  button(cmd_srv_refresh, "Refresh", 6, 6 + gh + 10, 120);
+  d.button(cmd_srv_refresh, "Refresh", 6, 6 + gh + 10, 120);
 }
 
-void TMain_Form::layout_sensor_status_brontf() {
+void TMain_Form::layout_sensor_status_brontf(page_design& d) {
   constexpr int gw = 236, gh = 340;
-  group(grp_bront_sens, {}, 6, 6, gw, gh);
-  StatusRows s{*this};
+  d.group(grp_bront_sens, {}, 6, 6, gw, gh);
+  StatusRows s{d, *this};
   s.rows({
       {"lbl_brontf_ver", "FW-Version", "pnl_brontf_ver"},
       {"lbl_fw_type", {}, "pnl_brontf_fw"},
@@ -1035,8 +554,8 @@ void TMain_Form::layout_sensor_status_brontf() {
   s.y += 6;
   s.box("chk_brontf_act", {});
 
-  group(grp_r7k_sens, "R7K", 6 + gw + 6, 6, gw, gh);
-  StatusRows a{*this};
+  d.group(grp_r7k_sens, "R7K", 6 + gw + 6, 6, gw, gh);
+  StatusRows a{d, *this};
   a.rows({
       {"lbl_r7k_ver", "FW-Version", "pnl_r7k_ver"},
       {"lbl_r7k_fw", "FW-Type", "pnl_r7k_fw"},
@@ -1053,8 +572,8 @@ void TMain_Form::layout_sensor_status_brontf() {
   a.y += 6;
   a.box("chk_r7k_act", "OK");
 
-  group(grp_r8k_sens, "R8K", 6 + 2 * (gw + 6), 6, gw, gh);
-  StatusRows b{*this};
+  d.group(grp_r8k_sens, "R8K", 6 + 2 * (gw + 6), 6, gw, gh);
+  StatusRows b{d, *this};
   b.rows({
       {"lbl_r8k_ver", "FW-Version", "pnl_r8k_ver"},
       {"lbl_r8k_fw", "FW-Type", "pnl_r8k_fw"},
@@ -1068,7 +587,7 @@ void TMain_Form::layout_sensor_status_brontf() {
   b.y += 6;
   b.box("chk_r8k_act", "OK");
 
-  button(cmd_srv_refresh_1, "Refresh", 6, 6 + gh + 10, 120);
+  d.button(cmd_srv_refresh_1, "Refresh", 6, 6 + gh + 10, 120);
 }
 
 }  // namespace main_form

@@ -9,7 +9,13 @@
 
 #include "platform/forms/forms.h"
 
+namespace window_design {
+class row_stack;
+}
+
 namespace main_form {
+
+class page_design;
 
 class TMain_Form : public forms::TForm {
  public:
@@ -154,27 +160,26 @@ class TMain_Form : public forms::TForm {
   // ---- end of calibration commands ----
 
  private:
-  struct row_stack;
-  std::vector<std::shared_ptr<row_stack>> row_stacks_;
+  std::vector<std::shared_ptr<window_design::row_stack>> row_stacks_;
   void collect_rows();
   void create_controls();
   void set_item_lists();
-  void set_edit_limits();
   void set_design_states();
   void layout_window();
-  void layout_left_panel();
-  void layout_measuring_range();
-  void layout_calib_sep();
-  void layout_calib_brontf();
-  void layout_alarm();
-  void layout_analog_outputs();
-  void layout_pulse_output();
-  void layout_current_input();
-  void layout_digital_inputs();
-  void layout_system();
-  void layout_service();
-  void layout_sensor_status_std();
-  void layout_sensor_status_brontf();
+  void layout_frame(page_design& d);
+  void layout_left_panel(page_design& d);
+  void layout_measuring_range(page_design& d);
+  void layout_calib_sep(page_design& d);
+  void layout_calib_brontf(page_design& d);
+  void layout_alarm(page_design& d);
+  void layout_analog_outputs(page_design& d);
+  void layout_pulse_output(page_design& d);
+  void layout_current_input(page_design& d);
+  void layout_digital_inputs(page_design& d);
+  void layout_system(page_design& d);
+  void layout_service(page_design& d);
+  void layout_sensor_status_std(page_design& d);
+  void layout_sensor_status_brontf(page_design& d);
 };
 
 extern TMain_Form* Main_Form;

@@ -42,6 +42,7 @@ void show_brontf_online() {
   w.pnl_noise->set_visible(no_flow_alarm);
   // Method 2 (single) has no flow-rate row but a calibrated column.
   w.show_method(C(3193) == 2);
+  w.close_up_rows();
   w.Timer1->set_enabled(true);
   w.show_modal();
   w.Timer1->set_enabled(false);
@@ -95,6 +96,7 @@ void show_vkd_online3() {
   const std::int32_t alarm = P(2028);
   const bool noise = (alarm == 3 || alarm == 4) && sensor_type() == sensor_quorin3;
   set_shown({w.lbl_noise, w.pnl_noise_1, w.pnl_noise_2, w.pnl_noise_3}, noise);
+  w.close_up_rows();
 
   Application().set_cursor(TCursor::crDefault);
   w.Timer1->set_enabled(true);

@@ -1,6 +1,8 @@
 #include "app/vkd_online3/vkd_online3.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -130,6 +132,18 @@ TVKD_Online3::TVKD_Online3()
   }
 
   finish_frame();
+  // The auto-calibration group beside the value rows; the sensor rows below both, the state
+  // labels' rows kept for the polls.
+  auto ac = std::make_shared<window_design::row_stack>();
+  ac->block(grp_ac);
+  ac->finish(0);
+  auto table = std::make_shared<window_design::row_stack>();
+  for (TControl* k :
+       std::initializer_list<TControl*>{lbl_sens_1, Label1, Label5, Label3, lbl_noise})
+    table->row(k);
+  table->kept_row(lbl_err_1);
+  table->kept_row(lbl_espec_1);
+  collect_rows({Label4, lbl_total, lbl_raw_avg}, grp_ac->left(), ac, table);
 }
 
 void TVKD_Online3::Timer1Timer(TObject*) {

@@ -17,8 +17,10 @@ control label(std::string name, std::string parent, int x, int y, int w,
   return c;
 }
 
-control edit(std::string name, std::string parent, int x, int y, int w, std::optional<int> tag) {
-  return {kind::Edit, std::move(name), std::move(parent), x, y, w, kEditH, {}, tag};
+control edit(std::string name, std::string parent, int x, int y, int w, std::optional<int> tag,
+             int max_length) {
+  return {kind::Edit, std::move(name), std::move(parent), x, y, w, kEditH, {},
+          tag,        plain,           max_length};
 }
 
 control combo(std::string name, std::string parent, int x, int y, int w) {
@@ -117,6 +119,7 @@ void build(TForm& window, std::span<const control> controls, text_table texts) {
       if (c.look & right_aligned) l->set_alignment(TAlignment::taRightJustify);
     }
     if (c.look & hidden) t->set_visible(false);
+    if (auto* e = dynamic_cast<TEdit*>(t)) e->set_max_length(c.max_length);
   }
 }
 

@@ -40,6 +40,7 @@ struct control {
   std::optional<std::string> caption = {};  // own design caption: the text table has no row for it
   std::optional<int> tag = {};
   unsigned look = plain;
+  int max_length = 0;  // characters an edit takes; 0: any number
 };
 
 // Heights of the control kinds in an item row, and the pitch of the rows.
@@ -54,8 +55,8 @@ inline constexpr int kRow = 30;
 // button 1 higher, a check box 1 lower; a display is a sunken empty panel of an edit's height.
 control label(std::string name, std::string parent, int x, int y, int w,
               std::optional<std::string> caption = {}, unsigned look = plain);
-control edit(std::string name, std::string parent, int x, int y, int w,
-             std::optional<int> tag = {});
+control edit(std::string name, std::string parent, int x, int y, int w, std::optional<int> tag = {},
+             int max_length = 0);
 control combo(std::string name, std::string parent, int x, int y, int w);
 control display(std::string name, std::string parent, int x, int y, int w, unsigned look = plain);
 control button(std::string name, std::string parent, int x, int y, int w, int h = kButtonH,

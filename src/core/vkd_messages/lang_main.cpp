@@ -1,8 +1,10 @@
 #include "core/vkd_messages/lang_main.h"
 
+#include <algorithm>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/image/shared.h"
@@ -248,6 +250,53 @@ const list_row item_lists[] = {
 // The alarm type list (its index is register 2028): the none item, then by sensor type.
 const char* const alarm_none[] = {"keine", "none", "Aucune"};
 
+std::vector<std::string> numbers(int from, int to) {
+  std::vector<std::string> v;
+  for (int i = from; i <= to; ++i) v.push_back(std::to_string(i));
+  return v;
+}
+
+// The lists the window is made with that are not the German column of a language list. The
+// designed alarm list has "Keine" where the language list has "keine", the pulse functions
+// "keine" where it has "Keine"; the digital-input functions hold one item until the language
+// refills them.
+std::vector<lang_main::item_list> own_designed_lists() {
+  std::vector<std::string> ports;
+  for (int i = 1; i <= 100; ++i)
+    ports.push_back(i < 10 ? "COM " + std::to_string(i) : "COM" + std::to_string(i));
+  const std::vector<std::string> bauds{"4800", "9600", "19200", "38400"};
+  const std::vector<std::string> conveying{"Freifall", "Rutsche", "Pneumatisch"};
+  const std::vector<std::string> alarm_output{"AUS", "ERR", "PROC"};
+  return {
+      {"cmb_com", ports},
+      {"cmb_baud", bauds},
+      {"cmb_baudrate", bauds},
+      {"cmb_srate",
+       {"1/s", "20 /Min", "10 /Min", "5 /Min", "1 /Min", "20 /Std", "10 /Std", "5 /Std", "1 /Std"}},
+      {"cmb_decp", {"0000", "000.0", "00.00", "0.000"}},
+      {"cmb_unit_sp", {"m/s", "mm/s", "ft/s"}},
+      {"cmb_unit_temp", {"°C", "°F"}},
+      {"cmb_cal_pts3", numbers(2, 5)},
+      {"cmb_rop_comp", numbers(2, 5)},
+      {"cmb_bront_pts", numbers(1, 5)},
+      {"cmb_ref_mode", {"Manual", "Auto"}},
+      {"cmb_al1typ", {"Keine", "MIN", "MAX"}},
+      {"cmb_al1mode", {"AST", "RST"}},
+      {"cmb_al_messw", alarm_output},
+      {"cmb_aout_fun1", conveying},
+      {"cmb_aout_fun2", conveying},
+      {"cmb_aout_fun3", conveying},
+      {"cmb_imp_fun_1", {"keine", "Reinigung", "Menge"}},
+      {"cmb_imp_fun_2", {"keine", "Reinigung"}},
+      {"cmb_inp1_fun", {"keine"}},
+      {"cmb_inp2_fun", {"keine"}},
+      {"cmb_sens_mode", {"Granix", "Minaro"}},
+      // The language replaces the items after these two.
+      {"cmb_brontf_calib", {"Tandor", "Tandix"}},
+      {"cmb_lang", {"D", "E", "F"}},
+  };
+}
+
 // ---- access to the window ----
 
 template <class T = forms::TControl>
@@ -394,6 +443,20 @@ void set_item_lists(forms::TForm& w, int lang) {
 }
 
 }  // namespace
+
+std::vector<lang_main::item_list> lang_main::designed_item_lists() {
+  std::vector<item_list> lists = own_designed_lists();
+  for (const auto& r : item_lists) {
+    auto own = std::find_if(lists.begin(), lists.end(),
+                            [&](const item_list& l) { return std::string_view(l.name) == r.name; });
+    if (own == lists.end())
+      own = lists.insert(lists.end(), {r.name, {}});
+    else if (own->items.size() != static_cast<std::size_t>(r.first))
+      continue;
+    own->items.insert(own->items.end(), r.items[0].begin(), r.items[0].end());
+  }
+  return lists;
+}
 
 void set_lang_rop_comp(forms::TForm& w, std::int32_t language) {
   if (!lang_main::known_language(language)) return;

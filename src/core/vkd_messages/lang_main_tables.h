@@ -2,6 +2,8 @@
 // Text tables of the main window: one row per control, one column per language.
 
 #include <span>
+#include <string>
+#include <vector>
 
 namespace vkd_messages::lang_main {
 
@@ -18,5 +20,16 @@ struct caption_row {
 
 // Captions that depend on the language only, page by page.
 std::span<const caption_row> plain_captions();
+
+// A combo box's items when the window is made (the item index is what the registers hold); the
+// language then replaces or refills most of them.
+struct item_list {
+  const char* name;
+  std::vector<std::string> items;
+};
+
+// The items of every combo box at creation: a list of its own, else the German items of its
+// language list. The address lists are filled at start-up.
+std::vector<item_list> designed_item_lists();
 
 }  // namespace vkd_messages::lang_main
