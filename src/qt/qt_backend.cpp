@@ -603,11 +603,16 @@ void QtBackend::show_form(TForm& f) {
   }
 }
 
+// Qt takes a window's modality into its list of modal windows when the window is shown and out of
+// it when it is hidden; a change in between only counts from the next show. So a modal window is
+// hidden first and made non-modal afterwards, whichever way it was left: made non-modal while
+// shown, it would stay on the list hidden and block every other window.
 void QtBackend::hide_form(TForm& f) {
   if (auto* w = static_cast<FormWindow*>(f.peer)) {
     w->closing_by_model = true;
     w->hide();
     w->closing_by_model = false;
+    if (w->windowModality() != Qt::NonModal) w->setWindowModality(Qt::NonModal);
   }
 }
 
@@ -622,7 +627,7 @@ void QtBackend::run_modal(TForm& f) {
   loop_of_[&f] = &loop;
   if (f.modal_result() == mrNone) loop.exec();
   loop_of_.erase(&f);
-  w->setWindowModality(Qt::NonModal);
+  // The window stays modal while its close handler runs; hiding it ends that (hide_form).
 }
 
 void QtBackend::run_main_loop() { QApplication::exec(); }
