@@ -169,12 +169,8 @@ class StatusWidget : public QWidget {
   TStatusBar& bar_;
 };
 
-}  // namespace
-
-// Sizes a box or dialog for its contents and puts it in the middle of its owner, whatever the
-// window manager would choose.
-void QtBackend::centre_on_owner(QWidget& dlg) const {
-  dlg.adjustSize();
+// Puts a box or dialog in the middle of its owner, whatever the window manager would choose.
+void centre_on_owner(QWidget& dlg) {
   QWidget* owner = dlg.parentWidget() ? dlg.parentWidget()->window() : nullptr;
   if (!owner) return;
   QRect frame = owner->frameGeometry();
@@ -182,7 +178,20 @@ void QtBackend::centre_on_owner(QWidget& dlg) const {
   dlg.setAttribute(Qt::WA_Moved);
 }
 
-namespace {
+// A box or dialog that centres itself on its owner as it is shown: only then has it its final
+// size (a message box lays out its wrapped text in its own show event), and the window is not
+// yet on the screen.
+template <class Dialog>
+class Centred : public Dialog {
+ public:
+  using Dialog::Dialog;
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    Dialog::showEvent(e);
+    centre_on_owner(*this);
+  }
+};
 
 // A disabled group takes no input, while what it holds keeps its own look, as the classic toolkit
 // draws it: Qt would grey every child of a disabled widget, and the values of the display-only
@@ -669,7 +678,7 @@ QWidget* QtBackend::owner_window() const {
 
 TModalResult QtBackend::message_box(MsgKind kind, const std::string& title,
                                     const std::string& text) {
-  QMessageBox box(owner_window());
+  Centred<QMessageBox> box(owner_window());
   box.setWindowTitle(qs(title));
   box.setText(qs(text));
   switch (kind) {
@@ -684,13 +693,12 @@ TModalResult QtBackend::message_box(MsgKind kind, const std::string& title,
     cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(cancel ? cancel : ok);
-  centre_on_owner(box);
   box.exec();
   return box.clickedButton() == ok ? mrOk : mrCancel;
 }
 
 bool QtBackend::file_dialog(TOpenDialog& d) {
-  QFileDialog dlg(owner_window(), qs(d.title), qs(d.initial_dir));
+  Centred<QFileDialog> dlg(owner_window(), qs(d.title), qs(d.initial_dir));
   dlg.setAcceptMode(d.save() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(d.save() ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dlg.setOption(QFileDialog::DontConfirmOverwrite, !d.overwrite_prompt);
@@ -726,7 +734,6 @@ bool QtBackend::file_dialog(TOpenDialog& d) {
                      [&picked, view] { picked = picked || view->hasFocus(); });
     QObject::connect(view, &QAbstractItemView::clicked, [&picked] { picked = true; });
   }
-  centre_on_owner(dlg);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
   d.file_name = with_default_ext(ss(dlg.selectedFiles().first()), d, picked);
   return true;

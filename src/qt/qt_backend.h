@@ -63,7 +63,6 @@ class QtBackend : public forms::Backend {
   void push_all(forms::TControl& c);
   void on_focus_changed(QWidget* old, QWidget* now);
   QWidget* owner_window() const;
-  void centre_on_owner(QWidget& dlg) const;
 
   std::unordered_map<QWidget*, forms::TControl*> controls_;
   std::vector<QEventLoop*> modal_loops_;

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMessageBox>
-#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <cstdlib>
@@ -27,42 +24,18 @@
 #include "core/image/shared.h"
 #include "core/serial_if/port.h"
 #include "qt/qt_backend.h"
+#include "qt_user.h"
 #include "sim_unit.h"
 #include "support/program_fixture.h"
 
 using namespace forms;
 using main_form::Main_Form;
+using qt_user::BoxAnswerer;
+using qt_user::click_through_window;
 
 namespace {
 
 QWidget* widget(const TControl& c) { return qtui::QtBackend::widget_of(c); }
-
-// A left click through the window system on the middle of a control, as the user clicks it: the
-// event goes to the control's window, which takes it only while no other window is modal.
-void click_through_window(const TControl& c) {
-  QWidget* w = widget(c);
-  QWidget* win = w->window();
-  QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, w->mapTo(win, w->rect().center()));
-}
-
-// Answers every message box that comes up with its accepting button and keeps its text.
-class BoxAnswerer {
- public:
-  BoxAnswerer() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible()) return;
-      texts.push_back(box->text().toStdString());
-      for (QAbstractButton* b : box->buttons())
-        if (box->buttonRole(b) == QMessageBox::AcceptRole) b->click();
-    });
-    timer_.start(10);
-  }
-  std::vector<std::string> texts;
-
- private:
-  QTimer timer_;
-};
 
 enum class Leave {
   button,      // one of the window's buttons, clicked
@@ -74,7 +47,7 @@ struct LeaveCase {
   const char* what;
   int sensor_type;
   std::vector<std::pair<int, int>> regs;  // the unit's registers before it is read
-  const char* opener;  // the main window's button that opens the window
+  const char* opener;                     // the main window's button that opens the window
   TForm* (*window)();
   Leave leave;
   const char* button = "";  // the window's button for Leave::button
@@ -192,9 +165,7 @@ TEST_P(ModalWindowsQt, LeavesNoWindowModalAndTheMainWindowTakesTheNextClick) {
         return true;
       }
       case Leave::title_bar: widget(f)->windowHandle()->close(); return true;
-      case Leave::unit_stops:
-        unit_->add_fault({sim::Fault::no_reply, -1, 3, 1005});
-        return true;
+      case Leave::unit_stops: unit_->add_fault({sim::Fault::no_reply, -1, 3, 1005}); return true;
     }
     return true;
   });
@@ -222,8 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"point_abort", 0, kPoints, "cmd_cal_1_1", capture, Leave::button, "cmd_abort"},
         LeaveCase{"point_title_bar", 0, kPoints, "cmd_cal_1_1", capture, Leave::title_bar},
         LeaveCase{"point_unit_stops", 0, kPoints, "cmd_cal_1_1", capture, Leave::unit_stops},
-        LeaveCase{"expert_save", 5, kExpert, "cmd_cal_exp_d_1", capture, Leave::button,
-                  "cmd_ok"},
+        LeaveCase{"expert_save", 5, kExpert, "cmd_cal_exp_d_1", capture, Leave::button, "cmd_ok"},
         LeaveCase{"expert_abort", 5, kExpert, "cmd_cal_exp_v_1", capture, Leave::button,
                   "cmd_abort"},
         LeaveCase{"expert_title_bar", 5, kExpert, "cmd_cal_exp_d_1", capture, Leave::title_bar},
@@ -236,13 +206,11 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"multi_point_unit_stops", 5, kMultiPoint, "cmd_td_1", multi_point,
                   Leave::unit_stops},
         LeaveCase{"output_4ma_save", 0, {}, "cmd_calib_4ma_1", output, Leave::button, "cmd_ok"},
-        LeaveCase{"output_4ma_abort", 0, {}, "cmd_calib_4ma_1", output, Leave::button,
-                  "cmd_abort"},
+        LeaveCase{"output_4ma_abort", 0, {}, "cmd_calib_4ma_1", output, Leave::button, "cmd_abort"},
         LeaveCase{"output_4ma_title_bar", 0, {}, "cmd_calib_4ma_1", output, Leave::title_bar},
-        LeaveCase{"output_20ma_save", 0, {}, "cmd_calib_20ma_2", output, Leave::button,
-                  "cmd_ok"},
-        LeaveCase{"output_20ma_abort", 0, {}, "cmd_calib_20ma_1", output, Leave::button,
-                  "cmd_abort"},
+        LeaveCase{"output_20ma_save", 0, {}, "cmd_calib_20ma_2", output, Leave::button, "cmd_ok"},
+        LeaveCase{
+            "output_20ma_abort", 0, {}, "cmd_calib_20ma_1", output, Leave::button, "cmd_abort"},
         LeaveCase{"output_20ma_title_bar", 0, {}, "cmd_calib_20ma_3", output, Leave::title_bar}),
     [](const ::testing::TestParamInfo<LeaveCase>& i) { return std::string(i.param.what); });
 
