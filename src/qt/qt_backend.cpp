@@ -69,6 +69,8 @@ class FormWindow : public QWidget {
  public:
   explicit FormWindow(TForm& f) : QWidget(nullptr, Qt::Window), form_(f) {}
   bool closing_by_model = false;
+  // The page control that stands on the window itself, if any.
+  QTabWidget* pages = nullptr;
 
  protected:
   void resizeEvent(QResizeEvent* e) override {
@@ -193,6 +195,39 @@ class Centred : public Dialog {
   }
 };
 
+// Ctrl+Tab and Ctrl+Shift+Tab step round the shown pages of the page control that stands on the
+// window, from whichever control has the focus, as the classic page control takes them: a combo
+// box would use them for its keyboard search, a nested page control for its own pages.
+class PageKeys : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (!(k->modifiers() & Qt::ControlModifier) ||
+        (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab))
+      return false;
+    auto* w = qobject_cast<QWidget*>(o);
+    auto* win = w ? dynamic_cast<FormWindow*>(w->window()) : nullptr;
+    if (!win || !win->pages || !win->pages->isVisible()) return false;
+    QTabWidget* tabs = win->pages;
+    const int step = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+    const int n = tabs->count();
+    int i = tabs->currentIndex();
+    // Hidden pages have their tabs disabled too.
+    for (int pass = 0; pass < n; ++pass) {
+      i = (i + step + n) % n;
+      if (tabs->isTabVisible(i) && tabs->isTabEnabled(i)) {
+        tabs->setCurrentIndex(i);
+        break;
+      }
+    }
+    return true;
+  }
+};
+
 // A disabled group takes no input, while what it holds keeps its own look, as the classic toolkit
 // draws it: Qt would grey every child of a disabled widget, and the values of the display-only
 // status groups would hardly be readable.
@@ -248,6 +283,7 @@ class GroupInputBlock : public QObject {
 }  // namespace
 
 QtBackend::QtBackend() {
+  qApp->installEventFilter(new PageKeys(&context_));
   QObject::connect(qApp, &QApplication::focusChanged, &context_,
                    [this](QWidget* old, QWidget* now) { on_focus_changed(old, now); });
 }
@@ -322,6 +358,7 @@ QWidget* QtBackend::create_widget(TControl& c, QWidget* parent) {
       t->tabBar()->setFocusPolicy(Qt::NoFocus);
       t->setFocusPolicy(Qt::NoFocus);
       auto& pc = static_cast<TPageControl&>(c);
+      if (auto* win = dynamic_cast<FormWindow*>(parent); win && !win->pages) win->pages = t;
       QObject::connect(t, &QTabWidget::currentChanged, t, [&pc, t](int i) {
         if (i >= 0 && i < pc.page_count()) pc.user_select_page(pc.pages()[i]);
         // A page the model refused (a hidden tab reached by keyboard or wheel) is not shown.

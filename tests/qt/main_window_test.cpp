@@ -10,9 +10,11 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/brontf_online/brontf_online.h"
 #include "app/calib_full/calib_full.h"
@@ -118,6 +120,40 @@ TEST_F(MainWindowQt, ClickOnReadButtonReachesTheModel) {
   QTest::mouseClick(static_cast<QAbstractButton*>(qtui::QtBackend::widget_of(*Main_Form->cmd_read)),
                     Qt::LeftButton);
   EXPECT_EQ(clicks, 1);
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab step the main window's visible pages round, from a combo box that
+// has the focus as from any other control.
+TEST_F(MainWindowQt, CtrlTabStepsTheVisiblePagesRoundFromAComboBox) {
+  TPageControl& pc = *Main_Form->pagecontrol1;
+  pc.pages()[2]->set_tab_visible(false);
+  std::vector<TTabSheet*> shown;
+  for (TTabSheet* p : pc.pages())
+    if (p->tab_visible()) shown.push_back(p);
+  ASSERT_GE(shown.size(), 3u);
+  pc.set_active_page(shown[0]);
+  QWindow* window = qtui::QtBackend::widget_of(*Main_Form)->windowHandle();
+  auto* tabs = static_cast<QTabWidget*>(qtui::QtBackend::widget_of(pc));
+  auto step = [&](bool forward) {
+    Main_Form->focus_control(Main_Form->cmb_com);
+    QApplication::processEvents();
+    ASSERT_TRUE(qobject_cast<QComboBox*>(QApplication::focusWidget()));
+    if (forward)
+      QTest::keyClick(window, Qt::Key_Tab, Qt::ControlModifier);
+    else
+      QTest::keyClick(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  };
+  const std::size_t n = shown.size();
+  for (std::size_t i = 1; i <= n; ++i) {
+    step(true);
+    EXPECT_EQ(pc.active_page(), shown[i % n]) << "step " << i;
+    EXPECT_EQ(tabs->currentIndex(), pc.active_page()->page_index());
+  }
+  for (std::size_t i = 1; i <= n; ++i) {
+    step(false);
+    EXPECT_EQ(pc.active_page(), shown[(n - i) % n]) << "step back " << i;
+    EXPECT_EQ(tabs->currentIndex(), pc.active_page()->page_index());
+  }
 }
 
 // The live windows and the dialogs come up in the middle of the main window.
