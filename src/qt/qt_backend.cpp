@@ -13,7 +13,9 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -30,9 +32,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTranslator>
 #include <cmath>
 
 #include "platform/forms/forms.h"
+#include "platform/rtl/locale.h"
 
 namespace qtui {
 
@@ -282,8 +286,14 @@ class GroupInputBlock : public QObject {
 
 }  // namespace
 
-QtBackend::QtBackend() {
+QtBackend::QtBackend() : translator_(std::make_unique<QTranslator>()) {
   qApp->installEventFilter(new PageKeys(&context_));
+  // Qt's own texts (the file dialogs' labels and buttons) in the desktop's language; the program
+  // gives every text of its own.
+  const QLocale texts(qs(rtl::locale_name_for("LC_MESSAGES")));
+  if (translator_->load(texts, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(translator_.get());
   QObject::connect(qApp, &QApplication::focusChanged, &context_,
                    [this](QWidget* old, QWidget* now) { on_focus_changed(old, now); });
 }

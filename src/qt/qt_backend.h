@@ -12,6 +12,7 @@ class QWidget;
 class QEventLoop;
 class QPrinter;
 class QPainter;
+class QTranslator;
 
 namespace qtui {
 
@@ -73,6 +74,7 @@ class QtBackend : public forms::Backend {
   int print_dpi_ = 0;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
+  std::unique_ptr<QTranslator> translator_;
   QObject context_;
 };
 
