@@ -13,7 +13,9 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -30,9 +32,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTranslator>
 #include <cmath>
 
 #include "platform/forms/forms.h"
+#include "platform/rtl/locale.h"
 
 namespace qtui {
 
@@ -69,6 +73,8 @@ class FormWindow : public QWidget {
  public:
   explicit FormWindow(TForm& f) : QWidget(nullptr, Qt::Window), form_(f) {}
   bool closing_by_model = false;
+  // The page control that stands on the window itself, if any.
+  QTabWidget* pages = nullptr;
 
  protected:
   void resizeEvent(QResizeEvent* e) override {
@@ -169,12 +175,8 @@ class StatusWidget : public QWidget {
   TStatusBar& bar_;
 };
 
-}  // namespace
-
-// Sizes a box or dialog for its contents and puts it in the middle of its owner, whatever the
-// window manager would choose.
-void QtBackend::centre_on_owner(QWidget& dlg) const {
-  dlg.adjustSize();
+// Puts a box or dialog in the middle of its owner, whatever the window manager would choose.
+void centre_on_owner(QWidget& dlg) {
   QWidget* owner = dlg.parentWidget() ? dlg.parentWidget()->window() : nullptr;
   if (!owner) return;
   QRect frame = owner->frameGeometry();
@@ -182,7 +184,53 @@ void QtBackend::centre_on_owner(QWidget& dlg) const {
   dlg.setAttribute(Qt::WA_Moved);
 }
 
-namespace {
+// A box or dialog that centres itself on its owner as it is shown: only then has it its final
+// size (a message box lays out its wrapped text in its own show event), and the window is not
+// yet on the screen.
+template <class Dialog>
+class Centred : public Dialog {
+ public:
+  using Dialog::Dialog;
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    Dialog::showEvent(e);
+    centre_on_owner(*this);
+  }
+};
+
+// Ctrl+Tab and Ctrl+Shift+Tab step round the shown pages of the page control that stands on the
+// window, from whichever control has the focus, as the classic page control takes them: a combo
+// box would use them for its keyboard search, a nested page control for its own pages.
+class PageKeys : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (!(k->modifiers() & Qt::ControlModifier) ||
+        (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab))
+      return false;
+    auto* w = qobject_cast<QWidget*>(o);
+    auto* win = w ? dynamic_cast<FormWindow*>(w->window()) : nullptr;
+    if (!win || !win->pages || !win->pages->isVisible()) return false;
+    QTabWidget* tabs = win->pages;
+    const int step = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+    const int n = tabs->count();
+    int i = tabs->currentIndex();
+    // Hidden pages have their tabs disabled too.
+    for (int pass = 0; pass < n; ++pass) {
+      i = (i + step + n) % n;
+      if (tabs->isTabVisible(i) && tabs->isTabEnabled(i)) {
+        tabs->setCurrentIndex(i);
+        break;
+      }
+    }
+    return true;
+  }
+};
 
 // A disabled group takes no input, while what it holds keeps its own look, as the classic toolkit
 // draws it: Qt would grey every child of a disabled widget, and the values of the display-only
@@ -238,7 +286,14 @@ class GroupInputBlock : public QObject {
 
 }  // namespace
 
-QtBackend::QtBackend() {
+QtBackend::QtBackend() : translator_(std::make_unique<QTranslator>()) {
+  qApp->installEventFilter(new PageKeys(&context_));
+  // Qt's own texts (the file dialogs' labels and buttons) in the desktop's language; the program
+  // gives every text of its own.
+  const QLocale texts(qs(rtl::locale_name_for("LC_MESSAGES")));
+  if (translator_->load(texts, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(translator_.get());
   QObject::connect(qApp, &QApplication::focusChanged, &context_,
                    [this](QWidget* old, QWidget* now) { on_focus_changed(old, now); });
 }
@@ -313,6 +368,7 @@ QWidget* QtBackend::create_widget(TControl& c, QWidget* parent) {
       t->tabBar()->setFocusPolicy(Qt::NoFocus);
       t->setFocusPolicy(Qt::NoFocus);
       auto& pc = static_cast<TPageControl&>(c);
+      if (auto* win = dynamic_cast<FormWindow*>(parent); win && !win->pages) win->pages = t;
       QObject::connect(t, &QTabWidget::currentChanged, t, [&pc, t](int i) {
         if (i >= 0 && i < pc.page_count()) pc.user_select_page(pc.pages()[i]);
         // A page the model refused (a hidden tab reached by keyboard or wheel) is not shown.
@@ -603,11 +659,16 @@ void QtBackend::show_form(TForm& f) {
   }
 }
 
+// Qt takes a window's modality into its list of modal windows when the window is shown and out of
+// it when it is hidden; a change in between only counts from the next show. So a modal window is
+// hidden first and made non-modal afterwards, whichever way it was left: made non-modal while
+// shown, it would stay on the list hidden and block every other window.
 void QtBackend::hide_form(TForm& f) {
   if (auto* w = static_cast<FormWindow*>(f.peer)) {
     w->closing_by_model = true;
     w->hide();
     w->closing_by_model = false;
+    if (w->windowModality() != Qt::NonModal) w->setWindowModality(Qt::NonModal);
   }
 }
 
@@ -622,7 +683,7 @@ void QtBackend::run_modal(TForm& f) {
   loop_of_[&f] = &loop;
   if (f.modal_result() == mrNone) loop.exec();
   loop_of_.erase(&f);
-  w->setWindowModality(Qt::NonModal);
+  // The window stays modal while its close handler runs; hiding it ends that (hide_form).
 }
 
 void QtBackend::run_main_loop() { QApplication::exec(); }
@@ -664,7 +725,7 @@ QWidget* QtBackend::owner_window() const {
 
 TModalResult QtBackend::message_box(MsgKind kind, const std::string& title,
                                     const std::string& text) {
-  QMessageBox box(owner_window());
+  Centred<QMessageBox> box(owner_window());
   box.setWindowTitle(qs(title));
   box.setText(qs(text));
   switch (kind) {
@@ -679,13 +740,12 @@ TModalResult QtBackend::message_box(MsgKind kind, const std::string& title,
     cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(cancel ? cancel : ok);
-  centre_on_owner(box);
   box.exec();
   return box.clickedButton() == ok ? mrOk : mrCancel;
 }
 
 bool QtBackend::file_dialog(TOpenDialog& d) {
-  QFileDialog dlg(owner_window(), qs(d.title), qs(d.initial_dir));
+  Centred<QFileDialog> dlg(owner_window(), qs(d.title), qs(d.initial_dir));
   dlg.setAcceptMode(d.save() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(d.save() ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dlg.setOption(QFileDialog::DontConfirmOverwrite, !d.overwrite_prompt);
@@ -721,7 +781,6 @@ bool QtBackend::file_dialog(TOpenDialog& d) {
                      [&picked, view] { picked = picked || view->hasFocus(); });
     QObject::connect(view, &QAbstractItemView::clicked, [&picked] { picked = true; });
   }
-  centre_on_owner(dlg);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
   d.file_name = with_default_ext(ss(dlg.selectedFiles().first()), d, picked);
   return true;

@@ -12,6 +12,7 @@ class QWidget;
 class QEventLoop;
 class QPrinter;
 class QPainter;
+class QTranslator;
 
 namespace qtui {
 
@@ -63,7 +64,6 @@ class QtBackend : public forms::Backend {
   void push_all(forms::TControl& c);
   void on_focus_changed(QWidget* old, QWidget* now);
   QWidget* owner_window() const;
-  void centre_on_owner(QWidget& dlg) const;
 
   std::unordered_map<QWidget*, forms::TControl*> controls_;
   std::vector<QEventLoop*> modal_loops_;
@@ -74,6 +74,7 @@ class QtBackend : public forms::Backend {
   int print_dpi_ = 0;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
+  std::unique_ptr<QTranslator> translator_;
   QObject context_;
 };
 

@@ -16,6 +16,7 @@
 #include "core/image/shared.h"
 #include "core/serial_if/port.h"
 #include "qt/qt_backend.h"
+#include "qt_user.h"
 #include "sim_unit.h"
 #include "support/program_fixture.h"
 
@@ -23,26 +24,6 @@ using namespace forms;
 using main_form::Main_Form;
 
 namespace {
-
-// Answers every message box that comes up with its OK button and keeps its text.
-class BoxAnswerer {
- public:
-  BoxAnswerer() {
-    timer_.setInterval(20);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      texts.push_back(box->text().toStdString());
-      for (QAbstractButton* b : box->buttons())
-        if (box->buttonRole(b) == QMessageBox::AcceptRole) b->click();
-    });
-    timer_.start();
-  }
-  std::vector<std::string> texts;
-
- private:
-  QTimer timer_;
-};
 
 TEST(CommandsQt, ReadAndProgramTheSimulatedUnitThroughTheWidgets) {
   support::TempDir dir;
@@ -63,7 +44,7 @@ TEST(CommandsQt, ReadAndProgramTheSimulatedUnitThroughTheWidgets) {
   QApplication::processEvents();
   ASSERT_TRUE(dp_util::port_open);
 
-  BoxAnswerer answers;
+  qt_user::BoxAnswerer answers;
   auto* read = static_cast<QAbstractButton*>(qtui::QtBackend::widget_of(*Main_Form->cmd_read));
   QTest::mouseClick(read, Qt::LeftButton);
   ASSERT_EQ(answers.texts, std::vector<std::string>{"Parameter eingelesen."});

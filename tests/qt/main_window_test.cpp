@@ -3,11 +3,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/brontf_online/brontf_online.h"
 #include "app/calib_full/calib_full.h"
@@ -16,11 +23,16 @@
 #include "app/granix_cfg/program.h"
 #include "app/main_form/main_form.h"
 #include "app/vkd_online3/vkd_online3.h"
+#include "core/dp_util/boxes.h"
 #include "core/image/shared.h"
+#include "core/vkd_messages/messages.h"
 #include "qt/qt_backend.h"
+#include "qt_user.h"
+#include "support/scratch.h"
 
 using namespace forms;
 using main_form::Main_Form;
+using vkd_messages::msg_table;
 
 namespace {
 
@@ -32,6 +44,7 @@ class MainWindowQt : public ::testing::Test {
     granix_cfg::create_windows();
     Main_Form->show();
     QApplication::setActiveWindow(qtui::QtBackend::widget_of(*Main_Form));
+    qtui::QtBackend::widget_of(*Main_Form)->move(140, 70);
     QApplication::processEvents();
   }
   void TearDown() override { Application().set_backend(nullptr); }
@@ -109,6 +122,40 @@ TEST_F(MainWindowQt, ClickOnReadButtonReachesTheModel) {
   EXPECT_EQ(clicks, 1);
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab step the main window's visible pages round, from a combo box that
+// has the focus as from any other control.
+TEST_F(MainWindowQt, CtrlTabStepsTheVisiblePagesRoundFromAComboBox) {
+  TPageControl& pc = *Main_Form->pagecontrol1;
+  pc.pages()[2]->set_tab_visible(false);
+  std::vector<TTabSheet*> shown;
+  for (TTabSheet* p : pc.pages())
+    if (p->tab_visible()) shown.push_back(p);
+  ASSERT_GE(shown.size(), 3u);
+  pc.set_active_page(shown[0]);
+  QWindow* window = qtui::QtBackend::widget_of(*Main_Form)->windowHandle();
+  auto* tabs = static_cast<QTabWidget*>(qtui::QtBackend::widget_of(pc));
+  auto step = [&](bool forward) {
+    Main_Form->focus_control(Main_Form->cmb_com);
+    QApplication::processEvents();
+    ASSERT_TRUE(qobject_cast<QComboBox*>(QApplication::focusWidget()));
+    if (forward)
+      QTest::keyClick(window, Qt::Key_Tab, Qt::ControlModifier);
+    else
+      QTest::keyClick(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  };
+  const std::size_t n = shown.size();
+  for (std::size_t i = 1; i <= n; ++i) {
+    step(true);
+    EXPECT_EQ(pc.active_page(), shown[i % n]) << "step " << i;
+    EXPECT_EQ(tabs->currentIndex(), pc.active_page()->page_index());
+  }
+  for (std::size_t i = 1; i <= n; ++i) {
+    step(false);
+    EXPECT_EQ(pc.active_page(), shown[(n - i) % n]) << "step back " << i;
+    EXPECT_EQ(tabs->currentIndex(), pc.active_page()->page_index());
+  }
+}
+
 // The live windows and the dialogs come up in the middle of the main window.
 TEST_F(MainWindowQt, EveryWindowComesUpCentredOnTheMainWindow) {
   QWidget* main = qtui::QtBackend::widget_of(*Main_Form);
@@ -124,6 +171,70 @@ TEST_F(MainWindowQt, EveryWindowComesUpCentredOnTheMainWindow) {
     EXPECT_LE((c - middle).manhattanLength(), 4) << f->name() << " at " << c.x() << "," << c.y();
     f->hide();
   }
+}
+
+struct BoxCase {
+  const char* what;
+  int language;  // 0 German, 1 English, 2 French
+  std::function<void()> show;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.what; }
+
+std::string range_error() {
+  return msg_table.msg_range_prefix + "0,1" + msg_table.msg_range_and + "999,9" +
+         msg_table.msg_range_end;
+}
+
+class BoxCentre : public MainWindowQt, public ::testing::WithParamInterface<BoxCase> {};
+
+// A box comes up with its middle on the middle of its window, however far its text wraps.
+TEST_P(BoxCentre, ComesUpInTheMiddleOfTheMainWindow) {
+  vkd_messages::fill_msg_table(GetParam().language);
+  qt_user::BoxAnswerer answers;
+  GetParam().show();
+  ASSERT_EQ(answers.centres.size(), 1u);
+  const QPoint off =
+      answers.centres[0] - qtui::QtBackend::widget_of(*Main_Form)->frameGeometry().center();
+  EXPECT_LE(std::abs(off.x()), 2) << answers.texts[0];
+  EXPECT_LE(std::abs(off.y()), 2) << answers.texts[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LongAndShort, BoxCentre,
+    ::testing::Values(
+        BoxCase{"range_error_de", 0, [] { dp_util::show_error_box(range_error()); }},
+        BoxCase{"range_error_en", 1, [] { dp_util::show_error_box(range_error()); }},
+        BoxCase{"range_error_fr", 2, [] { dp_util::show_error_box(range_error()); }},
+        BoxCase{"timeout_de", 0, [] { dp_util::show_error_box(msg_table.msg_timeout); }},
+        BoxCase{"timeout_fr", 2, [] { dp_util::show_error_box(msg_table.msg_timeout); }},
+        BoxCase{"damaged_file_de", 0, [] { dp_util::show_plain_box(msg_table.msg_bad_cfg_file); }},
+        BoxCase{"damaged_file_fr", 2, [] { dp_util::show_plain_box(msg_table.msg_bad_cfg_file); }},
+        BoxCase{"no_printer", 0,
+                [] { dp_util::show_plain_box("There is no default printer currently selected"); }},
+        BoxCase{"overwrite_de", 0, [] { dp_util::confirm_box(msg_table.msg_overwrite_params); }},
+        BoxCase{"short_de", 0, [] { dp_util::show_info_box(msg_table.msg_params_read); }}),
+    [](const ::testing::TestParamInfo<BoxCase>& i) { return std::string(i.param.what); });
+
+// The file dialog too comes up in the middle of its window.
+TEST_F(MainWindowQt, FileDialogComesUpInTheMiddleOfTheMainWindow) {
+  support::ScratchDir dir;
+  QPoint centre;
+  QTimer t;
+  QObject::connect(&t, &QTimer::timeout, [&] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dlg || !dlg->isVisible()) return;
+    centre = dlg->frameGeometry().center();
+    QMetaObject::invokeMethod(dlg, "reject");
+  });
+  t.start(10);
+  TSaveDialog d(nullptr, "save_dialog");
+  d.initial_dir = dir.dir().string();
+  d.filter = "Konfigurationsdateien(*.cfq)|*.cfq|All Files(*.*)|*.*";
+  d.execute();
+  const QPoint off = centre - qtui::QtBackend::widget_of(*Main_Form)->frameGeometry().center();
+  EXPECT_LE(std::abs(off.x()), 2) << off.x();
+  EXPECT_LE(std::abs(off.y()), 2) << off.y();
 }
 
 }  // namespace

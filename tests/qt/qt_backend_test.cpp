@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractItemView>
@@ -9,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -362,5 +368,107 @@ TEST_F(QtBackendTest, TheFileDialogTellsANamePickedFromTheListFromATypedOne) {
   });
   EXPECT_EQ(picked, dir.path("notes"));
 }
+
+// The environment's locale variables, set for the life of the object and put back afterwards.
+class ScopedLocaleEnv {
+ public:
+  explicit ScopedLocaleEnv(const std::vector<std::pair<const char*, const char*>>& set) {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
+      const char* v = std::getenv(var);
+      saved_.push_back({var, v ? std::optional<std::string>(v) : std::nullopt});
+      unsetenv(var);
+    }
+    for (const auto& [var, value] : set) setenv(var, value, 1);
+  }
+  ~ScopedLocaleEnv() {
+    for (const auto& [var, value] : saved_) {
+      if (value)
+        setenv(var, value->c_str(), 1);
+      else
+        unsetenv(var);
+    }
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+struct QtTextsCase {
+  const char* what;
+  std::vector<std::pair<const char*, const char*>> env;
+  const char* look_in;  // the file dialog's folder label
+  const char* save;     // its accepting button
+  const char* cancel;   // its cancelling button
+};
+
+void PrintTo(const QtTextsCase& c, std::ostream* os) { *os << c.what; }
+
+class QtTexts : public ::testing::TestWithParam<QtTextsCase> {};
+
+// Qt's own texts follow the language of the desktop; the boxes keep the texts the program gives
+// them.
+TEST_P(QtTexts, FollowTheDesktopLanguage) {
+  const QtTextsCase& c = GetParam();
+  ScopedLocaleEnv env(c.env);
+  Application().set_backend(std::make_unique<qtui::QtBackend>());
+  Window* win = nullptr;
+  Application().create_form(win);
+  win->show();
+  QApplication::processEvents();
+
+  support::ScratchDir dir;
+  QString look_in, save, cancel;
+  QTimer t;
+  QObject::connect(&t, &QTimer::timeout, [&] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dlg || !dlg->isVisible()) return;
+    if (auto* l = dlg->findChild<QLabel*>("lookInLabel")) look_in = l->text();
+    if (auto* box = dlg->findChild<QDialogButtonBox*>("buttonBox")) {
+      for (QAbstractButton* b : box->buttons()) {
+        if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) save = b->text();
+        if (box->buttonRole(b) == QDialogButtonBox::RejectRole) cancel = b->text();
+      }
+    }
+    QMetaObject::invokeMethod(dlg, "reject");
+  });
+  t.start(5);
+  TSaveDialog d(nullptr, "save_dialog");
+  d.initial_dir = dir.dir().string();
+  d.execute();
+  EXPECT_EQ(look_in.toStdString(), c.look_in);
+  EXPECT_EQ(save.toStdString(), c.save);
+  EXPECT_EQ(cancel.toStdString(), c.cancel);
+
+  QStringList buttons;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    for (QAbstractButton* b : box->buttons()) buttons << b->text();
+    box->defaultButton()->click();
+  });
+  answer.start(5);
+  Application().message_box(MsgKind::Confirmation, "Confirm", "Parameter überschreiben?");
+  EXPECT_EQ(buttons, QStringList({"OK", "Cancel"}));
+  Application().set_backend(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, QtTexts,
+    ::testing::Values(
+        QtTextsCase{"lang_de", {{"LANG", "de_DE.UTF-8"}}, "Suchen in:", "S&peichern", "Abbrechen"},
+        QtTextsCase{"messages_fr_over_lang_de",
+                    {{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR.UTF-8"}},
+                    "Voir dans :",
+                    "&Enregistrer",
+                    "Annuler"},
+        QtTextsCase{"all_de_over_messages_fr",
+                    {{"LC_ALL", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR.UTF-8"}},
+                    "Suchen in:",
+                    "S&peichern",
+                    "Abbrechen"},
+        QtTextsCase{"lang_c", {{"LANG", "C"}}, "Look in:", "&Save", "Cancel"},
+        QtTextsCase{"none", {}, "Look in:", "&Save", "Cancel"}),
+    [](const ::testing::TestParamInfo<QtTextsCase>& i) { return std::string(i.param.what); });
 
 }  // namespace

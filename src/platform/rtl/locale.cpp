@@ -9,9 +9,6 @@
 
 namespace rtl {
 
-namespace {
-
-// The locale name that governs a category: LC_ALL, then the category's variable, then LANG.
 std::string locale_name_for(const char* category_var) {
   for (const char* var : {"LC_ALL", category_var, "LANG"}) {
     const char* v = std::getenv(var);
@@ -19,6 +16,8 @@ std::string locale_name_for(const char* category_var) {
   }
   return "C";
 }
+
+namespace {
 
 // nl_langinfo_l of one item under the locale the environment names for its category.
 std::string langinfo(int category_mask, const char* category_var, nl_item item) {

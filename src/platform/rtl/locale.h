@@ -1,11 +1,16 @@
 #pragma once
-// What the user's locale says about numbers and dates, taken from the environment (LC_ALL,
-// LC_NUMERIC, LC_TIME, LANG) without touching the process's C locale.
+// What the user's locale says about numbers, dates and the language of texts, taken from the
+// environment (LC_ALL, LC_NUMERIC, LC_TIME, LC_MESSAGES, LANG) without touching the process's C
+// locale.
 
 #include <ctime>
 #include <string>
 
 namespace rtl {
+
+// The locale name that governs a category: LC_ALL, then the category's variable (such as
+// "LC_MESSAGES"), then LANG; "C" when none is set.
+std::string locale_name_for(const char* category_var);
 
 // The decimal separator of the LC_NUMERIC category (UTF-8, one character); "." when the
 // locale is unknown.
