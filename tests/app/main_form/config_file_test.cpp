@@ -221,7 +221,7 @@ TEST_F(ConfigFile, AFieldNoRegisterHoldsMakesTheFileDamaged) {
       std::vector<std::string> f(428, "5");
       f[pos] = c.field;
       const fs::path file = dir.path() / "edited.cfq";
-      ASSERT_FALSE(write_sum_file(file.string(), fields_text(f)));
+      ASSERT_TRUE(write_sum_file(file.string(), fields_text(f)));
       param_regs.fill(11);
       calib_regs.fill(12);
       const auto params = param_regs;
@@ -248,10 +248,10 @@ TEST_F(ConfigFile, AFieldNoRegisterHoldsMakesTheFileDamaged) {
 TEST_F(ConfigFile, ValidContainerWithoutTheFieldsOfAConfigurationIsRefused) {
   // The settings file is such a container: loaded as a configuration it would zero the image.
   const fs::path settings = dir.path() / "GNX_CONFIG.CFG";
-  ASSERT_FALSE(dp_util::write_sum_file(settings.string(), "0|1|1|0||0|0||"));
+  ASSERT_TRUE(dp_util::write_sum_file(settings.string(), "0|1|1|0||0|0||"));
   std::vector<std::string> f(427, "5");  // one field short
   const fs::path short_cfg = dir.path() / "short.cfq";
-  ASSERT_FALSE(dp_util::write_sum_file(short_cfg.string(), fields_text(f)));
+  ASSERT_TRUE(dp_util::write_sum_file(short_cfg.string(), fields_text(f)));
   for (const fs::path& p : {settings, short_cfg}) {
     SCOPED_TRACE(p.string());
     param_regs.fill(11);
@@ -314,7 +314,7 @@ TEST_F(ConfigFile, LoadedSensorTypeLaysOutThePagesAndEnablesProgramming) {
   for (std::int32_t v : file_order()) f.push_back(std::to_string(v));
   f[85 + 192] = "5";  // register 3192: sensor type 5
   const fs::path file = dir.path() / "brontil.cfq";
-  ASSERT_FALSE(write_sum_file(file.string(), fields_text(f)));
+  ASSERT_TRUE(write_sum_file(file.string(), fields_text(f)));
   load_from(file);
   EXPECT_TRUE(user.boxes().empty());
   EXPECT_EQ(sensor_type(), 5);
@@ -391,14 +391,14 @@ TEST_F(ConfigFile, ACompleteConfigurationWhoseLastFieldHasNoSeparatorLoads) {
   std::string text = fields_text(f);
   text.pop_back();
   const fs::path file = dir.path() / "edited.cfq";
-  ASSERT_FALSE(write_sum_file(file.string(), text));
+  ASSERT_TRUE(write_sum_file(file.string(), text));
   load_from(file);
   EXPECT_TRUE(user.boxes().empty());
   EXPECT_TRUE(params_valid);
   EXPECT_EQ(param_regs[86], 77);
   // One field short stays refused, with or without its last separator.
   text.erase(text.rfind('|'));
-  ASSERT_FALSE(write_sum_file(file.string(), text));
+  ASSERT_TRUE(write_sum_file(file.string(), text));
   params_valid = false;
   load_from(file);
   ASSERT_EQ(user.boxes().size(), 1u);
@@ -410,7 +410,7 @@ TEST_F(ConfigFile, AFileLargerThanAnyConfigurationIsRefusedAsDamaged) {
   // A valid container, 428 fields and then more than any configuration holds.
   std::vector<std::string> f(428, "5");
   const fs::path file = dir.path() / "huge.cfq";
-  ASSERT_FALSE(write_sum_file(file.string(), fields_text(f) + std::string(8000, '9') + "|"));
+  ASSERT_TRUE(write_sum_file(file.string(), fields_text(f) + std::string(8000, '9') + "|"));
   load_from(file);
   ASSERT_EQ(user.boxes().size(), 1u);
   EXPECT_EQ(user.boxes()[0].text, msg_table.msg_bad_cfg_file);
@@ -466,7 +466,7 @@ class ConfigFileOfOthers : public support::ProgramTest {
 
 TEST_F(ConfigFileOfOthers, AFileThatMayOnlyBeReadLoads) {
   const fs::path file = dir.path() / "colleague.cfq";
-  ASSERT_FALSE(write_sum_file(file.string(), main_form::config_to_text()));
+  ASSERT_TRUE(write_sum_file(file.string(), main_form::config_to_text()));
   ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
   EXPECT_EQ(load_as_nobody(file), 0);
 }
@@ -475,7 +475,7 @@ TEST_F(ConfigFileOfOthers, AFileInAFolderThatMayNotBeEnteredShowsTheFileFailure)
   const fs::path locked = dir.path() / "locked";
   fs::create_directory(locked);
   const fs::path file = locked / "x.cfq";
-  ASSERT_FALSE(write_sum_file(file.string(), main_form::config_to_text()));
+  ASSERT_TRUE(write_sum_file(file.string(), main_form::config_to_text()));
   ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
   ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
   EXPECT_EQ(load_as_nobody(file), 12);
