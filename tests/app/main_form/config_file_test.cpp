@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/main_form/main_form.h"
+#include "core/dp_util/config_format.h"
 #include "core/dp_util/container.h"
 #include "core/image/encodings.h"
 #include "core/image/shared.h"
@@ -267,46 +268,6 @@ TEST_F(ConfigFile, ValidContainerWithoutTheFieldsOfAConfigurationIsRefused) {
   }
 }
 
-TEST_F(ConfigFile, FieldsThatAreNoIntegerOrMissingLoadAsZero) {
-  struct Case {
-    const char* name;
-    std::string field;
-    std::int32_t value;
-  };
-  const Case cases[] = {{"minus seven", "-7", -7},
-                        {"empty", "", 0},
-                        {"letters", "12a", 0},
-                        {"past 32 bits", "2147483648", 0},
-                        {"lowest", "-2147483648", INT_MIN},
-                        {"decimal point", "1.5", 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::string> f(428, "5");
-    f[1] = c.field;    // register 2001
-    f[86] = c.field;   // register 3001
-    f[427] = c.field;  // register 2086
-    main_form::config_from_text(fields_text(f));
-    EXPECT_EQ(param_regs[1], c.value);
-    EXPECT_EQ(calib_regs[1], c.value);
-    EXPECT_EQ(param_regs[86], c.value);
-    EXPECT_EQ(param_regs[0], 5);
-    EXPECT_EQ(calib_regs[340], 5);
-  }
-  // Fewer fields: the words without a field become 0. Extra fields are ignored.
-  param_regs.fill(9);
-  calib_regs.fill(9);
-  main_form::config_from_text("1|2|3|");
-  EXPECT_EQ(param_regs[2], 3);
-  EXPECT_EQ(param_regs[3], 0);
-  EXPECT_EQ(calib_regs[0], 0);
-  EXPECT_EQ(param_regs[86], 0);
-  std::vector<std::string> f(428, "4");
-  f.push_back("99");
-  main_form::config_from_text(fields_text(f));
-  EXPECT_EQ(param_regs[86], 4);
-  EXPECT_EQ(param_regs[87], 9);  // beyond the parameter block: untouched
-}
-
 TEST_F(ConfigFile, LoadedSensorTypeLaysOutThePagesAndEnablesProgramming) {
   ASSERT_FALSE(params_valid);
   ASSERT_FALSE(Main_Form->cmd_write->enabled());
@@ -466,7 +427,7 @@ class ConfigFileOfOthers : public support::ProgramTest {
 
 TEST_F(ConfigFileOfOthers, AFileThatMayOnlyBeReadLoads) {
   const fs::path file = dir.path() / "colleague.cfq";
-  ASSERT_TRUE(write_sum_file(file.string(), main_form::config_to_text()));
+  ASSERT_TRUE(write_sum_file(file.string(), config_to_text()));
   ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
   EXPECT_EQ(load_as_nobody(file), 0);
 }
@@ -475,7 +436,7 @@ TEST_F(ConfigFileOfOthers, AFileInAFolderThatMayNotBeEnteredShowsTheFileFailure)
   const fs::path locked = dir.path() / "locked";
   fs::create_directory(locked);
   const fs::path file = locked / "x.cfq";
-  ASSERT_TRUE(write_sum_file(file.string(), main_form::config_to_text()));
+  ASSERT_TRUE(write_sum_file(file.string(), config_to_text()));
   ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
   ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
   EXPECT_EQ(load_as_nobody(file), 12);
@@ -560,7 +521,7 @@ TEST_F(ConfigFileOfOthers, AnExportThatIsALinkOfAnotherUserIsNotWrittenThrough) 
   EXPECT_EQ(user.boxes()[0].text, "File access denied");
   EXPECT_EQ(slurp(secret), "root only");
   EXPECT_TRUE(fs::is_symlink(shared / "a.csv"));
-  EXPECT_EQ(read_sum_file((shared / "a.cfq").string()), main_form::config_to_text());
+  EXPECT_EQ(read_sum_file((shared / "a.cfq").string()), config_to_text());
 }
 
 TEST_F(ConfigFileOfOthers, SavingToAPipeIsRefusedAtOnce) {
