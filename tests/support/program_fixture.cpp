@@ -55,7 +55,7 @@ sim::Unit& ProgramTest::start_unit(const sim::Unit::Options& o, int com_number) 
 }
 
 void ProgramTest::write_settings(const std::string& text) {
-  ASSERT_FALSE(dp_util::write_sum_file(dp_util::settings_file_name, text));
+  ASSERT_TRUE(dp_util::write_sum_file(dp_util::settings_file_name, text));
 }
 
 std::string ProgramTest::read_settings() {

@@ -55,7 +55,7 @@ void run_poll_tick(bool& busy, const live_tick_steps& s) {
     const std::string row = log_date_time(log_now()) +
                             (ok ? s.data_fields() : empty_log_fields(s.placeholder_fields)) + crlf;
     // The writer has shown why the row was not written; logging stops until ticked again.
-    if (append_log_line(log_file_name, row)) s.logger->set_checked(false);
+    if (!append_log_line(log_file_name, row)) s.logger->set_checked(false);
   }
 
   if (ok && s.after_row) s.after_row();

@@ -1,14 +1,13 @@
 // The configuration file commands: save (with the CSV list beside it), load, and the printed
 // report.
 
-#include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 
 #include "app/main_form/main_form.h"
 #include "app/main_form/report_rows.h"
 #include "core/dp_util/boxes.h"
+#include "core/dp_util/config_format.h"
 #include "core/dp_util/container.h"
 #include "core/dp_util/entry.h"
 #include "core/dp_util/export.h"
@@ -17,7 +16,6 @@
 #include "core/image/shared.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/rtl/files.h"
-#include "platform/rtl/numbers.h"
 #include "platform/rtl/text.h"
 
 namespace main_form {
@@ -28,30 +26,6 @@ using vkd_messages::msg_table;
 namespace {
 
 namespace fs = std::filesystem;
-
-// 2000..2084, 3000..3340, then 2085 and 2086.
-constexpr int cfg_params_first = 85;
-// Fields of a configuration: parameter and calibration blocks, each field followed by "|".
-constexpr long cfg_field_count = param_count + calib_count;
-// The longest configuration text: every field "-2147483648|".
-constexpr std::size_t cfg_max_text = cfg_field_count * 12;
-
-// Fields of the text: one a "|", and one more when the last has none.
-long field_count(const std::string& text) {
-  const long bars = std::count(text.begin(), text.end(), '|');
-  return text.empty() || text.back() == '|' ? bars : bars + 1;
-}
-
-// Every word of a configuration is one 16-bit register, read from the unit signed or entered
-// unsigned; a field beyond that is no unit's (fields past the last are ignored).
-bool fields_fit_registers(const std::string& text) {
-  std::string rest = text;
-  for (long i = 0; i < cfg_field_count; ++i) {
-    const std::optional<std::int64_t> v = rtl::parse_int_beyond32(next_field(rest));
-    if (v && (*v < -32768 || *v > 65535)) return false;
-  }
-  return true;
-}
 
 std::string current_dir() {
   std::error_code ec;
@@ -84,24 +58,6 @@ std::string change_ext(const std::string& path, const std::string& ext) {
 }
 
 }  // namespace
-
-std::string config_to_text() {
-  std::string text;
-  auto put = [&](std::int32_t v) { text += std::to_string(v) + field_sep; };
-  for (int i = 0; i < cfg_params_first; ++i) put(param_regs[i]);
-  for (int i = 0; i < calib_count; ++i) put(calib_regs[i]);
-  for (int i = cfg_params_first; i < param_count; ++i) put(param_regs[i]);
-  return text;
-}
-
-void config_from_text(const std::string& text) {
-  std::string rest = text;
-  // Missing fields and fields that are no 32-bit integer give 0; fields past the last are ignored.
-  auto take = [&] { return rtl::str_to_int_def(next_field(rest), 0); };
-  for (int i = 0; i < cfg_params_first; ++i) param_regs[i] = take();
-  for (int i = 0; i < calib_count; ++i) calib_regs[i] = take();
-  for (int i = cfg_params_first; i < param_count; ++i) param_regs[i] = take();
-}
 
 void TMain_Form::save_config() {
   const std::string initial_dir = current_dir();
@@ -142,7 +98,7 @@ void TMain_Form::load_config() {
   // A valid container with fewer fields than a configuration has (the settings file, say) would
   // load as zeros and be programmed into the unit: it is refused like a damaged file, as is one
   // holding a value no register holds.
-  if (text.empty() || field_count(text) < cfg_field_count || !fields_fit_registers(text)) {
+  if (!is_config_text(text)) {
     show_plain_box(msg_table.msg_bad_cfg_file);
     return;
   }

@@ -187,10 +187,4 @@ extern TMain_Form* Main_Form;
 // The settings file's text: eight fields, each followed by "|".
 std::string settings_text();
 
-// The configuration file's text: 428 fields, each followed by "|": registers 2000..2084,
-// 3000..3340, then 2085 and 2086.
-std::string config_to_text();
-// Stores the fields of text in the same order; every one of the 428 words is written.
-void config_from_text(const std::string& text);
-
 }  // namespace main_form

@@ -72,7 +72,7 @@ void TMain_Form::cmd_sensor_dumpClick() {
     }
   }
   // A failure has shown the file error.
-  write_text_file("sensor_dump.txt", text);
+  (void)write_text_file("sensor_dump.txt", text);
 
   Application().set_cursor(TCursor::crDefault);
   pgb_main->set_visible(false);

@@ -136,7 +136,7 @@ void TMain_Form::apply_port() {
 
 void TMain_Form::FormClose(forms::TCloseAction&) {
   // A failure has shown its message already; closing goes on.
-  write_sum_file(settings_file_name, settings_text());
+  (void)write_sum_file(settings_file_name, settings_text());
   serial_if::close_port();
 }
 

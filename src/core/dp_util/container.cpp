@@ -27,9 +27,9 @@ std::string sum_file_bytes(const std::string& text) {
 
 bool write_sum_file(const std::string& file_name, const std::string& text) {
   const std::string err = rtl::write_file_bytes(file_name, sum_file_bytes(text));
-  if (err.empty()) return false;
+  if (err.empty()) return true;
   show_plain_box(err);
-  return true;
+  return false;
 }
 
 std::string read_sum_file(const std::string& file_name, std::size_t max_text) {

@@ -19,9 +19,9 @@ std::int32_t container_checksum(const std::string& bytes);
 // The file's bytes for text: its Windows-1252 bytes, the byte 26, the checksum.
 std::string sum_file_bytes(const std::string& text);
 
-// Writes the container of text; true on failure, which has been shown in a plain box. A failed
-// write leaves the previous file whole.
-bool write_sum_file(const std::string& file_name, const std::string& text);
+// Writes the container of text; true when it was written, else the failure has been shown in a
+// plain box. A failed write leaves the previous file whole.
+[[nodiscard]] bool write_sum_file(const std::string& file_name, const std::string& text);
 // The text of a valid container; empty for a missing, damaged or unreadable file (only a
 // failure of the file system is shown). A file whose text would be longer than max_text bytes
 // is damaged and is not read whole; so is anything but a regular file (shown as a failure).

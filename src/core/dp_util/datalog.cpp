@@ -132,9 +132,9 @@ bool append_log_line(const std::string& file_name, const std::string& row) {
     }
     if (::close(fd) != 0 && err.empty()) err = rtl::io_error_text(errno, true);
   }
-  if (err.empty()) return false;
+  if (err.empty()) return true;
   show_plain_box(err);
-  return true;
+  return false;
 }
 
 }  // namespace dp_util

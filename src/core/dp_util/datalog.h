@@ -23,8 +23,8 @@ std::string log_date_time(const std::tm& t);
 std::string log_day_file_name(const std::string& file_name, const std::tm& date);
 
 // Appends Row (a whole line ending in CR LF) to the day's file of FileName, creating it with
-// its header line. True when it failed; the reason has been shown in a plain box.
-bool append_log_line(const std::string& file_name, const std::string& row);
+// its header line. True when the row was written; else the reason has been shown in a plain box.
+[[nodiscard]] bool append_log_line(const std::string& file_name, const std::string& row);
 
 // N times ";" + log_placeholder; empty for N of 0 or less.
 std::string empty_log_fields(int n);

@@ -9,9 +9,9 @@ namespace dp_util {
 
 bool write_text_file(const std::string& file_name, const std::string& content) {
   const std::string err = rtl::write_file_bytes(file_name, rtl::utf8_to_cp1252(content));
-  if (err.empty()) return false;
+  if (err.empty()) return true;
   show_plain_box(err);
-  return true;
+  return false;
 }
 
 void run_program(const std::string& path, const std::vector<std::string>& params,

@@ -7,9 +7,9 @@
 namespace dp_util {
 
 // Writes content (Windows-1252 in the file, nothing added) as the whole file; a name without
-// folder is in the current folder. True when it failed; the reason has been shown in a plain
-// box, and the previous file, if any, is kept whole.
-bool write_text_file(const std::string& file_name, const std::string& content);
+// folder is in the current folder. True when it was written; else the reason has been shown in a
+// plain box, and the previous file, if any, is kept whole.
+[[nodiscard]] bool write_text_file(const std::string& file_name, const std::string& content);
 
 // Starts the program at path with the given arguments, each passed as it stands (no shell, no
 // command line to split). An empty folder means the folder of the program path, or the current

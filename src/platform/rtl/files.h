@@ -14,11 +14,11 @@ std::string io_error_text(int err, bool creating);
 // Opens path (flags as for open(2)) only when it is a regular file, without waiting for the other
 // end of a pipe or a device; anything else gives "File access denied". -1 with the failure text
 // in err.
-int open_regular(const std::string& path, int flags, std::string& err);
+[[nodiscard]] int open_regular(const std::string& path, int flags, std::string& err);
 
 // Writes every byte at fd's position (the end, for O_APPEND); empty on success, else the failure
 // text.
-std::string write_all(int fd, const std::string& bytes);
+[[nodiscard]] std::string write_all(int fd, const std::string& bytes);
 
 // No file is at path: nothing, a folder, or an empty path. A path the user may not look into is
 // not missing.
@@ -27,8 +27,8 @@ bool no_such_file(const std::string& path);
 // Reads the bytes of the regular file into `bytes`, opened for reading only. A file longer than
 // limit bytes gives its first limit + 1 bytes, so the caller can tell it is too long without
 // reading it whole. Empty on success, else the failure text.
-std::string read_file_bytes(const std::string& path, std::string& bytes,
-                            std::size_t limit = static_cast<std::size_t>(-1));
+[[nodiscard]] std::string read_file_bytes(const std::string& path, std::string& bytes,
+                                          std::size_t limit = static_cast<std::size_t>(-1));
 
 // Links on the way of a written file are followed only when the user running the program or root
 // owns them; a link of another user gives "File access denied".
@@ -36,7 +36,7 @@ std::string read_file_bytes(const std::string& path, std::string& bytes,
 // Opens path for writing as open(2) with flags does (O_WRONLY, O_APPEND, O_CREAT, O_EXCL; a new
 // file gets mode 0666 less the umask), only when it is a regular file, without waiting for a
 // pipe's reader. -1 with errno set on failure, EACCES for anything but a regular file.
-int open_to_write(const std::string& path, int flags);
+[[nodiscard]] int open_to_write(const std::string& path, int flags);
 
 // Replaces the file by `bytes`. The new content goes to a file of its own in the same folder,
 // with the previous file's owner, group and mode, and is renamed into place only once it is
@@ -45,7 +45,7 @@ int open_to_write(const std::string& path, int flags);
 // failed write leaves the previous file whole. A target that exists and is no regular file (a
 // pipe, a device, a folder) is refused with "File access denied".
 // Empty on success, else the failure text.
-std::string write_file_bytes(const std::string& path, const std::string& bytes);
+[[nodiscard]] std::string write_file_bytes(const std::string& path, const std::string& bytes);
 
 // write_file_bytes in two steps, so that files written together change together: the new
 // content is made ready (written to its own file, or the space for it reserved) when the object
@@ -60,7 +60,7 @@ class FileWrite {
   // Empty when the content is ready to go in, else the failure text.
   const std::string& error() const { return error_; }
   // Puts the content in place; empty on success, else the failure text.
-  std::string commit();
+  [[nodiscard]] std::string commit();
 
  private:
   std::string bytes_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/main_form/main_form.h"
+#include "core/dp_util/config_format.h"
 #include "core/dp_util/container.h"
 #include "core/image/encodings.h"
 #include "core/image/shared.h"
@@ -221,7 +222,7 @@ TEST_F(ConfigFile, AFieldNoRegisterHoldsMakesTheFileDamaged) {
       std::vector<std::string> f(428, "5");
       f[pos] = c.field;
       const fs::path file = dir.path() / "edited.cfq";
-      ASSERT_FALSE(write_sum_file(file.string(), fields_text(f)));
+      ASSERT_TRUE(write_sum_file(file.string(), fields_text(f)));
       param_regs.fill(11);
       calib_regs.fill(12);
       const auto params = param_regs;
@@ -248,10 +249,10 @@ TEST_F(ConfigFile, AFieldNoRegisterHoldsMakesTheFileDamaged) {
 TEST_F(ConfigFile, ValidContainerWithoutTheFieldsOfAConfigurationIsRefused) {
   // The settings file is such a container: loaded as a configuration it would zero the image.
   const fs::path settings = dir.path() / "GNX_CONFIG.CFG";
-  ASSERT_FALSE(dp_util::write_sum_file(settings.string(), "0|1|1|0||0|0||"));
+  ASSERT_TRUE(dp_util::write_sum_file(settings.string(), "0|1|1|0||0|0||"));
   std::vector<std::string> f(427, "5");  // one field short
   const fs::path short_cfg = dir.path() / "short.cfq";
-  ASSERT_FALSE(dp_util::write_sum_file(short_cfg.string(), fields_text(f)));
+  ASSERT_TRUE(dp_util::write_sum_file(short_cfg.string(), fields_text(f)));
   for (const fs::path& p : {settings, short_cfg}) {
     SCOPED_TRACE(p.string());
     param_regs.fill(11);
@@ -267,46 +268,6 @@ TEST_F(ConfigFile, ValidContainerWithoutTheFieldsOfAConfigurationIsRefused) {
   }
 }
 
-TEST_F(ConfigFile, FieldsThatAreNoIntegerOrMissingLoadAsZero) {
-  struct Case {
-    const char* name;
-    std::string field;
-    std::int32_t value;
-  };
-  const Case cases[] = {{"minus seven", "-7", -7},
-                        {"empty", "", 0},
-                        {"letters", "12a", 0},
-                        {"past 32 bits", "2147483648", 0},
-                        {"lowest", "-2147483648", INT_MIN},
-                        {"decimal point", "1.5", 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::string> f(428, "5");
-    f[1] = c.field;    // register 2001
-    f[86] = c.field;   // register 3001
-    f[427] = c.field;  // register 2086
-    main_form::config_from_text(fields_text(f));
-    EXPECT_EQ(param_regs[1], c.value);
-    EXPECT_EQ(calib_regs[1], c.value);
-    EXPECT_EQ(param_regs[86], c.value);
-    EXPECT_EQ(param_regs[0], 5);
-    EXPECT_EQ(calib_regs[340], 5);
-  }
-  // Fewer fields: the words without a field become 0. Extra fields are ignored.
-  param_regs.fill(9);
-  calib_regs.fill(9);
-  main_form::config_from_text("1|2|3|");
-  EXPECT_EQ(param_regs[2], 3);
-  EXPECT_EQ(param_regs[3], 0);
-  EXPECT_EQ(calib_regs[0], 0);
-  EXPECT_EQ(param_regs[86], 0);
-  std::vector<std::string> f(428, "4");
-  f.push_back("99");
-  main_form::config_from_text(fields_text(f));
-  EXPECT_EQ(param_regs[86], 4);
-  EXPECT_EQ(param_regs[87], 9);  // beyond the parameter block: untouched
-}
-
 TEST_F(ConfigFile, LoadedSensorTypeLaysOutThePagesAndEnablesProgramming) {
   ASSERT_FALSE(params_valid);
   ASSERT_FALSE(Main_Form->cmd_write->enabled());
@@ -314,7 +275,7 @@ TEST_F(ConfigFile, LoadedSensorTypeLaysOutThePagesAndEnablesProgramming) {
   for (std::int32_t v : file_order()) f.push_back(std::to_string(v));
   f[85 + 192] = "5";  // register 3192: sensor type 5
   const fs::path file = dir.path() / "brontil.cfq";
-  ASSERT_FALSE(write_sum_file(file.string(), fields_text(f)));
+  ASSERT_TRUE(write_sum_file(file.string(), fields_text(f)));
   load_from(file);
   EXPECT_TRUE(user.boxes().empty());
   EXPECT_EQ(sensor_type(), 5);
@@ -391,14 +352,14 @@ TEST_F(ConfigFile, ACompleteConfigurationWhoseLastFieldHasNoSeparatorLoads) {
   std::string text = fields_text(f);
   text.pop_back();
   const fs::path file = dir.path() / "edited.cfq";
-  ASSERT_FALSE(write_sum_file(file.string(), text));
+  ASSERT_TRUE(write_sum_file(file.string(), text));
   load_from(file);
   EXPECT_TRUE(user.boxes().empty());
   EXPECT_TRUE(params_valid);
   EXPECT_EQ(param_regs[86], 77);
   // One field short stays refused, with or without its last separator.
   text.erase(text.rfind('|'));
-  ASSERT_FALSE(write_sum_file(file.string(), text));
+  ASSERT_TRUE(write_sum_file(file.string(), text));
   params_valid = false;
   load_from(file);
   ASSERT_EQ(user.boxes().size(), 1u);
@@ -410,7 +371,7 @@ TEST_F(ConfigFile, AFileLargerThanAnyConfigurationIsRefusedAsDamaged) {
   // A valid container, 428 fields and then more than any configuration holds.
   std::vector<std::string> f(428, "5");
   const fs::path file = dir.path() / "huge.cfq";
-  ASSERT_FALSE(write_sum_file(file.string(), fields_text(f) + std::string(8000, '9') + "|"));
+  ASSERT_TRUE(write_sum_file(file.string(), fields_text(f) + std::string(8000, '9') + "|"));
   load_from(file);
   ASSERT_EQ(user.boxes().size(), 1u);
   EXPECT_EQ(user.boxes()[0].text, msg_table.msg_bad_cfg_file);
@@ -466,7 +427,7 @@ class ConfigFileOfOthers : public support::ProgramTest {
 
 TEST_F(ConfigFileOfOthers, AFileThatMayOnlyBeReadLoads) {
   const fs::path file = dir.path() / "colleague.cfq";
-  ASSERT_FALSE(write_sum_file(file.string(), main_form::config_to_text()));
+  ASSERT_TRUE(write_sum_file(file.string(), config_to_text()));
   ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
   EXPECT_EQ(load_as_nobody(file), 0);
 }
@@ -475,7 +436,7 @@ TEST_F(ConfigFileOfOthers, AFileInAFolderThatMayNotBeEnteredShowsTheFileFailure)
   const fs::path locked = dir.path() / "locked";
   fs::create_directory(locked);
   const fs::path file = locked / "x.cfq";
-  ASSERT_FALSE(write_sum_file(file.string(), main_form::config_to_text()));
+  ASSERT_TRUE(write_sum_file(file.string(), config_to_text()));
   ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
   ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
   EXPECT_EQ(load_as_nobody(file), 12);
@@ -560,7 +521,7 @@ TEST_F(ConfigFileOfOthers, AnExportThatIsALinkOfAnotherUserIsNotWrittenThrough) 
   EXPECT_EQ(user.boxes()[0].text, "File access denied");
   EXPECT_EQ(slurp(secret), "root only");
   EXPECT_TRUE(fs::is_symlink(shared / "a.csv"));
-  EXPECT_EQ(read_sum_file((shared / "a.cfq").string()), main_form::config_to_text());
+  EXPECT_EQ(read_sum_file((shared / "a.cfq").string()), config_to_text());
 }
 
 TEST_F(ConfigFileOfOthers, SavingToAPipeIsRefusedAtOnce) {

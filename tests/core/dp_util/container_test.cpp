@@ -39,7 +39,7 @@ class Container : public ::testing::Test {
 TEST_F(Container, WritesTextSubAndChecksumAndReadsItBack) {
   const std::string p = path("GNX_CONFIG.CFG");
   const std::string text = "0|1|1|0|C:\\log\\über 5°|";
-  EXPECT_FALSE(write_sum_file(p, text));
+  EXPECT_TRUE(write_sum_file(p, text));
   const std::string bytes = slurp(p);
   const std::string cp1252 =
       "0|1|1|0|C:\\log\\\xFC"
@@ -54,7 +54,7 @@ TEST_F(Container, WritesTextSubAndChecksumAndReadsItBack) {
 
 TEST_F(Container, EmptyTextIsSubAndZero) {
   const std::string p = path("e.cfq");
-  EXPECT_FALSE(write_sum_file(p, ""));
+  EXPECT_TRUE(write_sum_file(p, ""));
   EXPECT_EQ(slurp(p),
             "\x1A"
             "0");
@@ -65,7 +65,7 @@ TEST_F(Container, ANegativeChecksumIsWrittenWithItsSign) {
   // Two bytes already carry the sum past 2^31.
   const std::string text = "aa";
   const std::string p = path("big.cfq");
-  EXPECT_FALSE(write_sum_file(p, text));
+  EXPECT_TRUE(write_sum_file(p, text));
   EXPECT_LT(container_checksum(text), 0);
   EXPECT_EQ(slurp(p).substr(3, 1), "-");
   EXPECT_EQ(read_sum_file(p), text);
@@ -106,16 +106,16 @@ TEST_F(Container, DamagedContainersReadAsEmptyWithoutABox) {
 
 TEST_F(Container, AFailedWriteShowsThePlatformTextAndKeepsThePreviousFile) {
   const std::string p = path("GNX_CONFIG.CFG");
-  ASSERT_FALSE(write_sum_file(p, "old|"));
+  ASSERT_TRUE(write_sum_file(p, "old|"));
   const std::string before = slurp(p);
 
-  bool failed;
+  bool written;
   {
     support::FileSizeLimit small(4);
-    failed = write_sum_file(p, "a much longer new settings line|");
+    written = write_sum_file(p, "a much longer new settings line|");
   }
 
-  EXPECT_TRUE(failed);
+  EXPECT_FALSE(written);
   EXPECT_EQ(slurp(p), before);
   EXPECT_EQ(read_sum_file(p), "old|");
   ASSERT_EQ(boxes().size(), 1u);
@@ -125,7 +125,7 @@ TEST_F(Container, AFailedWriteShowsThePlatformTextAndKeepsThePreviousFile) {
 }
 
 TEST_F(Container, FileSystemFailuresAreShownInThePlainBox) {
-  EXPECT_TRUE(write_sum_file(path("no/such/dir.cfq"), "x"));
+  EXPECT_FALSE(write_sum_file(path("no/such/dir.cfq"), "x"));
   // A pipe is no file to read.
   ASSERT_EQ(::mkfifo(path("pipe.cfq").c_str(), 0666), 0);
   EXPECT_EQ(read_sum_file(path("pipe.cfq")), "");

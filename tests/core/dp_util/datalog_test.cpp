@@ -151,7 +151,7 @@ TEST_F(DataLog, HeaderByTypeIsTheSlotThenAnEmptyFieldThenTheIdentity) {
     sensor_type() = c.type;
     now_ = date(2019, 4, day++);
     log_new_run = true;
-    ASSERT_FALSE(append_log_line(path("t.csv"), "r\r\n"));
+    ASSERT_TRUE(append_log_line(path("t.csv"), "r\r\n"));
     // The header line, then the row at once: no empty line after a header.
     EXPECT_EQ(slurp(log_day_file_name(path("t.csv"), now_)),
               c.leading + ";" + identity() + "\r\nr\r\n")
@@ -168,16 +168,16 @@ TEST_F(DataLog, RunsOfADayAreSeparatedByOneEmptyLineAndMidnightStartsANewFile) {
   const std::string header =
       "Datum;Uhrzeit;Messwert;Fehler;S1_VM;S1_VC;S1_Q;S1_E_S;S1_A_B_Amp;" + identity() + "\r\n";
   log_new_run = true;
-  EXPECT_FALSE(append_log_line(name, "a\r\n"));
-  EXPECT_FALSE(append_log_line(name, "b\r\n"));
+  EXPECT_TRUE(append_log_line(name, "a\r\n"));
+  EXPECT_TRUE(append_log_line(name, "b\r\n"));
   // The logger unticked and ticked again.
   log_new_run = true;
-  EXPECT_FALSE(append_log_line(name, "c\r\n"));
+  EXPECT_TRUE(append_log_line(name, "c\r\n"));
   EXPECT_EQ(slurp(path("flow_190315.csv")), header + "a\r\nb\r\n\r\nc\r\n");
 
   // Across midnight, in the same run: the new day's file gets its own header.
   now_ = date(2019, 3, 16, 0, 0, 1);
-  EXPECT_FALSE(append_log_line(name, "d\r\n"));
+  EXPECT_TRUE(append_log_line(name, "d\r\n"));
   EXPECT_EQ(slurp(path("flow_190316.csv")), header + "d\r\n");
   EXPECT_EQ(slurp(path("flow_190315.csv")), header + "a\r\nb\r\n\r\nc\r\n");
   EXPECT_TRUE(boxes().empty());
@@ -187,7 +187,7 @@ TEST_F(DataLog, ExistingDayFileKeepsItsContentAndGetsNoHeader) {
   const std::string earlier = "written by an earlier run\r\nsecond line without end";
   std::ofstream(path("flow_190315.csv"), std::ios::binary) << earlier;
   log_new_run = true;
-  EXPECT_FALSE(append_log_line(path("flow.csv"), "row\r\n"));
+  EXPECT_TRUE(append_log_line(path("flow.csv"), "row\r\n"));
   EXPECT_EQ(slurp(path("flow_190315.csv")), earlier + "\r\nrow\r\n");
   EXPECT_FALSE(log_new_run);
 }
@@ -195,14 +195,14 @@ TEST_F(DataLog, ExistingDayFileKeepsItsContentAndGetsNoHeader) {
 TEST_F(DataLog, LanguageOfAFileIsThatOfItsCreation) {
   sensor_type() = 8;
   const std::string name = path("noise.csv");
-  EXPECT_FALSE(append_log_line(name, "1\r\n"));
+  EXPECT_TRUE(append_log_line(name, "1\r\n"));
   vkd_messages::fill_msg_table(2);
-  EXPECT_FALSE(append_log_line(name, "2\r\n"));
+  EXPECT_TRUE(append_log_line(name, "2\r\n"));
   EXPECT_EQ(slurp(path("noise_190315.csv")),
             "Datum;Uhrzeit;Messwert;Temperatur;S1_Raw;S1_Noise;S2_Raw;S2_Noise;S3_Raw;S3_Noise;" +
                 identity() + "\r\n1\r\n2\r\n");
   now_ = date(2019, 3, 16);
-  EXPECT_FALSE(append_log_line(name, "3\r\n"));
+  EXPECT_TRUE(append_log_line(name, "3\r\n"));
   // Written in Windows-1252: é is one byte.
   EXPECT_EQ(slurp(path("noise_190316.csv")),
             "Date;Time;Measured value;Temp\xE9rature;S1_Raw;S1_Noise;S2_Raw;S2_Noise;S3_Raw;"
@@ -213,9 +213,9 @@ TEST_F(DataLog, LanguageOfAFileIsThatOfItsCreation) {
 TEST_F(DataLog, EmptyNameLogsIntoUnderscoreAndDateInTheCurrentFolder) {
   const fs::path before = fs::current_path();
   fs::current_path(dir_);
-  const bool failed = append_log_line("", "row\r\n");
+  const bool written = append_log_line("", "row\r\n");
   fs::current_path(before);
-  EXPECT_FALSE(failed);
+  EXPECT_TRUE(written);
   const std::string bytes = slurp(path("_190315"));
   EXPECT_EQ(bytes.substr(bytes.size() - 5), "row\r\n");
 }
@@ -242,7 +242,7 @@ TEST_F(DataLog, FailuresAreShownAndReportedAndTouchNothing) {
     const std::string name = c.prepare();
     std::optional<support::FileSizeLimit> limit;
     if (c.disk_full) limit.emplace(4);
-    EXPECT_TRUE(append_log_line(name, "row\r\n")) << c.what;
+    EXPECT_FALSE(append_log_line(name, "row\r\n")) << c.what;
     limit.reset();
     ASSERT_EQ(boxes().size(), 1u) << c.what;
     EXPECT_EQ(boxes()[0].kind, forms::MsgKind::Plain);
@@ -259,8 +259,8 @@ TEST_F(DataLog, ADayFileThatIsAPipeOrADeviceIsRefusedAtOnce) {
   fs::create_symlink("/dev/null", path("n_190315.csv"));
   for (const char* name : {"p.csv", "n.csv"}) {
     const int code = support::run_in_child([&] {
-      const bool failed = append_log_line(path(name), "row\r\n");
-      return failed && boxes().size() == 1 && boxes()[0].text == "File access denied" ? 0 : 1;
+      const bool written = append_log_line(path(name), "row\r\n");
+      return !written && boxes().size() == 1 && boxes()[0].text == "File access denied" ? 0 : 1;
     });
     EXPECT_EQ(code, 0) << name;
   }
@@ -275,7 +275,7 @@ TEST_F(DataLog, ADayFileThatIsALinkOfAnotherUserIsRefused) {
   ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
   fs::create_symlink(secret, path("l_190315.csv"));
   ASSERT_EQ(::lchown(path("l_190315.csv").c_str(), 1234, 1234), 0);
-  EXPECT_TRUE(append_log_line(path("l.csv"), "row\r\n"));
+  EXPECT_FALSE(append_log_line(path("l.csv"), "row\r\n"));
   ASSERT_EQ(boxes().size(), 1u);
   EXPECT_EQ(boxes()[0].text, "File access denied");
   EXPECT_EQ(slurp(secret), "root only");
@@ -287,12 +287,12 @@ TEST_F(DataLog, FlagsClearedBeforeAFailedWriteStayCleared) {
   log_new_run = true;
   {
     support::FileSizeLimit full(0);
-    EXPECT_TRUE(append_log_line(path("full.csv"), "row\r\n"));
+    EXPECT_FALSE(append_log_line(path("full.csv"), "row\r\n"));
   }
   EXPECT_FALSE(log_new_run);
   fs::remove(path("full_190315.csv"));
   std::ofstream(path("full_190315.csv"), std::ios::binary) << "old\r\n";
-  EXPECT_FALSE(append_log_line(path("full.csv"), "next\r\n"));
+  EXPECT_TRUE(append_log_line(path("full.csv"), "next\r\n"));
   EXPECT_EQ(slurp(path("full_190315.csv")), "old\r\nnext\r\n");
 }
 

@@ -37,13 +37,13 @@ class TextFile : public ::testing::Test {
 };
 
 TEST_F(TextFile, WritesTheTextInWindows1252AndNothingMore) {
-  EXPECT_FALSE(write_text_file(path("a.csv"), "Prüfung;5°C\r\nTempérature"));
+  EXPECT_TRUE(write_text_file(path("a.csv"), "Prüfung;5°C\r\nTempérature"));
   EXPECT_EQ(slurp(path("a.csv")),
             "Pr\xFC"
             "fung;5\xB0"
             "C\r\nTemp\xE9rature");
   // An existing file is replaced; an empty text leaves it empty.
-  EXPECT_FALSE(write_text_file(path("a.csv"), ""));
+  EXPECT_TRUE(write_text_file(path("a.csv"), ""));
   EXPECT_TRUE(fs::exists(path("a.csv")));
   EXPECT_EQ(fs::file_size(path("a.csv")), 0u);
   EXPECT_TRUE(boxes().empty());
@@ -52,17 +52,17 @@ TEST_F(TextFile, WritesTheTextInWindows1252AndNothingMore) {
 TEST_F(TextFile, NameWithoutFolderIsInTheCurrentFolder) {
   const fs::path before = fs::current_path();
   fs::current_path(dir_);
-  const bool failed = write_text_file("sensor_dump.txt", "x");
+  const bool written = write_text_file("sensor_dump.txt", "x");
   fs::current_path(before);
-  EXPECT_FALSE(failed);
+  EXPECT_TRUE(written);
   EXPECT_EQ(slurp(path("sensor_dump.txt")), "x");
 }
 
 TEST_F(TextFile, FailureIsShownInAPlainBox) {
-  EXPECT_TRUE(write_text_file(path("no/such/x.txt"), "x"));
+  EXPECT_FALSE(write_text_file(path("no/such/x.txt"), "x"));
   {
     support::FileSizeLimit full(4);
-    EXPECT_TRUE(write_text_file(path("full.txt"), "longer than four"));
+    EXPECT_FALSE(write_text_file(path("full.txt"), "longer than four"));
   }
   ASSERT_EQ(boxes().size(), 2u);
   EXPECT_EQ(boxes()[0].kind, forms::MsgKind::Plain);
@@ -78,8 +78,8 @@ TEST_F(TextFile, APipeOrADeviceIsRefusedAtOnce) {
   fs::create_symlink("/dev/null", path("null.txt"));
   for (const char* name : {"pipe.txt", "null.txt"}) {
     const int code = support::run_in_child([&] {
-      const bool failed = write_text_file(path(name), "x");
-      return failed && boxes().size() == 1 && boxes()[0].text == "File access denied" ? 0 : 1;
+      const bool written = write_text_file(path(name), "x");
+      return !written && boxes().size() == 1 && boxes()[0].text == "File access denied" ? 0 : 1;
     });
     EXPECT_EQ(code, 0) << name;
   }
