@@ -1,6 +1,9 @@
 #pragma once
 // Renders the form model with Qt Widgets: one widget per control, property changes pushed with the
 // widget's signals blocked, user input handed back through the model's user-side calls.
+// The members are defined by room: the widget adapters and focus in widgets.cpp; the boxes,
+// dialogs, popup menus, cursor and Qt's texts in dialogs.cpp; printing in printing.cpp; the
+// windows, loops and timers in qt_backend.cpp.
 
 #include <QObject>
 #include <memory>
@@ -60,6 +63,8 @@ class QtBackend : public forms::Backend {
   forms::TControl* control_of(QWidget* w) const;
 
  private:
+  void install_page_keys();
+  void install_translations();
   QWidget* create_widget(forms::TControl& c, QWidget* parent);
   void push_all(forms::TControl& c);
   void on_focus_changed(QWidget* old, QWidget* now);
