@@ -179,6 +179,24 @@ TEST_F(Report, OneJobOnePageHeadingThenEveryItemNinetyUnitsApart) {
       nullptr);
 }
 
+// 90 units a line up to about 600 units per inch; a finer printer spaces the lines by the
+// font's height (10 points: 10/72 inch), so that they do not overprint.
+TEST_F(Report, FinerPrintersSpaceTheLinesByTheFontHeight) {
+  struct Case {
+    int dpi, pitch;
+  };
+  for (const Case c : {Case{300, 90}, Case{600, 90}, Case{1200, 1200 * 10 / 72}}) {
+    SCOPED_TRACE(c.dpi);
+    app.backend.printer_dpi = c.dpi;
+    print(value_lines);
+    const std::vector<forms::PrintText> t = texts();
+    ASSERT_EQ(t.size(), value_lines.size() + 1);
+    EXPECT_EQ(t[0].y, 180);
+    for (std::size_t i = 1; i < t.size(); ++i)
+      EXPECT_EQ(t[i].y, 200 + c.pitch * static_cast<int>(i)) << t[i].text;
+  }
+}
+
 TEST_F(Report, ValueColumnEdgeCases) {
   print({
       heading(""),  // an empty heading keeps its line
