@@ -150,12 +150,11 @@ void HeadlessBackend::print_text(const PrintText& t) {
 
 // A fixed-pitch pretend printer: a character is 0.6 of the font height wide.
 int HeadlessBackend::print_text_width(const TFont& f, const std::string& s) {
-  int h = (f.size > 0 ? f.size : 10) * 600 / 72;
-  return static_cast<int>(utf8_len(s)) * h * 6 / 10;
+  return static_cast<int>(utf8_len(s)) * print_text_height(f, s) * 6 / 10;
 }
 
 int HeadlessBackend::print_text_height(const TFont& f, const std::string&) {
-  return (f.size > 0 ? f.size : 10) * 600 / 72;
+  return (f.size > 0 ? f.size : 10) * printer_dpi / 72;
 }
 
 // ---- user ----

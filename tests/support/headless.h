@@ -64,6 +64,7 @@ class HeadlessBackend : public forms::Backend {
   std::function<void()> main_loop_script;  // runs inside Application::run
   bool printer_available = true;
   int page_width = 4800, page_height = 6800;  // device units of the pretend printer
+  int printer_dpi = 600;                      // its device units per inch
 
   // Fires every enabled timer that falls due within the next ms milliseconds, in time order.
   void advance(std::uint64_t ms);

@@ -1,24 +1,22 @@
+#include "core/dp_util/report.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <string>
 #include <vector>
 
-#include "app/main_form/main_form.h"
-#include "app/main_form/report_rows.h"
 #include "core/dp_util/export.h"
-#include "core/dp_util/report.h"
-#include "core/image/shared.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/rtl/locale.h"
 #include "platform/rtl/text.h"
-#include "support/program_fixture.h"
+#include "support/headless.h"
+#include "support/printed.h"
 
 using namespace dp_util;
 using headless::PrintOp;
-using main_form::Main_Form;
-using main_form::TMain_Form;
 using vkd_messages::msg_table;
+using kind_t = report_item::kind_t;
 
 namespace {
 
@@ -52,52 +50,80 @@ TEST(DotLeader, AlwaysFortyThreeCharactersWithTheValueColumnAtFortyFour) {
   }
 }
 
-class Report : public support::ProgramTest {
+// The items as the main window hands them in.
+report_item heading(const std::string& caption, bool indent = false) {
+  report_item it{kind_t::heading, {caption}};
+  it.indent = indent;
+  return it;
+}
+report_item item(const std::string& label, const std::string& value, const std::string& unit,
+                 bool unit_blank = false) {
+  report_item it{kind_t::item, {label, value, unit}};
+  it.unit_blank = unit_blank;
+  return it;
+}
+report_item tag(const std::string& label, const std::string& value) {
+  return {kind_t::tag, {label, value}};
+}
+
+const std::string point_label = "2.3. Punkt 3", raw_label = "Rohwert";
+const std::string exp_label = "3. Geschwindigkeit", exp_raw = "Rohwert v";
+
+// A heading of every kind of line but the multi-point table's: the tag, values with and without
+// a unit, with the unit after a blank, a calibration point, the factors and an expert point.
+const std::vector<report_item> value_lines = {
+    heading("Messbereich"),
+    tag("1.1 Name", "PROD. 0001"),
+    item("1.5 Messbereichsanfang", "0", "[mA]"),
+    item("1.7 Filterwert", "1.0", "[s]"),
+    heading("Kalibrierung"),
+    {kind_t::point, {point_label, "0.3", "[%]", raw_label, "0.000000"}},
+    {kind_t::factor, {"2.3. Kalibrierfaktor Kk (Ke, Kd)", "1.00", "1.000", "1.000"}},
+    heading("Alarm"),
+    item("2.1.3 Verzögerung", "1.0", "[s]", true),
+    heading("Dichte", true),
+    {kind_t::expert, {exp_label, "0.300", "[m/s]", exp_raw, "0.000000"}},
+    heading("System"),
+    item("7.5. Baudrate", "9600", ""),
+};
+
+// The multi-point table's captions in the order of report_item::table_header.
+std::vector<std::string> table_header(const std::vector<std::string>& upper,
+                                      const std::vector<std::string>& units,
+                                      const std::vector<std::string>& lower) {
+  std::vector<std::string> t = upper;
+  t.insert(t.end(), units.begin(), units.end());
+  t.insert(t.end(), lower.begin(), lower.end());
+  return t;
+}
+report_item table_row(int point) {
+  const std::string n = std::to_string(point);
+  return {kind_t::table_row,
+          {n + ".Pt", n + "0", "55", "60", "65", "0", "0", "0", "0", "0.000000", "0.000000",
+           "0.000000"}};
+}
+
+// The report on the pretend printer alone, the heading in German.
+class Report : public ::testing::Test {
  protected:
-  void SetUp() override { start_program(); }
-  void relayout() {
-    Main_Form->adapt_form();
-    Main_Form->show_params();
-  }
-  // Sensor type 5 with the multi-point table of this many points.
-  void multi_point(std::uint16_t points) {
-    sensor_type() = 5;
-    calib_regs[193] = 0;
-    calib_regs[194] = points;
-    relayout();
-  }
-  void print() {
+  void SetUp() override { vkd_messages::fill_msg_table(0); }
+  void print(const std::vector<report_item>& items) {
     app.backend.print_ops.clear();
-    user.click(*Main_Form->cmd_print);
+    print_config(items);
   }
-  // The texts drawn, in order.
-  std::vector<forms::PrintText> texts() const {
-    std::vector<forms::PrintText> v;
-    for (const PrintOp& op : app.backend.print_ops)
-      if (op.kind == PrintOp::Text) v.push_back(op.text);
-    return v;
-  }
-  // The drawn text at line n, or null.
-  const forms::PrintText* at_line(int n) const {
-    for (const PrintOp& op : app.backend.print_ops)
-      if (op.kind == PrintOp::Text && op.text.y == 200 + 90 * n) return &op.text;
-    return nullptr;
-  }
+  std::vector<forms::PrintText> texts() const { return support::printed_texts(app.backend); }
+  const forms::PrintText* at_line(int n) const { return support::printed_at_line(app.backend, n); }
   const forms::PrintText* find(const std::string& text) const {
-    for (const PrintOp& op : app.backend.print_ops)
-      if (op.kind == PrintOp::Text && op.text.text == text) return &op.text;
-    return nullptr;
+    return support::printed(app.backend, text);
   }
+  headless::HeadlessApp app;
 };
 
 TEST_F(Report, OneJobOnePageHeadingThenEveryItemNinetyUnitsApart) {
-  calib_regs[2] = 3;  // three points per sensor
-  relayout();
-  TMain_Form& m = *Main_Form;
   const std::string date_before = today();
-  print();
+  print(value_lines);
   const std::string date_after = today();
-  EXPECT_TRUE(user.boxes().empty());
+  EXPECT_TRUE(app.backend.boxes.empty());
 
   const auto& ops = app.backend.print_ops;
   ASSERT_GE(ops.size(), 3u);
@@ -121,7 +147,7 @@ TEST_F(Report, OneJobOnePageHeadingThenEveryItemNinetyUnitsApart) {
 
   // One printed line for every line of the list, in the same order (no heading is empty here).
   std::string list;
-  build_config_export(main_form::config_report_items(*Main_Form), list);
+  build_config_export(value_lines, list);
   std::vector<std::string> rows;
   for (std::size_t p = list.find("\r\n") + 2, q; (q = list.find("\r\n", p)) != std::string::npos;
        p = q + 2)
@@ -140,63 +166,68 @@ TEST_F(Report, OneJobOnePageHeadingThenEveryItemNinetyUnitsApart) {
   }
 
   // The kinds of line, each in its columns.
-  EXPECT_EQ(t[1].text, m.TabSheet1->caption());
-  EXPECT_EQ(t[2].text, dot_leader(m.lbl_1_1->caption()) + "PROD. 0001");
-  EXPECT_NE(find(dot_leader(m.lbl_1_5->caption()) + blanks(9) + "0 " + m.lbl_unit_ma->caption()),
-            nullptr);
-  EXPECT_NE(find(dot_leader(m.lbl_1_7->caption()) + blanks(7) + "1.0 [s]"), nullptr);
-  EXPECT_NE(find(dot_leader(m.lbl_2_1_3->caption()) + blanks(7) + "1.0  " + m.Label15->caption()),
-            nullptr);
-  EXPECT_NE(find(dot_leader(m.lbl_7_5->caption()) + blanks(6) + "9600 "), nullptr);
-  // A point of sensor 2: label, two blanks, value in 10, unit, five blanks, raw label, two
+  EXPECT_EQ(t[1].text, "Messbereich");
+  EXPECT_EQ(t[2].text, dot_leader("1.1 Name") + "PROD. 0001");
+  EXPECT_NE(find(dot_leader("1.5 Messbereichsanfang") + blanks(9) + "0 [mA]"), nullptr);
+  EXPECT_NE(find(dot_leader("1.7 Filterwert") + blanks(7) + "1.0 [s]"), nullptr);
+  EXPECT_NE(find(dot_leader("2.1.3 Verzögerung") + blanks(7) + "1.0  [s]"), nullptr);
+  EXPECT_NE(find(dot_leader("7.5. Baudrate") + blanks(6) + "9600 "), nullptr);
+  // A calibration point: label, two blanks, value in 10, unit, five blanks, raw label, two
   // blanks, raw value in 10.
   EXPECT_NE(
-      find(m.lbl_cal_2_3->caption() + "  " + blanks(7) + m.txt_cal_2_3->text() + " " +
-           m.lbl_calun_2_3->caption() + "     " + m.lbl_roh_2_3->caption() + "  " + "  0.000000 "),
+      find(point_label + "  " + blanks(7) + "0.3 [%]     " + raw_label + "  " + "  0.000000 "),
       nullptr);
-  ASSERT_EQ(m.txt_cal_2_3->text().size(), 3u);
 }
 
-TEST_F(Report, PrintTakesTheWindowIntoTheImageFirstAndPrintsTheTagPadded) {
-  user.retype(*Main_Form->txt_tag, "AB");
-  print();
-  const forms::PrintText* tag = at_line(2);
-  ASSERT_NE(tag, nullptr);
-  EXPECT_EQ(tag->text, dot_leader(Main_Form->lbl_1_1->caption()) + "AB        ");
-  EXPECT_FALSE(tag->font.bold);
+// 90 units a line up to about 600 units per inch; a finer printer spaces the lines by the
+// font's height (10 points: 10/72 inch), so that they do not overprint.
+TEST_F(Report, FinerPrintersSpaceTheLinesByTheFontHeight) {
+  struct Case {
+    int dpi, pitch;
+  };
+  for (const Case c : {Case{300, 90}, Case{600, 90}, Case{1200, 1200 * 10 / 72}}) {
+    SCOPED_TRACE(c.dpi);
+    app.backend.printer_dpi = c.dpi;
+    print(value_lines);
+    const std::vector<forms::PrintText> t = texts();
+    ASSERT_EQ(t.size(), value_lines.size() + 1);
+    EXPECT_EQ(t[0].y, 180);
+    for (std::size_t i = 1; i < t.size(); ++i)
+      EXPECT_EQ(t[i].y, 200 + c.pitch * static_cast<int>(i)) << t[i].text;
+  }
 }
 
 TEST_F(Report, ValueColumnEdgeCases) {
-  TMain_Form& m = *Main_Form;
-  m.TabSheet1->set_caption("");             // an empty heading keeps its line
-  m.txt_mes_anf->set_text("1234567890");    // as wide as the column: no blank after it
-  m.txt_mes_end->set_text("-12345678901");  // wider
-  m.cmb_al1mode->set_item_index(-1);        // nothing selected
-  print();
+  print({
+      heading(""),  // an empty heading keeps its line
+      tag("1.1 Name", "PROD. 0001"),
+      item("1.5 Messbereichsanfang", "1234567890", "[mA]"),  // as wide as the column
+      item("1.6 Messbereichsende", "-12345678901", "[mA]"),  // wider
+      item("2.1.5 Arbeitsmodus", "", ""),                    // nothing selected
+  });
   EXPECT_EQ(at_line(1), nullptr);
   ASSERT_NE(at_line(2), nullptr);
-  EXPECT_EQ(at_line(2)->text, dot_leader(m.lbl_1_1->caption()) + "PROD. 0001");
+  EXPECT_EQ(at_line(2)->text, dot_leader("1.1 Name") + "PROD. 0001");
   // A value as wide as its column or wider keeps one blank before the unit.
-  const std::string unit = m.lbl_unit_ma->caption();
-  EXPECT_NE(find(dot_leader(m.lbl_1_5->caption()) + "1234567890 " + unit), nullptr);
-  EXPECT_NE(find(dot_leader(m.lbl_1_6->caption()) + "-12345678901 " + unit), nullptr);
-  EXPECT_NE(find(dot_leader(m.lbl_2_1_5->caption()) + blanks(11)), nullptr);
+  EXPECT_NE(find(dot_leader("1.5 Messbereichsanfang") + "1234567890 [mA]"), nullptr);
+  EXPECT_NE(find(dot_leader("1.6 Messbereichsende") + "-12345678901 [mA]"), nullptr);
+  EXPECT_NE(find(dot_leader("2.1.5 Arbeitsmodus") + blanks(11)), nullptr);
 }
 
 TEST_F(Report, MultiPointTableFactorAndExpertLines) {
-  multi_point(2);
-  TMain_Form& m = *Main_Form;
   const std::string row1[] = {"1.Pt", "10", "1234", "55",       "60",       "0",
                               "0",    "0",  "0",    "0.000000", "0.000000", "1.2345678901"};
-  const char* const cells[] = {"lbl_td_pt_1",   "txt_td_val_1", "pnl_td_qd_1",    "pnl_td_qq_1",
-                               "pnl_td_qv_1",   "pnl_td_nd_1",  "pnl_td_nq_1",    "pnl_td_nv_1",
-                               "pnl_td_ntot_1", "pnl_td_vel_1", "txt_td_raw_d_1", "txt_td_raw_q_1"};
-  for (int i = 0; i < 12; ++i) m.find_as<forms::TControl>(cells[i])->set_caption(row1[i]);
-  m.lbl_td_messw->set_caption("Messwert");
-  m.lbl_td_qd->set_caption("QD");
-  m.lbl_td_qq->set_caption("QQQQ");
-  m.lbl_td_qv->set_caption("QV");
-  print();
+  const std::string factor_label = "2.3. Kalibrierfaktor Kk (Ke, Kd)";
+  print({
+      {kind_t::factor, {factor_label, "1.00", "1.000", "1.000"}},
+      {kind_t::table_header,
+       table_header({"Messwert", "QD", "QQQQ", "QV"}, {"[kg/h]", "[%]", "[%]", "[%]"},
+                    {"nD", "nQ", "nV", "nTotal", "V [m/s]", "Rohwert D", "Rohwert Q"})},
+      {kind_t::table_row, {std::begin(row1), std::end(row1)}},
+      table_row(2),
+      heading("Dichte", true),
+      {kind_t::expert, {exp_label, "0.300", "[m/s]", exp_raw, "0.000000"}},
+  });
 
   // Widths 4 7 4 4 4 5 5 5 5 10 10 10; a cell as wide as its column runs into the next.
   const std::string want_row =
@@ -229,47 +260,44 @@ TEST_F(Report, MultiPointTableFactorAndExpertLines) {
   EXPECT_EQ(row->y, a->y + 180);
   EXPECT_NE(at_line((a->y - 200) / 90 + 3), nullptr);  // point 2
   // The factor line: three texts joined by three and four blanks, too wide to be aligned.
-  EXPECT_NE(find(dot_leader(m.lbl_bront_td_cal_fact->caption()) + m.txt_td_factor->text() + "   " +
-                 m.txt_brontf_kc->text() + "    " + m.txt_brontf_kd->text()),
-            nullptr);
+  EXPECT_NE(find(dot_leader(factor_label) + "1.00   1.000    1.000"), nullptr);
 
-  // Single points: indented headings and the expert columns.
-  calib_regs[193] = 2;
-  calib_regs[194] = 3;
-  relayout();
-  print();
-  EXPECT_NE(find("    " + m.tab_exp_dens->caption()), nullptr);
-  const forms::PrintText* v3 = find(
-      m.lbl_cal_exp_v_3->caption() + "  " + m.txt_cal_exp_v_3->text() + " " +
-      m.lbl_unit_exp_v_3->caption() + "        " + m.lbl_raw_exp_v_3->caption() + "  0.000000 ");
-  ASSERT_NE(v3, nullptr);
-  ASSERT_EQ(m.txt_cal_exp_v_3->text().size(), 5u);  // "0.300": two blanks make up width 7
-  EXPECT_EQ(find(m.lbl_cal_exp_v_4->caption() + "  " + m.txt_cal_exp_v_4->text() + " " +
-                 m.lbl_unit_exp_v_4->caption() + "        " + m.lbl_raw_exp_v_4->caption() +
-                 "  0.000000 "),
-            nullptr);
+  // Single points: indented headings and the expert columns; "0.300": two blanks make up width 7.
+  EXPECT_NE(find("    Dichte"), nullptr);
+  EXPECT_NE(find(exp_label + "  0.300 [m/s]        " + exp_raw + "  0.000000 "), nullptr);
 }
 
-// The multi-point table in each language: every caption stands in its column, a caption wider
-// than its column wrapped within it, and each piece that fits ends where the column's values end.
-TEST_F(Report, MultiPointCaptionsStandOverTheirColumnsInEveryLanguage) {
-  multi_point(5);
-  TMain_Form& m = *Main_Form;
+// The multi-point table in German and French: every caption stands in its column, a caption
+// wider than its column wrapped within it, and each piece that fits ends where the column's
+// values end.
+TEST_F(Report, MultiPointCaptionsStandOverTheirColumns) {
   struct Case {
-    forms::TMenuItem* language;
+    const char* name;
+    std::vector<std::string> upper, lower;
     std::size_t caption_lines;
   };
-  for (const Case& c : {Case{m.Deutsch1, 2}, Case{m.English1, 2}, Case{m.Francaise1, 3}}) {
-    user.right_click(*m.stb_stat, 450);
-    user.choose(*c.language);
-    SCOPED_TRACE(c.language->caption());
-    print();
-    forms::TPrinter& prn = forms::Printer();
-    const auto width = [&prn](const std::string& s, bool bold) {
-      prn.font.bold = bold;
-      return prn.text_width(s);
+  const Case cases[] = {
+      {"fits",
+       {"Messwert", "QD", "QQ", "QV"},
+       {"nD", "nQ", "nV", "nTotal", "V [m/s]", "Rohwert D", "Rohwert Q"},
+       2},
+      // "Valeur moyenne" is wider than its column of 11 and takes a line above the others.
+      {"wrapped",
+       {"Valeur moyenne", "QD", "QQ", "QV"},
+       {"nD", "nQ", "nV", "nTotal", "V [m/s]", "Valeur brute D", "Valeur brute Q"},
+       3},
+  };
+  const std::vector<std::string> units = {"[kg/h]", "[%]", "[%]", "[%]"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<report_item> items = {
+        item("2.6. Q-Schwelle", "50", "[%]"),
+        {kind_t::table_header, table_header(c.upper, units, c.lower)},
+        table_row(1),
+        table_row(2),
     };
-    const std::vector<report_line> lines = report_lines(main_form::config_report_items(m), width);
+    print(items);
+    const std::vector<report_line> lines = report_lines(items, support::printer_width());
     // What is printed is these lines, in order.
     const std::vector<forms::PrintText> t = texts();
     std::vector<std::string> printed, want;
@@ -277,70 +305,31 @@ TEST_F(Report, MultiPointCaptionsStandOverTheirColumnsInEveryLanguage) {
     for (const report_line& l : lines)
       if (!l.text.empty()) want.push_back(l.text);
     ASSERT_EQ(printed, want);
-    // No text on any line begins where the one before it ends.
-    for (const report_line& l : lines)
-      for (std::size_t i = 1; i < l.parts.size(); ++i)
-        EXPECT_LT(l.parts[i - 1].at + rtl::utf8_length(l.parts[i - 1].text), l.parts[i].at)
-            << l.text;
+    support::expect_texts_apart(lines);
 
-    std::size_t row1 = 0;
-    while (row1 < lines.size() &&
-           (lines[row1].parts.empty() || lines[row1].parts[0].text != "1.Pt"))
-      ++row1;
+    const std::size_t row1 = support::first_point_line(lines);
     ASSERT_LT(row1, lines.size());
-    ASSERT_GE(row1, c.caption_lines);
+    ASSERT_EQ(row1, c.caption_lines + 1);
     EXPECT_FALSE(lines[row1 - c.caption_lines - 1].bold);
-    // The right edge of each column: the value of point 1 (after its point label), the qualities,
-    // the counters, the velocity and the raw values.
-    const std::vector<report_part>& cells = lines[row1].parts;
-    ASSERT_EQ(cells.size(), 12u);
-    std::vector<std::size_t> edge;
-    for (std::size_t i = 1; i < cells.size(); ++i)
-      edge.push_back(cells[i].at + rtl::utf8_length(cells[i].text));
-    const std::vector<std::string> captions = {
-        m.lbl_td_messw->caption() + " " + m.lbl_td_unit->caption(),
-        m.lbl_td_qd->caption() + " " + m.lbl_td_perc_1->caption(),
-        m.lbl_td_qq->caption() + " " + m.lbl_td_perc_2->caption(),
-        m.lbl_td_qv->caption() + " " + m.lbl_td_perc_3->caption(),
-        m.lbl_td_nd->caption(),
-        m.lbl_td_nq->caption(),
-        m.lbl_td_nv->caption(),
-        m.lbl_td_ntot->caption(),
-        m.lbl_td_vel->caption(),
-        m.lbl_td_raw_d->caption(),
-        m.lbl_td_raw_q->caption()};
-    // Each piece belongs to the column in which it begins; read from the top.
-    std::vector<std::string> read(edge.size());
-    for (std::size_t i = row1 - c.caption_lines; i < row1; ++i) {
-      EXPECT_TRUE(lines[i].bold);
-      for (const report_part& p : lines[i].parts) {
-        std::size_t col = 0;
-        while (col < edge.size() && p.at >= edge[col]) ++col;
-        ASSERT_LT(col, edge.size()) << p.text;
-        read[col] += (read[col].empty() ? "" : " ") + p.text;
-        const std::size_t start = col == 0 ? 0 : edge[col - 1] + 1;
-        const std::size_t end = p.at + rtl::utf8_length(p.text);
-        if (end - p.at <= edge[col] - start) {
-          EXPECT_EQ(end, edge[col]) << p.text;
-        }
-      }
-    }
-    EXPECT_EQ(read, captions);
+    std::vector<std::string> captions;
+    for (std::size_t i = 0; i < units.size(); ++i) captions.push_back(c.upper[i] + " " + units[i]);
+    captions.insert(captions.end(), c.lower.begin(), c.lower.end());
+    EXPECT_EQ(support::captions_over_columns(lines, row1, c.caption_lines), captions);
   }
 }
 
 TEST_F(Report, NoPrinterShowsTheFailureAndPrintsNothing) {
   app.backend.printer_available = false;
-  print();
-  ASSERT_EQ(user.boxes().size(), 1u);
-  EXPECT_EQ(user.boxes()[0].kind, forms::MsgKind::Plain);
-  EXPECT_EQ(user.boxes()[0].text, "There is no default printer currently selected");
+  print(value_lines);
+  ASSERT_EQ(app.backend.boxes.size(), 1u);
+  EXPECT_EQ(app.backend.boxes[0].kind, forms::MsgKind::Plain);
+  EXPECT_EQ(app.backend.boxes[0].text, "There is no default printer currently selected");
   EXPECT_TRUE(app.backend.print_ops.empty());
   // The next print, with a printer, works as ever.
   app.backend.printer_available = true;
-  user.clear_boxes();
-  print();
-  EXPECT_TRUE(user.boxes().empty());
+  app.backend.boxes.clear();
+  print(value_lines);
+  EXPECT_TRUE(app.backend.boxes.empty());
   EXPECT_EQ(app.backend.print_ops.back().kind, PrintOp::End);
 }
 
