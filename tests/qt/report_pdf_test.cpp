@@ -102,9 +102,11 @@ class ReportPdf : public ::testing::TestWithParam<int> {
     auto backend = std::make_unique<qtui::QtBackend>();
     qt = backend.get();
     Application().set_backend(std::move(backend));
-    granix_cfg::create_windows();
+    granix_cfg::create_windows(link);
   }
   void TearDown() override { Application().set_backend(nullptr); }
+
+  serial_if::link link;
 
   void lay_out(std::int32_t sensor_type) {
     std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),

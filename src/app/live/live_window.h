@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/window_design/window_design.h"
+#include "core/serial_if/link.h"
 #include "platform/forms/forms.h"
 
 namespace vkd_online3 {
@@ -23,6 +24,8 @@ class live_window : public forms::TForm {
   forms::TCheckBox* chk_datalogger = nullptr;
   forms::TBitBtn* BitBtn1 = nullptr;
   forms::TStatusBar* stb_status = nullptr;
+  // The program's link to the unit, handed in when the windows are created.
+  serial_if::link* link = nullptr;
 
   // ---- handlers ----
   void BitBtn1Click(forms::TObject* sender);
