@@ -72,12 +72,12 @@ Figure run(sim::Unit& unit, int baud, int rounds, Op op) {
 }
 
 // The project's link on COM1 at the given rate.
-bool open_project(int baud) {
-  serial_if::close_port();
-  serial_if::serial_init();
-  serial_if::serial_port_index = 0;
-  serial_if::serial_baud = baud;
-  return serial_if::open_port();
+bool open_project(serial_if::link& link, int baud) {
+  serial_if::close_port(link);
+  serial_if::serial_init(link);
+  link.serial_port_index = 0;
+  link.serial_baud = baud;
+  return serial_if::open_port(link);
 }
 
 // The same requests as read_device and write_device with calibration, without the baud rate and
@@ -144,7 +144,7 @@ bool timed(Cost& c, Op op) {
 }
 
 // One full read between two marks on stderr, for counting system calls with strace -ff.
-int syscalls_of(sim::Unit& unit, const std::string& who) {
+int syscalls_of(serial_if::link& link, sim::Unit& unit, const std::string& who) {
   unit.set_pacing(9600);
   const char begin[] = "begin full read\n", end[] = "end full read\n";
   bool ok;
@@ -154,12 +154,12 @@ int syscalls_of(sim::Unit& unit, const std::string& who) {
     if (write(2, begin, std::strlen(begin)) < 0) return 1;
     ok = lm.read_all();
   } else {
-    if (!open_project(9600)) return 1;
+    if (!open_project(link, 9600)) return 1;
     if (write(2, begin, std::strlen(begin)) < 0) return 1;
-    ok = serial_if::read_device(1);
+    ok = serial_if::read_device(link);
   }
   if (write(2, end, std::strlen(end)) < 0) return 1;
-  serial_if::close_port();
+  serial_if::close_port(link);
   return ok ? 0 : 1;
 }
 
@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
   headless::HeadlessApp app;
   sim::PortMapDir ports;
   support::main_on_defaults();
+  serial_if::link link;
 
   sim::Unit unit;
   if (!unit.start() || !unit.link_as_com(ports.path(), 1)) {
@@ -177,7 +178,7 @@ int main(int argc, char** argv) {
   }
   const bool side_only = argc == 2 && std::string(argv[1]) == "--side-by-side";
   if (argc == 3 && std::string(argv[1]) == "--syscalls") {
-    int rc = syscalls_of(unit, argv[2]);
+    int rc = syscalls_of(link, unit, argv[2]);
     main_form::Main_Form = nullptr;
     return rc;
   }
@@ -194,13 +195,13 @@ int main(int argc, char** argv) {
       bool ok;
       // Turn about, so that neither always runs first.
       if ((k & 1) == (k / 2 & 1)) {
-        if (!open_project(baud)) {
+        if (!open_project(link, baud)) {
           std::fprintf(stderr, "cannot open COM1\n");
           return 1;
         }
-        ok = timed(pr, [] { return serial_if::read_device(1); }) &&
-             timed(pw, [] { return serial_if::write_device(1, true, false); });
-        serial_if::close_port();
+        ok = timed(pr, [&] { return serial_if::read_device(link); }) &&
+             timed(pw, [&] { return serial_if::write_device(link, true, false); });
+        serial_if::close_port(link);
       } else {
         Libmodbus lm(unit.slave_path(), baud);
         ok = lm.ctx && timed(lr, [&] { return lm.read_all(); }) &&
@@ -220,7 +221,7 @@ int main(int argc, char** argv) {
   }
   std::printf("\n");
   if (side_only) {
-    serial_if::close_port();
+    serial_if::close_port(link);
     main_form::Main_Form = nullptr;
     std::printf("%s\n", all_ok ? "targets met" : "TARGETS MISSED");
     return all_ok ? 0 : 1;
@@ -229,17 +230,13 @@ int main(int argc, char** argv) {
   std::printf("%-28s %6s %10s %10s %7s\n", "operation", "baud", "measured", "wire", "ratio");
   for (int baud : {9600, 38400}) {
     unit.set_pacing(baud);
-    serial_if::close_port();
-    serial_if::serial_init();
-    serial_if::serial_port_index = 0;
-    serial_if::serial_baud = baud;
-    if (!serial_if::open_port()) {
+    if (!open_project(link, baud)) {
       std::fprintf(stderr, "cannot open COM1\n");
       return 1;
     }
     int rounds = baud == 9600 ? 3 : 8;
-    Figure rd = run(unit, baud, rounds, [] { return serial_if::read_device(1); });
-    Figure wr = run(unit, baud, rounds, [] { return serial_if::write_device(1, true, false); });
+    Figure rd = run(unit, baud, rounds, [&] { return serial_if::read_device(link); });
+    Figure wr = run(unit, baud, rounds, [&] { return serial_if::write_device(link, true, false); });
     for (auto [name, f] :
          {std::pair{"read_device", rd}, std::pair{"write_device (calibration)", wr}}) {
       double ratio = f.wire > 0 ? f.measured / f.wire : 0;
@@ -254,15 +251,15 @@ int main(int argc, char** argv) {
   // attempt ends at the no-reply limit; the line must then be quiet for the guard before the
   // second attempt and once more before the request after it.
   unit.set_pacing(9600);
-  if (!open_project(9600)) {
+  if (!open_project(link, 9600)) {
     std::fprintf(stderr, "cannot open COM1\n");
     return 1;
   }
   Cost clean, recovered;
   for (int k = 0; k < 2; ++k) {
-    bool a = timed(clean, [] { return serial_if::read_device(1); });
+    bool a = timed(clean, [&] { return serial_if::read_device(link); });
     unit.add_fault({sim::Fault::no_reply, 1, 3, 3000});
-    bool b = timed(recovered, [] { return serial_if::read_device(1); });
+    bool b = timed(recovered, [&] { return serial_if::read_device(link); });
     all_ok = all_ok && a && b;
   }
   std::printf(
@@ -280,12 +277,12 @@ int main(int argc, char** argv) {
     usleep(700000);
     unit.add_fault({fault, 3, 0, -1});
     double f0 = seconds(CLOCK_MONOTONIC);
-    bool failed = !serial_if::modbus_read_regs(1, 1000, 2, v);
+    bool failed = !serial_if::modbus_read_regs(link, 1000, 2, v);
     double all3 = seconds(CLOCK_MONOTONIC) - f0;
     usleep(700000);  // the user reads the message meanwhile
     unit.add_fault({fault, 1, 0, -1});
     f0 = seconds(CLOCK_MONOTONIC);
-    bool retried = serial_if::modbus_read_regs(1, 1000, 2, v);
+    bool retried = serial_if::modbus_read_regs(link, 1000, 2, v);
     double one = seconds(CLOCK_MONOTONIC) - f0;
     std::printf("%-9s: three failed attempts %.3fs, one failed attempt and a good one %.3fs\n",
                 name, all3, one);
@@ -297,23 +294,23 @@ int main(int argc, char** argv) {
   usleep(700000);
   unit.add_fault({sim::Fault::no_reply, 1, 0, -1});
   double w0 = seconds(CLOCK_MONOTONIC), c0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
-  serial_if::link_result r = serial_if::modbus_read_once(1, 1000, 2, v);
+  serial_if::link_result r = serial_if::modbus_read_once(link, 1000, 2, v);
   double wait = seconds(CLOCK_MONOTONIC) - w0, cpu = seconds(CLOCK_PROCESS_CPUTIME_ID) - c0;
   // A reply that trickles in: bytes 300 ms apart, the 1200 ms limit ends the wait (after the
   // guard that the failure above has left, here spent before the clock starts).
   usleep(700000);
   unit.add_fault({sim::Fault::trickle, 1, 0, -1});
   double w1 = seconds(CLOCK_MONOTONIC), c1 = seconds(CLOCK_PROCESS_CPUTIME_ID);
-  serial_if::link_result r2 = serial_if::modbus_read_once(1, 1000, 2, v);
+  serial_if::link_result r2 = serial_if::modbus_read_once(link, 1000, 2, v);
   double wait2 = seconds(CLOCK_MONOTONIC) - w1, cpu2 = seconds(CLOCK_PROCESS_CPUTIME_ID) - c1;
-  std::printf("no reply:  result %d after %.3fs, process CPU %.4fs = %.3f %% of the wait\n", r,
-              wait, cpu, 100 * cpu / wait);
-  std::printf("trickling: result %d after %.3fs, process CPU %.4fs = %.3f %% of the wait\n", r2,
-              wait2, cpu2, 100 * cpu2 / wait2);
-  all_ok = all_ok && r == serial_if::link_timeout && r2 == serial_if::link_timeout &&
-           cpu <= 0.02 * wait && cpu2 <= 0.02 * wait2;
+  std::printf("no reply:  result %d after %.3fs, process CPU %.4fs = %.3f %% of the wait\n",
+              serial_if::result_code(r), wait, cpu, 100 * cpu / wait);
+  std::printf("trickling: result %d after %.3fs, process CPU %.4fs = %.3f %% of the wait\n",
+              serial_if::result_code(r2), wait2, cpu2, 100 * cpu2 / wait2);
+  all_ok = all_ok && r == serial_if::link_result::timeout &&
+           r2 == serial_if::link_result::timeout && cpu <= 0.02 * wait && cpu2 <= 0.02 * wait2;
 
-  serial_if::close_port();
+  serial_if::close_port(link);
   main_form::Main_Form = nullptr;
   std::printf("%s\n", all_ok ? "targets met" : "TARGETS MISSED");
   return all_ok ? 0 : 1;

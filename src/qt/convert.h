@@ -9,7 +9,9 @@
 
 namespace qtui {
 
-inline QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+inline QString qs(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
 inline std::string ss(const QString& s) { return s.toUtf8().toStdString(); }
 
 inline QFont qfont(const forms::TFont& f, const QFont& base) {

@@ -13,7 +13,6 @@
 #include <mutex>
 #include <thread>
 
-#include "app/main_form/main_form.h"
 #include "core/image/shared.h"
 #include "core/serial_if/modbus.h"
 #include "core/serial_if/port.h"
@@ -140,25 +139,24 @@ class LibmodbusPeer : public ::testing::Test {
     ASSERT_TRUE(sim::link_com(ports.path(), 3, bridge.program_path()));
     peer = std::make_unique<Peer>(bridge.peer_path());
     ASSERT_TRUE(peer->ok()) << "libmodbus could not open " << bridge.peer_path();
-    support::main_on_defaults();
-    serial_init();
-    serial_port_index = 2;
-    serial_baud = 9600;
-    ASSERT_TRUE(open_port());
+    support::image_on_defaults();
+    serial_init(link);
+    link.serial_port_index = 2;
+    link.serial_baud = 9600;
+    link.device_address = slave_id;
+    ASSERT_TRUE(open_port(link));
   }
-  void TearDown() override {
-    close_port();
-    main_form::Main_Form = nullptr;
-  }
+  void TearDown() override { close_port(link); }
 
   headless::HeadlessApp app;
   sim::PortMapDir ports;
   Bridge bridge;
   std::unique_ptr<Peer> peer;
+  serial_if::link link;
 };
 
 TEST_F(LibmodbusPeer, ReadDeviceTakesEveryBlock) {
-  ASSERT_TRUE(read_device(slave_id));
+  ASSERT_TRUE(read_device(link));
   EXPECT_TRUE(app.backend.boxes.empty());
   EXPECT_EQ(dp_util::live_regs[0], 555);
   for (int i = 0; i < 87; ++i)
@@ -173,7 +171,7 @@ TEST_F(LibmodbusPeer, WriteDeviceProgramsParametersAndCalibration) {
   for (int i = 0; i < 341; ++i) calib_regs[i] = 65535 - i;
   calib_regs[5] = 1;
   calib_regs[192] = 0;
-  ASSERT_TRUE(write_device(slave_id, true, false));
+  ASSERT_TRUE(write_device(link, true, false));
   EXPECT_TRUE(app.backend.boxes.empty());
   for (int i = 0; i < 87; ++i) {
     if (i == 48 || i == 49) continue;
@@ -191,9 +189,9 @@ TEST_F(LibmodbusPeer, WriteDeviceProgramsParametersAndCalibration) {
 TEST_F(LibmodbusPeer, ExceptionReplyEndsAsTimeout) {
   // Beyond the peer's mapping: libmodbus answers with an illegal-data-address exception. Once it
   // has, nothing more comes: the time-out passes at once.
-  support::SkippingClock clock{[this] { return peer->replies() >= 1; }};
+  support::SkippingClock clock{link, [this] { return peer->replies() >= 1; }};
   std::int32_t v[4] = {1, 2, 3, 4};
-  EXPECT_EQ(modbus_read_once(slave_id, 3398, 4, v), link_timeout);
+  EXPECT_EQ(modbus_read_once(link, 3398, 4, v), link_result::timeout);
   EXPECT_EQ(v[0], 1);
 }
 

@@ -38,8 +38,9 @@ TEST(CommandsQt, ReadAndProgramTheSimulatedUnitThroughTheWidgets) {
   unit.set_reg(2034, 1);
   unit.set_reg(3010, 4321);
 
+  serial_if::link link;
   Application().set_backend(std::make_unique<qtui::QtBackend>());
-  granix_cfg::create_windows();
+  granix_cfg::create_windows(link);
   Main_Form->show();
   QApplication::processEvents();
   ASSERT_TRUE(dp_util::port_open);
@@ -67,7 +68,7 @@ TEST(CommandsQt, ReadAndProgramTheSimulatedUnitThroughTheWidgets) {
   EXPECT_EQ(unit.calib_commits(), 1);
 
   Application().set_backend(nullptr);
-  serial_if::close_port();
+  serial_if::close_port(link);
   unit.stop();
   unsetenv("GRANIXCFG_PORTS");
 }

@@ -41,13 +41,15 @@ class MainWindowQt : public ::testing::Test {
   void SetUp() override {
     dp_util::reset_shared_data();
     Application().set_backend(std::make_unique<qtui::QtBackend>());
-    granix_cfg::create_windows();
+    granix_cfg::create_windows(link);
     Main_Form->show();
     QApplication::setActiveWindow(qtui::QtBackend::widget_of(*Main_Form));
     qtui::QtBackend::widget_of(*Main_Form)->move(140, 70);
     QApplication::processEvents();
   }
   void TearDown() override { Application().set_backend(nullptr); }
+
+  serial_if::link link;
 };
 
 // Every control's widget shows what the model holds.

@@ -22,6 +22,7 @@
 #include "app/main_form/main_form.h"
 #include "app/vkd_online3/vkd_online3.h"
 #include "core/image/shared.h"
+#include "core/serial_if/link.h"
 #include "core/serial_if/port.h"
 #include "qt/qt_backend.h"
 #include "qt_user.h"
@@ -84,7 +85,7 @@ class ModalWindowsQt : public ::testing::TestWithParam<LeaveCase> {
     ASSERT_TRUE(unit_->link_as_com(ports_.string(), 1));
     for (const auto& [r, v] : c.regs) unit_->set_reg(r, static_cast<std::uint16_t>(v));
     Application().set_backend(std::make_unique<qtui::QtBackend>());
-    granix_cfg::create_windows();
+    granix_cfg::create_windows(link_);
     Main_Form->show();
     QApplication::setActiveWindow(widget(*Main_Form));
     QApplication::processEvents();
@@ -92,7 +93,7 @@ class ModalWindowsQt : public ::testing::TestWithParam<LeaveCase> {
   }
   void TearDown() override {
     Application().set_backend(nullptr);
-    serial_if::close_port();
+    serial_if::close_port(link_);
     unit_->stop();
     unsetenv("GRANIXCFG_PORTS");
   }
@@ -135,6 +136,7 @@ class ModalWindowsQt : public ::testing::TestWithParam<LeaveCase> {
 
   support::TempDir dir_;
   std::filesystem::path ports_;
+  serial_if::link link_;
   std::unique_ptr<sim::Unit> unit_;
 };
 

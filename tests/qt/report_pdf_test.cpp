@@ -168,12 +168,14 @@ class ReportPdf : public ::testing::TestWithParam<int> {
     auto backend = std::make_unique<qtui::QtBackend>();
     qt = backend.get();
     Application().set_backend(std::move(backend));
-    granix_cfg::create_windows();
+    granix_cfg::create_windows(link);
   }
   void TearDown() override {
     main_form::language = 0;
     Application().set_backend(nullptr);
   }
+
+  serial_if::link link;
 
   // The window in this layout and language with every calibration point shown.
   void lay_out(const Layout& l, int lang) {

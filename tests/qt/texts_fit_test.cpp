@@ -110,9 +110,11 @@ class TextsFit : public ::testing::Test {
   void SetUp() override {
     dp_util::reset_shared_data();
     Application().set_backend(std::make_unique<qtui::QtBackend>());
-    granix_cfg::create_windows();
+    granix_cfg::create_windows(link);
   }
   void TearDown() override { Application().set_backend(nullptr); }
+
+  serial_if::link link;
   void expect_fit(const TForm& f, const std::string& where) {
     for (const std::string& s : cut_texts(f)) ADD_FAILURE() << where << ": " << s;
   }

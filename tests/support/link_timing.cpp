@@ -8,16 +8,16 @@
 
 namespace support {
 
-InstalledClock::InstalledClock() : saved_(serial_if::link_ctx) {
-  serial_if::link_ctx = serial_if::link_context{saved_.limits, this};
+InstalledClock::InstalledClock(serial_if::link& link) : link_(link), saved_(link.ctx) {
+  link_.ctx = serial_if::link_context{saved_.limits, this};
 }
 
 InstalledClock::~InstalledClock() {
-  serial_if::link_ctx = serial_if::link_context{saved_.limits, saved_.clock};
+  link_.ctx = serial_if::link_context{saved_.limits, saved_.clock};
 }
 
-SkippingClock::SkippingClock(std::function<bool()> far_end_quiet)
-    : quiet_(std::move(far_end_quiet)) {}
+SkippingClock::SkippingClock(serial_if::link& link, std::function<bool()> far_end_quiet)
+    : InstalledClock(link), quiet_(std::move(far_end_quiet)) {}
 
 std::int64_t SkippingClock::now_us() const {
   timespec ts{};
@@ -60,15 +60,16 @@ void SkippingClock::pause_us(std::int64_t us) {
     serial::pause_us(us);
 }
 
-bool unit_quiet(const sim::Unit& unit) {
-  return unit.quiet() && unit.bytes_in() >= serial_if::link_ctx.bytes_sent;
+bool unit_quiet(const sim::Unit& unit, const serial_if::link& link) {
+  return unit.quiet() && unit.bytes_in() >= link.ctx.bytes_sent;
 }
 
-ScopedLimits::ScopedLimits(std::int64_t gap_ms, std::int64_t whole_ms, std::int64_t quiet_ms)
-    : saved_(serial_if::link_ctx.limits) {
-  serial_if::link_ctx.limits = {gap_ms, whole_ms, quiet_ms};
+ScopedLimits::ScopedLimits(serial_if::link& link, std::int64_t gap_ms, std::int64_t whole_ms,
+                           std::int64_t quiet_ms)
+    : link_(link), saved_(link.ctx.limits) {
+  link_.ctx.limits = {gap_ms, whole_ms, quiet_ms};
 }
 
-ScopedLimits::~ScopedLimits() { serial_if::link_ctx.limits = saved_; }
+ScopedLimits::~ScopedLimits() { link_.ctx.limits = saved_; }
 
 }  // namespace support

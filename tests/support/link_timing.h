@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "core/serial_if/context.h"
+#include "core/serial_if/link.h"
 #include "sim_unit.h"
 
 namespace support {
 
-// A clock put in as the link's clock, with a fresh resynchronisation state, for the life of the
+// A clock put in as a link's clock, with a fresh resynchronisation state, for the life of the
 // object; the clock and the limits before it come back afterwards.
 class InstalledClock : public serial_if::link_clock {
  public:
@@ -19,8 +20,10 @@ class InstalledClock : public serial_if::link_clock {
   InstalledClock& operator=(const InstalledClock&) = delete;
 
  protected:
-  InstalledClock();
+  explicit InstalledClock(serial_if::link& link);
   ~InstalledClock() override;
+
+  serial_if::link& link_;
 
  private:
   serial_if::link_context saved_;
@@ -34,7 +37,7 @@ class SkippingClock final : public InstalledClock {
  public:
   static constexpr std::int64_t settle_ms = 5;
 
-  explicit SkippingClock(std::function<bool()> far_end_quiet);
+  SkippingClock(serial_if::link& link, std::function<bool()> far_end_quiet);
 
   std::int64_t now_ms() override;
   int wait_input(int fd, int timeout_ms) override;
@@ -52,17 +55,19 @@ class SkippingClock final : public InstalledClock {
 };
 
 // The unit has taken every request byte the link handed to the driver and has nothing to answer.
-bool unit_quiet(const sim::Unit& unit);
+bool unit_quiet(const sim::Unit& unit, const serial_if::link& link);
 
-// Limits of the exchange and of the resynchronisation for the life of the object.
+// Limits of the link's exchanges and of its resynchronisation for the life of the object.
 class ScopedLimits {
  public:
-  ScopedLimits(std::int64_t gap_ms, std::int64_t whole_ms, std::int64_t quiet_ms);
+  ScopedLimits(serial_if::link& link, std::int64_t gap_ms, std::int64_t whole_ms,
+               std::int64_t quiet_ms);
   ~ScopedLimits();
   ScopedLimits(const ScopedLimits&) = delete;
   ScopedLimits& operator=(const ScopedLimits&) = delete;
 
  private:
+  serial_if::link& link_;
   serial_if::link_limits saved_;
 };
 

@@ -9,13 +9,17 @@
 
 namespace support {
 
-void main_on_defaults() {
+void image_on_defaults() {
   dp_util::reset_shared_data();
   std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
             dp_util::param_regs.begin());
   std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
             dp_util::calib_regs.begin());
   vkd_messages::fill_msg_table(1);
+}
+
+void main_on_defaults() {
+  image_on_defaults();
   forms::Application().create_form(main_form::Main_Form, false);
 }
 

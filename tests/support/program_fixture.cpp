@@ -34,14 +34,14 @@ ProgramTest::ProgramTest() {
 }
 
 ProgramTest::~ProgramTest() {
-  serial_if::close_port();
+  serial_if::close_port(link);
   forms::Application().destroy_forms();
   if (unit) unit->stop();
   unsetenv("GRANIXCFG_PORTS");
 }
 
 void ProgramTest::start_program() {
-  granix_cfg::create_windows();
+  granix_cfg::create_windows(link);
   // What the message loop's start does: the main window comes up.
   forms::Application().main_form()->show();
 }

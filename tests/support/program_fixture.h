@@ -48,8 +48,10 @@ class ProgramTest : public ::testing::Test {
   TempDir dir;
   std::filesystem::path ports;
   std::unique_ptr<sim::Unit> unit;
+  // The program's one link, handed to its windows.
+  serial_if::link link;
   // The link's time-outs pass at once while the unit (or no unit) has nothing to answer.
-  SkippingClock line_clock{[this] { return !unit || unit_quiet(*unit); }};
+  SkippingClock line_clock{link, [this] { return !unit || unit_quiet(*unit, link); }};
 };
 
 }  // namespace support

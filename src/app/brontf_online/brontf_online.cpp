@@ -162,9 +162,9 @@ void TBrontf_Online::show_method(bool single) {
 void TBrontf_Online::Timer1Timer(TObject*) {
   run_poll_tick(brontf_live_busy,
                 {this, chk_datalogger, stb_status,
-                 [] {
-                   return serial_if::modbus_read_once(live_address(), live_base, 125, &L(1000)) ==
-                          serial_if::link_ok;
+                 [this] {
+                   return serial_if::modbus_read_once(*link, live_base, 125, &L(1000)) ==
+                          serial_if::link_result::ok;
                  },
                  [this] { show_live_data(); }, [this] { return log_data_fields(); }, 8,
                  [this] { show_constants(); }});

@@ -62,8 +62,7 @@ void TCalib_Full::Timer1Timer(forms::TObject*) {
   // A dialog closed with the title-bar button leaves the timer running; its ticks do nothing.
   if (visible()) {
     // Registers 1005..1124: status and live values, the raw values of the points among them.
-    if (serial_if::modbus_read_once(dp_util::link_settings.device_address, 1005, 120, &L(1005)) !=
-        serial_if::link_ok) {
+    if (serial_if::modbus_read_once(*link, 1005, 120, &L(1005)) != serial_if::link_result::ok) {
       dp_util::show_error_box(vkd_messages::msg_table.msg_online_failed);
       Timer1->set_enabled(false);
       set_modal_result(forms::mrCancel);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/serial_if/link.h"
 #include "platform/forms/forms.h"
 
 namespace calib_full {
@@ -20,6 +21,8 @@ class TCalib_Full : public forms::TForm {
   forms::TLabel* lbl_sens_err;
   forms::TTimer* Timer1;
 
+  // The program's link to the unit, handed in when the windows are created.
+  serial_if::link* link = nullptr;
   // Set by the opening command: the calibration word that takes the low half of the raw value
   // (the high half goes to target + 1), the sensors that must report OK, and the live word of
   // the low half of the raw value shown.

@@ -10,7 +10,6 @@
 namespace calib_out {
 
 using dp_util::L;
-using dp_util::link_settings;
 using dp_util::live_regs;
 
 TCalib_Out* Calib_Out = nullptr;
@@ -58,14 +57,13 @@ void TCalib_Out::scr_outChange(forms::TObject*) {
   // Register 1035 = 1 keeps the unit in output calibration mode; it is sent before every value.
   L(1035) = 1;
   live_regs[out_reg] = pos;
-  if (!serial_if::modbus_write_regs(link_settings.device_address, 1035, 1, &L(1035))) {
+  if (!serial_if::modbus_write_regs(*link, 1035, 1, &L(1035))) {
     set_modal_result(forms::mrCancel);
     hide();
     return;
   }
   // A failed DAC write leaves pnl_raw at the last value the unit took, so the next move sends.
-  if (serial_if::modbus_write_regs(link_settings.device_address, 1000 + out_reg, 1,
-                                   &live_regs[out_reg]))
+  if (serial_if::modbus_write_regs(*link, 1000 + out_reg, 1, &live_regs[out_reg]))
     pnl_raw->set_caption(std::to_string(pos));
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/serial_if/link.h"
 #include "platform/forms/forms.h"
 
 namespace calib_out {
@@ -21,6 +22,8 @@ class TCalib_Out : public forms::TForm {
   // Never shown: the last DAC value that reached the unit, in decimal.
   forms::TPanel* pnl_raw;
 
+  // The program's link to the unit, handed in when the windows are created.
+  serial_if::link* link = nullptr;
   // The output's DAC register is 1000 + out_reg; its write buffer is live word out_reg.
   std::int32_t out_reg = 36;
 

@@ -115,8 +115,7 @@ void TCalib_Tandr::Timer1Timer(forms::TObject*) {
       hide();
     };
     // Registers 1005..1125: status, raw values, averages, qualities and sample counts.
-    if (serial_if::modbus_read_once(dp_util::link_settings.device_address, 1005, 121, &L(1005)) !=
-        serial_if::link_ok) {
+    if (serial_if::modbus_read_once(*link, 1005, 121, &L(1005)) != serial_if::link_result::ok) {
       close_with(vkd_messages::msg_table.msg_online_failed);
     } else {
       // Register 1005 = 0: the sensor reports an error. The panels still take this read.

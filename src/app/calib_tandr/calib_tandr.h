@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/serial_if/link.h"
 #include "platform/forms/forms.h"
 
 namespace calib_tandr {
@@ -26,6 +27,8 @@ class TCalib_Tandr : public forms::TForm {
   forms::TButton* cmd_ok;
   forms::TButton* cmd_abort;
   forms::TTimer* Timer1;
+  // The program's link to the unit, handed in when the windows are created.
+  serial_if::link* link = nullptr;
 
   // The point being measured, 0..4; set by the opening command.
   std::int32_t point = 0;

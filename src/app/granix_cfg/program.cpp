@@ -15,23 +15,33 @@ void program_main() {
   forms::TApplication& app = forms::Application();
   app.initialize();
   app.set_title("Olvani Vantrel - ZK Konfigurationsprogramm");
-  create_windows();
+  // The one link to the unit, for the whole run.
+  serial_if::link link;
+  create_windows(link);
   app.run();
   // The loop ended without the main window closing (a signal to end the program): it closes now,
   // as when the user closes it, once the windows in front of it have gone.
   if (forms::TForm* f = app.main_form(); f && f->visible()) f->close();
 }
 
-void create_windows() {
+void create_windows(serial_if::link& link) {
   forms::TApplication& app = forms::Application();
-  // The main window comes first: its creation handler runs before any other window exists.
-  app.create_form(main_form::Main_Form);
+  // The main window comes first: its creation handler, which opens the link, runs before any
+  // other window exists.
+  app.create_form(main_form::Main_Form, false);
+  main_form::Main_Form->link = &link;
+  main_form::Main_Form->form_create();
   app.create_form(dp_util::DP_Util);
   app.create_form(calib_out::Calib_Out);
+  calib_out::Calib_Out->link = &link;
   app.create_form(vkd_online3::VKD_Online3);
+  vkd_online3::VKD_Online3->link = &link;
   app.create_form(calib_full::Calib_Full);
+  calib_full::Calib_Full->link = &link;
   app.create_form(calib_tandr::Calib_Tandr);
+  calib_tandr::Calib_Tandr->link = &link;
   app.create_form(brontf_online::Brontf_Online);
+  brontf_online::Brontf_Online->link = &link;
 }
 
 }  // namespace granix_cfg

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/live/live_window.h"
-#include "app/main_form/main_form.h"
 #include "core/dp_util/datalog.h"
 #include "core/image/encodings.h"
 #include "core/image/registers.h"
@@ -14,8 +13,6 @@
 namespace vkd_online3 {
 
 using namespace dp_util;
-
-std::int32_t live_address() { return main_form::Main_Form->cmb_addr->item_index() + 1; }
 
 namespace {
 
@@ -66,11 +63,11 @@ void logger_clicked(const forms::TCheckBox& logger) {
   if (logger.checked()) log_new_run = true;
 }
 
-void reset_totalizer(forms::TTimer& timer) {
+void reset_totalizer(serial_if::link& link, forms::TTimer& timer) {
   timer.set_enabled(false);
   L(1087) = totalizer_reset_command;
   // A failed write has shown the link's error box; the poll goes on either way.
-  serial_if::modbus_write_regs(link_settings.device_address, 1087, 1, &L(1087));
+  (void)serial_if::modbus_write_regs(link, 1087, 1, &L(1087));
   timer.set_enabled(true);
 }
 
@@ -152,7 +149,7 @@ void live_window::BitBtn1Click(forms::TObject*) {
   hide();
 }
 
-void live_window::BitBtn2Click(forms::TObject*) { reset_totalizer(*Timer1); }
+void live_window::BitBtn2Click(forms::TObject*) { reset_totalizer(*link, *Timer1); }
 
 void live_window::chk_dataloggerClick(forms::TObject*) { logger_clicked(*chk_datalogger); }
 

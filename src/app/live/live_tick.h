@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/window_design/window_design.h"
+#include "core/serial_if/link.h"
 #include "platform/forms/forms.h"
 
 namespace vkd_online3 {
@@ -20,9 +21,6 @@ inline constexpr int poll_interval_ms = 950;
 // Poll ticks between two log rows, by the rate chosen on the main window (cmb_srate).
 // "10 /Std" and "5 /Std" are 240 and 480 ticks.
 inline constexpr std::array<std::int32_t, 9> log_period_ticks{1, 3, 6, 12, 60, 180, 240, 480, 3600};
-
-// The unit's address for the polls: the main window's address choice.
-std::int32_t live_address();
 
 // One live window's part in the tick frame.
 struct live_tick_steps {
@@ -45,7 +43,7 @@ void run_poll_tick(bool& busy, const live_tick_steps& steps);
 void logger_clicked(const forms::TCheckBox& logger);
 
 // The "R" beside the total: resets the unit's totalizer, with the poll stopped meanwhile.
-void reset_totalizer(forms::TTimer& timer);
+void reset_totalizer(serial_if::link& link, forms::TTimer& timer);
 
 // ---- pieces both windows are built from ----
 

@@ -10,6 +10,7 @@
 
 #include "app/window_design/rows.h"
 #include "app/window_design/window_design.h"
+#include "core/serial_if/link.h"
 #include "platform/forms/forms.h"
 
 namespace vkd_online3 {
@@ -26,6 +27,8 @@ class live_window : public forms::TForm {
   forms::TCheckBox* chk_datalogger = nullptr;
   forms::TBitBtn* BitBtn1 = nullptr;
   forms::TStatusBar* stb_status = nullptr;
+  // The program's link to the unit, handed in when the windows are created.
+  serial_if::link* link = nullptr;
 
   // ---- handlers ----
   void BitBtn1Click(forms::TObject* sender);

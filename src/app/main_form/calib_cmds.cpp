@@ -70,7 +70,7 @@ void TMain_Form::calib_aout_point(int i, int n) {
 
 std::int32_t TMain_Form::run_aout_calib(int i, int n) {
   std::int32_t result = -1;
-  if (!serial_if::identify_for_write(cmb_addr->item_index() + 1)) return result;
+  if (!serial_if::identify_for_write(*link)) return result;
   calib_out::TCalib_Out& dlg = *calib_out::Calib_Out;
   const std::int32_t stored = calib_regs[i];
   dlg.pnl_raw->set_caption(std::to_string(stored));
@@ -79,18 +79,18 @@ std::int32_t TMain_Form::run_aout_calib(int i, int n) {
   dlg.trk_cal_out->set_position(clamp_int(stored, dlg.trk_cal_out->min(), dlg.trk_cal_out->max()));
 
   // Register 1035 = 1: output calibration mode; then the stored value on the output, unclamped.
-  const std::int32_t addr = link_settings.device_address;
   L(1035) = 1;
   live_regs[n] = stored;
-  if (serial_if::modbus_write_regs(addr, 1035, 1, &L(1035)) &&
-      serial_if::modbus_write_regs(addr, 1000 + n, 1, &live_regs[n])) {
+  if (serial_if::modbus_write_regs(*link, 1035, 1, &L(1035)) &&
+      serial_if::modbus_write_regs(*link, 1000 + n, 1, &live_regs[n])) {
     Application().set_cursor(TCursor::crDefault);
     if (dlg.show_modal() == forms::mrOk) result = dlg.trk_cal_out->position();
     Application().set_cursor(TCursor::crHourGlass);
   }
-  // The unit leaves calibration mode after every run it was identified for.
+  // The unit leaves calibration mode after every run it was identified for; a failure has shown
+  // its box, and the result stands either way.
   L(1035) = 0;
-  serial_if::modbus_write_regs(addr, 1035, 1, &L(1035));
+  (void)serial_if::modbus_write_regs(*link, 1035, 1, &L(1035));
   return result;
 }
 
@@ -143,7 +143,7 @@ void TMain_Form::capture_cal_point(int selector, int target, int mask) {
   dlg.pnl_qmax->set_caption("");
   dlg.lbl_sens_err->set_visible(false);
   Application().set_cursor(TCursor::crHourGlass);
-  if (!serial_if::modbus_write_regs(link_settings.device_address, 1070, 3, &L(1070))) {
+  if (!serial_if::modbus_write_regs(*link, 1070, 3, &L(1070))) {
     show_error_box(msg_table.msg_no_connection);
   } else {
     Application().set_cursor(TCursor::crDefault);
@@ -177,16 +177,15 @@ void TMain_Form::cmd_td_1Click(forms::TObject* sender) {
 
 void TMain_Form::capture_td_point(int a) {
   calib_tandr::TCalib_Tandr& dlg = *calib_tandr::Calib_Tandr;
-  const std::int32_t addr = link_settings.device_address;
   Application().set_cursor(TCursor::crHourGlass);
   // Register 1072 going from 0 to 1 starts a new point in the unit.
   L(1072) = 0;
-  bool ok = serial_if::modbus_write_regs(addr, 1072, 1, &L(1072));
+  bool ok = serial_if::modbus_write_regs(*link, 1072, 1, &L(1072));
   if (ok) {
     // 100 ms between the 0 and the 1, on the link's clock.
-    serial_if::link_ctx.clock->pause_us(100'000);
+    link->ctx.clock->pause_us(100'000);
     L(1072) = 1;
-    ok = serial_if::modbus_write_regs(addr, 1072, 1, &L(1072));
+    ok = serial_if::modbus_write_regs(*link, 1072, 1, &L(1072));
   }
   if (!ok) {
     Application().set_cursor(TCursor::crDefault);
@@ -203,9 +202,10 @@ void TMain_Form::capture_td_point(int a) {
   Application().set_cursor(TCursor::crDefault);
   dlg.Timer1->set_enabled(true);
   dlg.show_modal();
-  // However the dialog ended, the unit stops the point; one attempt, no message.
+  // However the dialog ended, the unit stops the point; one attempt, no message, and nothing to
+  // do when it fails: the next point starts with its own 0.
   L(1072) = 0;
-  serial_if::modbus_write_once(addr, 1072, 1, &L(1072));
+  (void)serial_if::modbus_write_once(*link, 1072, 1, &L(1072));
   show_brontf_cal();
   mark_q_limit();
 }
@@ -217,15 +217,14 @@ void TMain_Form::cmd_brontf_emptyClick(forms::TObject* sender) {
   const std::int32_t code = sender_tag(sender);
   if (!confirm_box(msg_table.msg_sensor_adjust)) return;
   Application().set_cursor(TCursor::crHourGlass);
-  const std::int32_t addr = link_settings.device_address;
   L(1084) = code;
-  if (!serial_if::modbus_write_regs(addr, 1084, 1, &L(1084))) {
+  if (!serial_if::modbus_write_regs(*link, 1084, 1, &L(1084))) {
     Application().set_cursor(TCursor::crDefault);
     return;
   }
   if (code == 5) {
     // "Full": unit registers 18 and 19 hold the raw density at 100 % (float pair).
-    if (!serial_if::modbus_read_regs(addr, 18, 2, &raw_regs[18])) {
+    if (!serial_if::modbus_read_regs(*link, 18, 2, &raw_regs[18])) {
       Application().set_cursor(TCursor::crDefault);
       return;
     }
@@ -234,22 +233,21 @@ void TMain_Form::cmd_brontf_emptyClick(forms::TObject* sender) {
     txt_d100_raw->set_text(format_float_reg(276, image_calib));
   }
   show_info_box(msg_table.msg_request_sent);
-  // Register 1003 bit 15: the unit takes the adjust command.
+  // Register 1003 bit 15: the unit takes the adjust command. A failure has shown its box.
   L(1003) = 32768;
-  serial_if::modbus_write_regs(addr, 1003, 1, &L(1003));
+  (void)serial_if::modbus_write_regs(*link, 1003, 1, &L(1003));
   Application().set_cursor(TCursor::crDefault);
 }
 
 // ---- current input ----
 
 void TMain_Form::cmd_cal_ain(forms::TObject* sender) {
-  const std::int32_t addr = cmb_addr->item_index() + 1;
-  if (!serial_if::identify_for_read(addr)) return;
+  if (!serial_if::identify_for_read(*link)) return;
   // Tag 0: the 4 mA point (register 3189), 1: the 20 mA point (3190).
   const int t = sender_tag(sender);
   if (t < 0 || t > 1) return;
   // Register 1088: the unit's raw reading of the current input.
-  if (serial_if::modbus_read_once(addr, 1088, 1, &L(1088)) != serial_if::link_ok) {
+  if (serial_if::modbus_read_once(*link, 1088, 1, &L(1088)) != serial_if::link_result::ok) {
     show_error_box(msg_table.msg_no_connection);
     return;
   }
@@ -262,7 +260,7 @@ void TMain_Form::cmd_cal_ain(forms::TObject* sender) {
 void TMain_Form::cmd_cal_d100Click(forms::TObject*) {
   Application().set_cursor(TCursor::crHourGlass);
   // Registers 1137/1138: live raw density (float pair), copied unchanged.
-  if (!serial_if::modbus_read_regs(link_settings.device_address, 1137, 2, &L(1137))) {
+  if (!serial_if::modbus_read_regs(*link, 1137, 2, &L(1137))) {
     Application().set_cursor(TCursor::crDefault);
     return;
   }

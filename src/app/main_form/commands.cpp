@@ -14,13 +14,9 @@ using namespace dp_util;
 using forms::Application;
 using forms::TCursor;
 
-namespace {
-int chosen_address() { return Main_Form->cmb_addr->item_index() + 1; }
-}  // namespace
-
 void TMain_Form::cmd_readClick() {
   Application().set_cursor(TCursor::crHourGlass);
-  if (serial_if::read_device(chosen_address())) {
+  if (serial_if::read_device(*link)) {
     image_changed_hook();
     adapt_form();
     P(2034) = 0;  // 2034: init-screen flag
@@ -36,19 +32,19 @@ void TMain_Form::cmd_writeClick() {
   // Anything but OK ends here: nothing sent, no hourglass.
   if (!confirm_box(vkd_messages::msg_table.msg_overwrite_params)) return;
   Application().set_cursor(TCursor::crHourGlass);
-  if (serial_if::write_device(chosen_address(), cmb_ovr_calib->checked(), chk_ovr_baud->checked()))
+  if (serial_if::write_device(*link, cmb_ovr_calib->checked(), chk_ovr_baud->checked()))
     show_info_box(vkd_messages::msg_table.msg_params_written);
   Application().set_cursor(TCursor::crDefault);
 }
 
 void TMain_Form::cmd_srv_refreshClick() {
   Application().set_cursor(TCursor::crHourGlass);
-  if (serial_if::read_device(chosen_address())) {
+  if (serial_if::read_device(*link)) {
     image_changed_hook();
     adapt_form();
     show_params();
     // The identification and live block once more, for the newest status words.
-    if (serial_if::modbus_read_regs(link_settings.device_address, 1000, 125, &L(1000))) {
+    if (serial_if::modbus_read_regs(*link, 1000, 125, &L(1000))) {
       show_sens_status();
       show_brontf_status();
     }

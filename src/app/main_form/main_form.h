@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/serial_if/link.h"
 #include "platform/forms/forms.h"
 
 namespace window_design {
@@ -23,8 +24,12 @@ class TMain_Form : public forms::TForm {
   TMain_Form();
   ~TMain_Form() override;
 
-  // Creation handler, run once the global Main_Form is set.
+  // Creation handler, run once the global Main_Form is set and the link handed in.
   void form_create() override;
+
+  // The program's link to the unit: its port follows the link selections, its device address is
+  // the address choice (cmb_addr).
+  serial_if::link* link = nullptr;
 
   // ---- controls, in the order of controls.inc ----
 #define CTRL(type, name, parent) forms::type* name = nullptr;
@@ -184,7 +189,7 @@ class TMain_Form : public forms::TForm {
 
 extern TMain_Form* Main_Form;
 
-// The settings file's text: eight fields, each followed by "|".
-std::string settings_text();
+// The settings file's text: eight fields, each followed by "|"; the address is the link's.
+std::string settings_text(const serial_if::link& link);
 
 }  // namespace main_form

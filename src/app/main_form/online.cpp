@@ -109,7 +109,7 @@ void show_vkd_online3() {
 
 void TMain_Form::cmd_onlineClick(forms::TObject*) {
   Application().set_cursor(TCursor::crHourGlass);
-  if (!serial_if::read_device(cmb_addr->item_index() + 1)) {
+  if (!serial_if::read_device(*link)) {
     Application().set_cursor(TCursor::crDefault);
     return;
   }

@@ -57,13 +57,12 @@ void TMain_Form::cmd_sensor_dumpClick() {
 
   std::string text =
       std::string("Sensor Dump") + crlf + "Addr; +1; +2; +3; +4; +5; +6; +7; +8; +9; +10" + crlf;
-  const int slave = cmb_addr->item_index() + 1;
   for (int k = 0; k < dump_blocks; ++k) {
     pgb_main->set_position(k + 1);
     const int first = dump_block_regs * k;
     // One attempt, no message: a block that does not come is marked in the file.
-    const bool ok = serial_if::modbus_read_once(slave, first, dump_block_regs, &raw_regs[first]) ==
-                    serial_if::link_ok;
+    const bool ok = serial_if::modbus_read_once(*link, first, dump_block_regs, &raw_regs[first]) ==
+                    serial_if::link_result::ok;
     for (int addr = first; addr < first + dump_block_regs; addr += dump_line_regs) {
       text += std::to_string(addr);
       for (int j = 0; j < dump_line_regs; ++j)
@@ -80,11 +79,11 @@ void TMain_Form::cmd_sensor_dumpClick() {
 
 void TMain_Form::cmd_execClick() {
   // The port is released while the program runs, so that program may use it.
-  if (serial_if::port_handle != -1) serial_if::close_port();
+  if (link->port_handle != -1) serial_if::close_port(*link);
   run_program(exec_file_name, {}, "", true);
   // Reopened on its device with the settings in force; port_open and the buttons stay as they
-  // were.
-  serial_if::reopen_port();
+  // were, whatever the reopen gives.
+  (void)serial_if::reopen_port(*link);
 }
 
 void TMain_Form::cmd_open_execClick() {

@@ -31,11 +31,11 @@ constexpr std::size_t settings_max_text = 6 * 11 + 2 * max_path_field + 8;
 
 }  // namespace
 
-std::string settings_text() {
+std::string settings_text(const serial_if::link& link) {
   auto num = [](std::int32_t v) { return std::to_string(v) + field_sep; };
-  return num(link_settings.com_index) + num(link_settings.baud_index) +
-         num(link_settings.device_address) + num(language) + log_file_name + field_sep +
-         num(log_rate_index) + num(sensor_type()) + exec_file_name + field_sep;
+  return num(link_settings.com_index) + num(link_settings.baud_index) + num(link.device_address) +
+         num(language) + log_file_name + field_sep + num(log_rate_index) + num(sensor_type()) +
+         exec_file_name + field_sep;
 }
 
 void TMain_Form::form_create() {
@@ -93,7 +93,7 @@ void TMain_Form::FormCreate() {
   std::string rest = read_sum_file(settings_file_name, settings_max_text);
   link_settings.com_index = int_field(rest, 0);
   link_settings.baud_index = int_field(rest, 1);
-  link_settings.device_address = int_field(rest, 0);
+  link->device_address = int_field(rest, 0);
   language = int_field(rest, 0);
   log_file_name = next_field(rest);
   log_rate_index = int_field(rest, 0);
@@ -107,16 +107,16 @@ void TMain_Form::FormCreate() {
 
   link_settings.com_index = clamp_int(link_settings.com_index, 0, cmb_com->count() - 1);
   link_settings.baud_index = clamp_int(link_settings.baud_index, 0, 3);
-  link_settings.device_address = clamp_int(link_settings.device_address, 1, 255);
+  link->device_address = clamp_int(link->device_address, 1, 255);
   if (!vkd_messages::lang_main::known_language(language)) language = 0;
   log_rate_index = clamp_int(log_rate_index, 0, cmb_srate->count() - 1);
 
   cmb_com->set_item_index(link_settings.com_index);
   cmb_baud->set_item_index(link_settings.baud_index);
-  cmb_addr->set_item_index(link_settings.device_address - 1);
+  cmb_addr->set_item_index(link->device_address - 1);
   cmb_srate->set_item_index(log_rate_index);
 
-  serial_if::serial_init();
+  serial_if::serial_init(*link);
   apply_port();
   show_params();
 }
@@ -124,20 +124,20 @@ void TMain_Form::FormCreate() {
 void TMain_Form::apply_port() {
   link_settings.com_index = cmb_com->item_index();
   link_settings.baud_index = cmb_baud->item_index();
-  link_settings.device_address = cmb_addr->item_index() + 1;
-  serial_if::serial_port_index = link_settings.com_index;
-  serial_if::serial_baud =
+  link->device_address = cmb_addr->item_index() + 1;
+  link->serial_port_index = link_settings.com_index;
+  link->serial_baud =
       baud_table[static_cast<std::size_t>(clamp_int(link_settings.baud_index, 0, 3))];
   // A port that cannot be opened is not reported: the layout disables the device commands.
-  port_open = serial_if::open_port();
+  port_open = serial_if::open_port(*link);
   adapt_form();
   calib_full::calib_full_busy = false;
 }
 
 void TMain_Form::FormClose(forms::TCloseAction&) {
   // A failure has shown its message already; closing goes on.
-  (void)write_sum_file(settings_file_name, settings_text());
-  serial_if::close_port();
+  (void)write_sum_file(settings_file_name, settings_text(*link));
+  serial_if::close_port(*link);
 }
 
 }  // namespace main_form

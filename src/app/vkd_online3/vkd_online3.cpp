@@ -153,11 +153,10 @@ void TVKD_Online3::Timer1Timer(TObject*) {
 }
 
 bool TVKD_Online3::read_live_data() {
-  const std::int32_t address = live_address();
-  if (serial_if::modbus_read_once(address, live_base, 125, &L(1000)) != serial_if::link_ok)
+  if (serial_if::modbus_read_once(*link, live_base, 125, &L(1000)) != serial_if::link_result::ok)
     return false;
   // The sensors in use follow the unit while the window is open.
-  return serial_if::modbus_read_once(address, 3005, 1, &C(3005)) == serial_if::link_ok;
+  return serial_if::modbus_read_once(*link, 3005, 1, &C(3005)) == serial_if::link_result::ok;
 }
 
 void TVKD_Online3::show_live_data() {

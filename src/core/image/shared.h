@@ -12,10 +12,10 @@
 
 namespace dp_util {
 
+// The port choices of the main window; the unit's address is the link's.
 struct link_settings_t {
-  std::int32_t com_index = 0;       // the port is COM com_index+1
-  std::int32_t baud_index = 1;      // into baud_table
-  std::int32_t device_address = 1;  // 1..255
+  std::int32_t com_index = 0;   // the port is COM com_index+1
+  std::int32_t baud_index = 1;  // into baud_table
 };
 extern link_settings_t link_settings;
 

@@ -21,6 +21,4 @@ link_clock& real_clock() {
   return c;
 }
 
-link_context link_ctx;
-
 }  // namespace serial_if

@@ -35,7 +35,7 @@ struct link_limits {
   std::int64_t quiet_ms = resync_quiet_ms;
 };
 
-// The one link's timing. Tests shorten the limits or count them on a clock of their own.
+// The timing of a link's exchanges. Tests shorten the limits or count them on a clock of their own.
 struct link_context {
   link_limits limits;
   link_clock* clock = &real_clock();
@@ -47,6 +47,5 @@ struct link_context {
   bool line_suspect = false;
   std::uint64_t bytes_sent = 0;  // request bytes handed to the driver, all told
 };
-extern link_context link_ctx;
 
 }  // namespace serial_if

@@ -30,7 +30,8 @@ constexpr std::array<std::uint8_t, 256> make_table(bool high) {
 constexpr std::int32_t max_read_count = (1028 - 5) / 2;
 constexpr std::int32_t max_write_count = (queue_size - 9) / 2;
 
-void put_header(std::int32_t slave, std::uint8_t function, std::int32_t start, std::int32_t count) {
+void put_header(request_frame& tx_buffer, std::int32_t slave, std::uint8_t function,
+                std::int32_t start, std::int32_t count) {
   tx_buffer[0] = static_cast<std::uint8_t>(slave);
   tx_buffer[1] = function;
   tx_buffer[2] = static_cast<std::uint8_t>(start >> 8);
@@ -39,40 +40,40 @@ void put_header(std::int32_t slave, std::uint8_t function, std::int32_t start, s
   tx_buffer[5] = static_cast<std::uint8_t>(count);
 }
 
-void put_crc(std::int32_t length) {
+void put_crc(request_frame& tx_buffer, std::int32_t length) {
   crc_bytes c = modbus_crc(tx_buffer.data(), length);
   tx_buffer[length] = c.first;
   tx_buffer[length + 1] = c.second;
 }
 
 // The line's rate; 9600 baud while none is set.
-std::int32_t line_baud() { return serial_baud > 0 ? serial_baud : 9600; }
+std::int32_t line_baud(const link& l) { return l.serial_baud > 0 ? l.serial_baud : 9600; }
 
 // Milliseconds that n characters of 11 bits take on the line, rounded up.
-std::int64_t wire_ms(double chars) {
-  return static_cast<std::int64_t>(chars * 11000.0 / line_baud()) + 1;
+std::int64_t wire_ms(const link& l, double chars) {
+  return static_cast<std::int64_t>(chars * 11000.0 / line_baud(l)) + 1;
 }
 
 // Drops what was received and not used, in the program and in the driver, and keeps dropping
 // until the line has been quiet for the guard, counted from the later of the failure and the end
 // of the failed request on the wire. A line that never falls quiet is given up on after the guard
 // and twice the whole-reply limit; the header test still keeps its bytes out of a reply.
-void resync() {
-  link_context& l = link_ctx;
+void resync(link& lk) {
+  link_context& l = lk.ctx;
   l.resync_due = false;
-  rx_pending.clear();
-  if (port_handle == -1) return;
-  const std::int64_t guard = l.limits.quiet_ms + wire_ms(3.5);
+  lk.rx_pending.clear();
+  if (lk.port_handle == -1) return;
+  const std::int64_t guard = l.limits.quiet_ms + wire_ms(lk, 3.5);
   std::int64_t quiet_from = l.quiet_from;
   const std::int64_t give_up = l.clock->now_ms() + guard + 2 * l.limits.whole_ms;
-  purge_port();
+  (void)purge_port(lk);
   for (;;) {
     std::int64_t now = l.clock->now_ms();
     std::int64_t left = std::max<std::int64_t>(quiet_from + guard - now, 0);
-    int r = wait_line(static_cast<int>(left));
+    int r = wait_line(lk, static_cast<int>(left));
     if (r < 0) return;
     if (r > 0) {
-      purge_port();
+      (void)purge_port(lk);
       quiet_from = l.clock->now_ms();
       if (quiet_from > give_up) return;
       continue;
@@ -81,26 +82,27 @@ void resync() {
   }
 }
 
-// One exchange from the request in tx_buffer to its checked reply. A lost port is reopened
-// first; after a failure the next exchange resynchronises the line first, and so does the one
-// after the first reply taken since: a unit that missed requests may answer them all late, back
-// to back, and the replies it still owes look like the reply to a request of the same length.
-link_result exchange(std::int32_t slave, std::int32_t request_length, std::int32_t reply_length) {
-  reopen_if_lost();
-  if (port_handle == -1) return link_timeout;
-  link_context& l = link_ctx;
-  if (l.resync_due) resync();
-  purge_or_reopen();
-  if (!write_port(tx_buffer.data(), request_length)) {
-    rx_pending.clear();
-    return link_timeout;
+// One exchange from the request to its checked reply. A lost port is reopened first; after a
+// failure the next exchange resynchronises the line first, and so does the one after the first
+// reply taken since: a unit that missed requests may answer them all late, back to back, and the
+// replies it still owes look like the reply to a request of the same length.
+link_result exchange(link& lk, const request_frame& request, std::int32_t request_length,
+                     reply_frame& rx_frame, std::int32_t reply_length) {
+  reopen_if_lost(lk);
+  if (lk.port_handle == -1) return link_result::timeout;
+  link_context& l = lk.ctx;
+  if (l.resync_due) resync(lk);
+  purge_or_reopen(lk);
+  if (!write_port(lk, request.data(), request_length)) {
+    lk.rx_pending.clear();
+    return link_result::timeout;
   }
   l.bytes_sent += static_cast<std::uint64_t>(request_length);
-  const std::int64_t sent_at = l.clock->now_ms() + wire_ms(request_length);
-  link_result r = await_reply(slave, reply_length);
+  const std::int64_t sent_at = l.clock->now_ms() + wire_ms(lk, request_length);
+  link_result r = await_reply(lk, request, rx_frame, reply_length);
   // Whatever came after the reply answers nothing that was asked.
-  rx_pending.clear();
-  if (r != link_ok) {
+  lk.rx_pending.clear();
+  if (r != link_result::ok) {
     l.resync_due = true;
     l.line_suspect = true;
     l.quiet_from = std::max(l.clock->now_ms(), sent_at);
@@ -114,7 +116,6 @@ link_result exchange(std::int32_t slave, std::int32_t request_length, std::int32
 
 }  // namespace
 
-std::array<std::uint8_t, 1028> rx_frame{};
 // Named as in the serial-line description of the protocol: the "hi" table feeds the byte that is
 // sent first.
 const std::array<std::uint8_t, 256> crc_hi_table = make_table(true);
@@ -162,22 +163,26 @@ bool reply_collector::put(std::uint8_t b) {
 
 link_result reply_collector::crc_result() const {
   crc_bytes c = modbus_crc(frame, length);
-  return frame[length] == c.first && frame[length + 1] == c.second ? link_ok : link_crc_error;
+  return frame[length] == c.first && frame[length + 1] == c.second ? link_result::ok
+                                                                   : link_result::crc_error;
 }
 
-std::int32_t reply_reg(std::int32_t p) {
+std::int32_t reply_reg(const reply_frame& rx_frame, std::int32_t p) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(rx_frame[p] << 8 | rx_frame[p + 1]));
 }
 
-link_result await_reply(std::int32_t slave, std::int32_t length) {
+link_result await_reply(link& l, const request_frame& request, reply_frame& rx_frame,
+                        std::int32_t length) {
   reply_collector c;
-  c.slave = static_cast<std::uint8_t>(slave);
+  c.slave = request[0];
   c.length = length;
   c.frame = rx_frame.data();
-  // The reply answers the request just sent from tx_buffer.
-  const std::int32_t count = tx_buffer[4] << 8 | tx_buffer[5];
-  if (tx_buffer[1] == fn_write_multiple)
-    c.expect_write(tx_buffer[2] << 8 | tx_buffer[3], count);
+  c.gap_ms = l.ctx.limits.gap_ms;
+  c.whole_ms = l.ctx.limits.whole_ms;
+  // The reply answers the request just sent.
+  const std::int32_t count = request[4] << 8 | request[5];
+  if (request[1] == fn_write_multiple)
+    c.expect_write(request[2] << 8 | request[3], count);
   else
     c.expect_read(count);
   // Once a frame has begun, its rest cannot be in before its wire time: sleep through that,
@@ -185,56 +190,60 @@ link_result await_reply(std::int32_t slave, std::int32_t length) {
   // driver until bytes come or the nearest limit has passed. What was fetched is taken before
   // the limits are judged: a sleep may end late on a busy machine, and bytes that were in by
   // then still count.
-  const std::int64_t char_us = 11000000 / line_baud();
+  const std::int64_t char_us = 11000000 / line_baud(l);
   bool may_sleep = true;
-  link_clock& clock = *link_ctx.clock;
+  link_clock& clock = *l.ctx.clock;
   c.start(clock.now_ms());
   for (;;) {
     std::int64_t now = clock.now_ms();
-    while (!rx_pending.empty()) {
-      std::uint8_t b = rx_pending.front();
-      rx_pending.pop_front();
+    while (!l.rx_pending.empty()) {
+      std::uint8_t b = l.rx_pending.front();
+      l.rx_pending.pop_front();
       if (c.take(b, now)) return c.crc_result();
     }
-    if (c.expired(now)) return link_timeout;
+    if (c.expired(now)) return link_result::timeout;
     std::int64_t rest_us = std::min<std::int64_t>((c.length + 2 - c.received) * char_us,
                                                   (c.deadline() - now - 1) * 1000);
     if (c.received > 0 && may_sleep && rest_us > 0) {
       clock.pause_us(rest_us);
-      if (fill_rx() < 0) return link_timeout;  // the port is gone
-      may_sleep = !rx_pending.empty();
+      if (fill_rx(l) < 0) return link_result::timeout;  // the port is gone
+      may_sleep = !l.rx_pending.empty();
       continue;
     }
-    int r = wait_rx(static_cast<int>(c.deadline() - now + 1));
-    if (r < 0 || (r > 0 && fill_rx() < 0)) return link_timeout;
+    int r = wait_rx(l, static_cast<int>(c.deadline() - now + 1));
+    if (r < 0 || (r > 0 && fill_rx(l) < 0)) return link_result::timeout;
     may_sleep = true;
   }
 }
 
-link_result modbus_read_once(std::int32_t slave, std::int32_t start, std::int32_t count,
+link_result modbus_read_once(link& l, std::int32_t start, std::int32_t count,
                              std::int32_t* values) {
-  if (!port_in_use() || start < 0) return link_timeout;
-  if (count < 0 || count > max_read_count) return link_timeout;
-  put_header(slave, fn_read_holding, start, count);
-  put_crc(6);
-  link_result r = exchange(slave, 8, 3 + 2 * count);
-  if (r == link_ok)
-    for (std::int32_t k = 0; k < count; ++k) values[k] = reply_reg(3 + 2 * k);
+  if (!port_in_use(l) || start < 0) return link_result::timeout;
+  if (count < 0 || count > max_read_count) return link_result::timeout;
+  request_frame tx_buffer;
+  put_header(tx_buffer, l.device_address, fn_read_holding, start, count);
+  put_crc(tx_buffer, 6);
+  reply_frame rx_frame;
+  link_result r = exchange(l, tx_buffer, 8, rx_frame, 3 + 2 * count);
+  if (r == link_result::ok)
+    for (std::int32_t k = 0; k < count; ++k) values[k] = reply_reg(rx_frame, 3 + 2 * k);
   return r;
 }
 
-link_result modbus_write_once(std::int32_t slave, std::int32_t start, std::int32_t count,
+link_result modbus_write_once(link& l, std::int32_t start, std::int32_t count,
                               const std::int32_t* values) {
-  if (!port_in_use() || start < 0) return link_timeout;
-  if (count < 0 || count > max_write_count) return link_timeout;
-  put_header(slave, fn_write_multiple, start, count);
+  if (!port_in_use(l) || start < 0) return link_result::timeout;
+  if (count < 0 || count > max_write_count) return link_result::timeout;
+  request_frame tx_buffer;
+  put_header(tx_buffer, l.device_address, fn_write_multiple, start, count);
   tx_buffer[6] = static_cast<std::uint8_t>(2 * count);
   for (std::int32_t k = 0; k < count; ++k) {
     tx_buffer[7 + 2 * k] = static_cast<std::uint8_t>(values[k] >> 8);
     tx_buffer[8 + 2 * k] = static_cast<std::uint8_t>(values[k]);
   }
-  put_crc(7 + 2 * count);
-  return exchange(slave, 9 + 2 * count, 6);
+  put_crc(tx_buffer, 7 + 2 * count);
+  reply_frame rx_frame;
+  return exchange(l, tx_buffer, 9 + 2 * count, rx_frame, 6);
 }
 
 }  // namespace serial_if

@@ -5,21 +5,24 @@
 #include <cstdint>
 
 #include "core/serial_if/context.h"
+#include "core/serial_if/link.h"
 
 namespace serial_if {
 
-// 0: a complete reply with a matching CRC; 2: no port, bad start, request refused or no
-// complete reply in time (exception replies included); 3: a complete reply with a bad CRC.
-using link_result = std::int32_t;
-inline constexpr link_result link_ok = 0;
-inline constexpr link_result link_timeout = 2;
-inline constexpr link_result link_crc_error = 3;
+// ok: a complete reply with a matching CRC; timeout: no port, bad start, request refused or no
+// complete reply in time (exception replies included); crc_error: a complete reply with a bad
+// CRC. Shown and logged as the numbers 0, 2 and 3 (result_code).
+enum class link_result : std::int32_t { ok = 0, timeout = 2, crc_error = 3 };
+constexpr std::int32_t result_code(link_result r) { return static_cast<std::int32_t>(r); }
 
 // Function codes of the requests.
 inline constexpr std::uint8_t fn_read_holding = 3;     // read holding registers
 inline constexpr std::uint8_t fn_write_multiple = 16;  // write multiple registers
 
-extern std::array<std::uint8_t, 1028> rx_frame;  // the last reply, from the slave address on
+// A request as it goes on the wire, and a reply from the slave address on; both live in the
+// exchange.
+using request_frame = std::array<std::uint8_t, 1024>;
+using reply_frame = std::array<std::uint8_t, 1028>;
 
 // Table-driven CRC-16/MODBUS: the register's low byte and high byte after each step.
 extern const std::array<std::uint8_t, 256> crc_hi_table;
@@ -31,17 +34,19 @@ struct crc_bytes {
 };
 crc_bytes modbus_crc(const std::uint8_t* data, std::int32_t length);
 
-// Reads count registers from start into values[0..count-1], sign-extended; values untouched
-// unless the result is 0.
-link_result modbus_read_once(std::int32_t slave, std::int32_t start, std::int32_t count,
-                             std::int32_t* values);
+// One attempt at the link's device address. Reads count registers from start into
+// values[0..count-1], sign-extended; values untouched unless the result is ok.
+[[nodiscard]] link_result modbus_read_once(link& l, std::int32_t start, std::int32_t count,
+                                           std::int32_t* values);
 // Writes the low 16 bits of values[0..count-1] to registers start.. .
-link_result modbus_write_once(std::int32_t slave, std::int32_t start, std::int32_t count,
-                              const std::int32_t* values);
-// Collects one reply of length bytes plus CRC into rx_frame and tests its CRC.
-link_result await_reply(std::int32_t slave, std::int32_t length);
+[[nodiscard]] link_result modbus_write_once(link& l, std::int32_t start, std::int32_t count,
+                                            const std::int32_t* values);
+// Collects the reply to request, which was just sent, of length bytes plus CRC into rx_frame and
+// tests its CRC.
+[[nodiscard]] link_result await_reply(link& l, const request_frame& request, reply_frame& rx_frame,
+                                      std::int32_t length);
 // The 16-bit big-endian word at rx_frame[p], rx_frame[p+1], sign-extended.
-std::int32_t reply_reg(std::int32_t p);
+std::int32_t reply_reg(const reply_frame& rx_frame, std::int32_t p);
 
 // The collection rules of await_reply on their own, driven by the caller's clock: every byte
 // counts for the gap, a frame starts only where the header of the reply to the request just sent
@@ -54,8 +59,8 @@ struct reply_collector {
   // Header bytes after the address that the reply must carry.
   std::array<std::uint8_t, 5> head{};
   std::int32_t head_length = 0;
-  std::int64_t gap_ms = link_ctx.limits.gap_ms;
-  std::int64_t whole_ms = link_ctx.limits.whole_ms;
+  std::int64_t gap_ms = reply_gap_ms;
+  std::int64_t whole_ms = reply_whole_ms;
   std::int64_t t0 = 0;
   std::int64_t last = 0;
   std::int32_t received = 0;
@@ -78,7 +83,7 @@ struct reply_collector {
     last = now;
     return put(b);
   }
-  link_result crc_result() const;
+  [[nodiscard]] link_result crc_result() const;
 
  private:
   bool put(std::uint8_t b);

@@ -22,17 +22,17 @@ namespace {
 constexpr int attempts = 3;
 
 void show_link_error(link_result r) {
-  dp_util::show_error_box(r == link_crc_error ? msg_table.msg_crc_error : msg_table.msg_timeout);
+  dp_util::show_error_box(r == link_result::crc_error ? msg_table.msg_crc_error
+                                                      : msg_table.msg_timeout);
 }
 
 // Image words first..last of a block at base, in requests of at most 123 registers.
-bool transfer_block(std::int32_t slave, std::int32_t base, dp_util::reg_image& image,
-                    std::int32_t first, std::int32_t last, bool write) {
+bool transfer_block(link& l, std::int32_t base, dp_util::reg_image& image, std::int32_t first,
+                    std::int32_t last, bool write) {
   while (first <= last) {
     std::int32_t n = std::min(last - first + 1, block_chunk);
-    bool ok =
-        write ? modbus_write_regs(slave, base + first, n, &image[static_cast<std::size_t>(first)])
-              : modbus_read_regs(slave, base + first, n, &image[static_cast<std::size_t>(first)]);
+    bool ok = write ? modbus_write_regs(l, base + first, n, &image[static_cast<std::size_t>(first)])
+                    : modbus_read_regs(l, base + first, n, &image[static_cast<std::size_t>(first)]);
     if (!ok) return false;
     first += n;
   }
@@ -51,20 +51,19 @@ void show_firmware() {
 
 }  // namespace
 
-bool modbus_read_regs(std::int32_t slave, std::int32_t start, std::int32_t count,
-                      std::int32_t* values) {
-  link_result r = link_timeout;
+bool modbus_read_regs(link& l, std::int32_t start, std::int32_t count, std::int32_t* values) {
+  link_result r = link_result::timeout;
   for (int k = 0; k < attempts; ++k)
-    if ((r = modbus_read_once(slave, start, count, values)) == link_ok) return true;
+    if ((r = modbus_read_once(l, start, count, values)) == link_result::ok) return true;
   show_link_error(r);
   return false;
 }
 
-bool modbus_write_regs(std::int32_t slave, std::int32_t start, std::int32_t count,
+bool modbus_write_regs(link& l, std::int32_t start, std::int32_t count,
                        const std::int32_t* values) {
-  link_result r = link_timeout;
+  link_result r = link_result::timeout;
   for (int k = 0; k < attempts; ++k)
-    if ((r = modbus_write_once(slave, start, count, values)) == link_ok) return true;
+    if ((r = modbus_write_once(l, start, count, values)) == link_result::ok) return true;
   show_link_error(r);
   return false;
 }
@@ -96,8 +95,8 @@ void clear_firmware_display(const void* owner) {
   if (display.owner == owner) display = {};
 }
 
-bool identify_for_read(std::int32_t slave) {
-  if (!modbus_read_regs(slave, dp_util::live_base, 125, &live_regs[0])) return false;
+bool identify_for_read(link& l) {
+  if (!modbus_read_regs(l, dp_util::live_base, 125, &live_regs[0])) return false;
   if (dp_util::L(1000) != dp_util::unit_signature) {
     dp_util::show_error_box(msg_table.msg_incompatible);
     return false;
@@ -111,9 +110,9 @@ bool identify_for_read(std::int32_t slave) {
   return true;
 }
 
-bool identify_for_write(std::int32_t slave) {
+bool identify_for_write(link& l) {
   // Registers 1000..1008: signature, firmware and the sensors' firmware types.
-  if (!modbus_read_regs(slave, dp_util::live_base, 9, &live_regs[0])) return false;
+  if (!modbus_read_regs(l, dp_util::live_base, 9, &live_regs[0])) return false;
   if (dp_util::L(1000) != dp_util::unit_signature) {
     dp_util::show_error_box(msg_table.msg_incompatible);
     return false;
@@ -131,15 +130,15 @@ bool identify_for_write(std::int32_t slave) {
   return true;
 }
 
-bool read_device(std::int32_t slave) {
-  if (!identify_for_read(slave)) return false;
+bool read_device(link& l) {
+  if (!identify_for_read(l)) return false;
   // Both blocks come in whole or not at all: the pages show the images as they were until the
   // next refresh, so programming after a failed read sends what they show.
   dp_util::reg_image params = param_regs;
   dp_util::reg_image calib = calib_regs;
-  if (!transfer_block(slave, dp_util::param_base, params, 0, dp_util::param_count - 1, false))
+  if (!transfer_block(l, dp_util::param_base, params, 0, dp_util::param_count - 1, false))
     return false;
-  if (!transfer_block(slave, dp_util::calib_base, calib, 0, dp_util::calib_length - 1, false))
+  if (!transfer_block(l, dp_util::calib_base, calib, 0, dp_util::calib_length - 1, false))
     return false;
   param_regs = params;
   calib_regs = calib;
@@ -147,29 +146,29 @@ bool read_device(std::int32_t slave) {
   return true;
 }
 
-bool write_param_range(std::int32_t slave, std::int32_t first, std::int32_t last) {
-  return transfer_block(slave, dp_util::param_base, param_regs, first, last, true);
+bool write_param_range(link& l, std::int32_t first, std::int32_t last) {
+  return transfer_block(l, dp_util::param_base, param_regs, first, last, true);
 }
 
-bool write_device(std::int32_t slave, bool with_calibration, bool with_baud_address) {
-  if (!identify_for_write(slave)) return false;
+bool write_device(link& l, bool with_calibration, bool with_baud_address) {
+  if (!identify_for_write(l)) return false;
   bool ok;
   if (with_baud_address) {
-    ok = write_param_range(slave, 0, 86);
+    ok = write_param_range(l, 0, 86);
   } else {
     // Registers 2048 and 2049, the unit's own baud rate and address, stay as the unit has them.
-    ok = write_param_range(slave, 0, 47) && write_param_range(slave, 50, 86);
+    ok = write_param_range(l, 0, 47) && write_param_range(l, 50, 86);
   }
   if (!ok) return false;
   // 1003 := 1: the unit stores the parameter block.
   live_regs[3] = 1;
-  if (!modbus_write_regs(slave, 1003, 1, &live_regs[3])) return false;
+  if (!modbus_write_regs(l, 1003, 1, &live_regs[3])) return false;
   if (!with_calibration) return true;
-  if (!transfer_block(slave, dp_util::calib_base, calib_regs, 0, dp_util::calib_length - 1, true))
+  if (!transfer_block(l, dp_util::calib_base, calib_regs, 0, dp_util::calib_length - 1, true))
     return false;
   // 1004 := 1: the unit stores the calibration block.
   live_regs[4] = 1;
-  return modbus_write_regs(slave, 1004, 1, &live_regs[4]);
+  return modbus_write_regs(l, 1004, 1, &live_regs[4]);
 }
 
 }  // namespace serial_if

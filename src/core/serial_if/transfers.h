@@ -1,11 +1,13 @@
 #pragma once
 // Register transfers with three attempts, the identification of the unit and the block transfers.
-// Every operation returns false only after it has shown its one message.
+// Every operation talks to the link's device address and returns false only after it has shown
+// its one message.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "core/serial_if/link.h"
 #include "core/vkd_messages/messages.h"
 
 namespace serial_if {
@@ -16,10 +18,10 @@ inline constexpr std::int32_t fw_min_read = 600;  // register 1001, times 100
 inline constexpr std::int32_t fw_min_write = 610;
 inline constexpr std::int32_t calib_block_length = 341;
 
-bool modbus_read_regs(std::int32_t slave, std::int32_t start, std::int32_t count,
-                      std::int32_t* values);
-bool modbus_write_regs(std::int32_t slave, std::int32_t start, std::int32_t count,
-                       const std::int32_t* values);
+[[nodiscard]] bool modbus_read_regs(link& l, std::int32_t start, std::int32_t count,
+                                    std::int32_t* values);
+[[nodiscard]] bool modbus_write_regs(link& l, std::int32_t start, std::int32_t count,
+                                     const std::int32_t* values);
 
 // The register that tells the kind of sensor, and the firmware type it must hold for the
 // configured sensor type and the first sensor in use.
@@ -34,12 +36,12 @@ sensor_id_check expected_sensor_id();
 // nowhere.
 void set_firmware_display(const void* owner, std::function<void(const std::string&)> show);
 void clear_firmware_display(const void* owner);
-bool identify_for_read(std::int32_t slave);
-bool identify_for_write(std::int32_t slave);
-bool read_device(std::int32_t slave);
-bool write_param_range(std::int32_t slave, std::int32_t first, std::int32_t last);
+[[nodiscard]] bool identify_for_read(link& l);
+[[nodiscard]] bool identify_for_write(link& l);
+[[nodiscard]] bool read_device(link& l);
+[[nodiscard]] bool write_param_range(link& l, std::int32_t first, std::int32_t last);
 // with_baud_address: registers 2048 and 2049 (the unit's baud index and address) are written too;
 // without it the unit keeps its own.
-bool write_device(std::int32_t slave, bool with_calibration, bool with_baud_address);
+[[nodiscard]] bool write_device(link& l, bool with_calibration, bool with_baud_address);
 
 }  // namespace serial_if

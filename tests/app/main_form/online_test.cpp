@@ -554,4 +554,25 @@ TEST_F(LiveView, ResetButtonClearsTheUnitsTotalAndThePollGoesOn) {
   });
 }
 
+// The address picked on the main window is the one the opening read, the polls and the reset
+// talk to: the unit answers at 17 only.
+TEST_F(LiveView, AddressPickedOnTheMainWindowReachesThePollsAndTheReset) {
+  connect(7, [](sim::Unit& u) { u.set_address(17); });
+  user.pick(*Main_Form->cmb_addr, "17");
+  open([&](TForm&) {
+    auto& w = *VKD_Online3;
+    user.advance(kTick);
+    EXPECT_EQ(w.stb_status->panel_text(0), "Schnittstellenstatus: Verbunden");
+    unit->clear_requests();
+    user.click(*w.BitBtn2);
+    const auto rq = unit->requests();
+    ASSERT_EQ(rq.size(), 1u);
+    EXPECT_EQ(rq[0].start, 1087);
+    user.advance(kTick);
+    EXPECT_EQ(w.pnl_total->caption(), format_scaled(1, param_regs[14] & 3) + "  ");
+    user.click(*w.BitBtn1);
+  });
+  EXPECT_TRUE(user.boxes().empty());
+}
+
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(Service, DumpWithoutAnswersOrPortHoldsOnlyPlaceholders) {
   EXPECT_EQ(slurp(dump_file()), all_failed);
 
   u.clear_faults();
-  serial_if::close_port();
+  serial_if::close_port(link);
   fs::remove(dump_file());
   user.click(*Main_Form->cmd_sensor_dump);
   EXPECT_EQ(slurp(dump_file()), all_failed);
@@ -126,9 +126,9 @@ TEST_F(Service, DumpFileThatCannotBeWrittenShowsTheFileError) {
 
 TEST_F(Service, ExternalProgramRunsWithThePortReleasedAndTheSamePortAfterwards) {
   connect();
-  const int fd = serial_if::port_handle;
+  const int fd = link.port_handle;
   ASSERT_NE(fd, -1);
-  const std::int32_t port = serial_if::serial_port_index, baud = serial_if::serial_baud;
+  const std::int32_t port = link.serial_port_index, baud = link.serial_baud;
   // The program looks at the descriptor the port had in its parent and records its folder.
   const fs::path folder = dir.path() / "Mess Programme" / "it's \"v2\"";
   fs::create_directories(folder);
@@ -141,9 +141,9 @@ TEST_F(Service, ExternalProgramRunsWithThePortReleasedAndTheSamePortAfterwards) 
   user.click(*Main_Form->cmd_exec);
 
   EXPECT_EQ(slurp(dir.path() / "seen.txt"), folder.string() + "\nfree\n");
-  EXPECT_NE(serial_if::port_handle, -1);
-  EXPECT_EQ(serial_if::serial_port_index, port);
-  EXPECT_EQ(serial_if::serial_baud, baud);
+  EXPECT_NE(link.port_handle, -1);
+  EXPECT_EQ(link.serial_port_index, port);
+  EXPECT_EQ(link.serial_baud, baud);
   user.click(*Main_Form->cmd_read);
   ASSERT_EQ(user.boxes().size(), 1u);
   EXPECT_EQ(user.boxes()[0].text, "Parameter eingelesen.");
@@ -155,7 +155,7 @@ TEST_F(Service, ProgramsThatDoNotStartOrFailShowNothingAndTheLinkStaysUsable) {
                                (dir.path() / "missing tool").string()}) {
     exec_file_name = p;
     user.click(*Main_Form->cmd_exec);
-    EXPECT_NE(serial_if::port_handle, -1) << p;
+    EXPECT_NE(link.port_handle, -1) << p;
   }
   EXPECT_TRUE(port_open);
   user.click(*Main_Form->cmd_read);
@@ -323,7 +323,7 @@ TEST_F(Service, APathTheSettingsFileCannotHoldIsRefusedWhenChosen) {
 TEST_F(Service, ADumpIntoAPipeIsRefusedAtOnce) {
   connect();
   ASSERT_EQ(::mkfifo(dump_file().c_str(), 0666), 0);
-  serial_if::close_port();  // placeholders only: the dump is written at once
+  serial_if::close_port(link);  // placeholders only: the dump is written at once
   const int code = support::run_in_child([&] {
     user.click(*Main_Form->cmd_sensor_dump);
     const auto& b = user.boxes();

@@ -28,7 +28,7 @@ TEST_F(StartUp, WithoutSettingsFileTakesTheDefaultsAndWritesThemAtExit) {
   start_program();
   EXPECT_EQ(link_settings.com_index, 0);
   EXPECT_EQ(link_settings.baud_index, 1);
-  EXPECT_EQ(link_settings.device_address, 1);
+  EXPECT_EQ(link.device_address, 1);
   EXPECT_EQ(main_form::language, 0);
   EXPECT_EQ(log_file_name, "");
   EXPECT_EQ(log_rate_index, 0);
@@ -78,7 +78,7 @@ TEST_P(SettingsCorrections, FieldsAreReadAndCorrected) {
   start_program();
   EXPECT_EQ(link_settings.com_index, c.com);
   EXPECT_EQ(link_settings.baud_index, c.baud);
-  EXPECT_EQ(link_settings.device_address, c.address);
+  EXPECT_EQ(link.device_address, c.address);
   EXPECT_EQ(main_form::language, c.language);
   EXPECT_EQ(log_rate_index, c.rate);
   EXPECT_EQ(sensor_type(), c.sensor);
@@ -114,7 +114,7 @@ TEST_F(StartUp, HandEditedSettingsFileIsIgnoredAsAWhole) {
   std::ofstream(settings_file_name, std::ios::binary | std::ios::trunc) << bytes;
   start_program();
   EXPECT_EQ(link_settings.com_index, 0);
-  EXPECT_EQ(link_settings.device_address, 1);
+  EXPECT_EQ(link.device_address, 1);
   EXPECT_EQ(main_form::language, 0);
   EXPECT_TRUE(user.boxes().empty());
 }
@@ -142,7 +142,7 @@ TEST_F(StartUp, PortPickReopensTheLinkWithAllThreeSettings) {
   user.pick(*Main_Form->cmb_com, "COM 1");
   user.pick(*Main_Form->cmb_addr, "17");
   EXPECT_TRUE(port_open);
-  EXPECT_EQ(link_settings.device_address, 17);
+  EXPECT_EQ(link.device_address, 17);
   EXPECT_TRUE(user.boxes().empty());
 }
 

@@ -50,40 +50,41 @@ TEST_F(PtyLink, ReadRequestFrameAsOnTheWire) {
   std::vector<std::int32_t> v(125, 77);
   pty.write({});
   // No one answers: the request is checked, the values stay.
-  EXPECT_EQ(modbus_read_once(1, 1000, 125, v.data()), link_timeout);
+  EXPECT_EQ(modbus_read_once(link, 1000, 125, v.data()), link_result::timeout);
   EXPECT_EQ(pty.read_all(), with_crc({0x01, 0x03, 0x03, 0xE8, 0x00, 0x7D}));
   EXPECT_EQ(v[0], 77);
 }
 
 TEST_F(PtyLink, WriteSendsTheLow16BitsOfEachValue) {
   const std::int32_t v[] = {-1, 65536 + 5, 32768, -32768};
-  EXPECT_EQ(modbus_write_once(0x11, 2048, 4, v), link_timeout);
+  link.device_address = 0x11;
+  EXPECT_EQ(modbus_write_once(link, 2048, 4, v), link_result::timeout);
   EXPECT_EQ(pty.read_all(), with_crc({0x11, 0x10, 0x08, 0x00, 0x00, 0x04, 0x08, 0xFF, 0xFF, 0x00,
                                       0x05, 0x80, 0x00, 0x80, 0x00}));
 }
 
 TEST_F(PtyLink, NegativeStartOrClosedPortReturns2AndSendsNothing) {
   std::int32_t v[2] = {5, 6};
-  rx_pending = {0xEE};
-  EXPECT_EQ(modbus_read_once(1, -1, 1, v), link_timeout);
-  EXPECT_EQ(modbus_write_once(1, -1, 1, v), link_timeout);
+  link.rx_pending = {0xEE};
+  EXPECT_EQ(modbus_read_once(link, -1, 1, v), link_result::timeout);
+  EXPECT_EQ(modbus_write_once(link, -1, 1, v), link_result::timeout);
   EXPECT_TRUE(pty.read_all(50).empty());
-  EXPECT_EQ(rx_pending.size(), 1u) << "nothing was collected";
-  close_port();
-  EXPECT_EQ(modbus_read_once(1, 1000, 2, v), link_timeout);
-  EXPECT_EQ(modbus_write_once(1, 1000, 2, v), link_timeout);
+  EXPECT_EQ(link.rx_pending.size(), 1u) << "nothing was collected";
+  close_port(link);
+  EXPECT_EQ(modbus_read_once(link, 1000, 2, v), link_result::timeout);
+  EXPECT_EQ(modbus_write_once(link, 1000, 2, v), link_result::timeout);
   EXPECT_EQ(v[0], 5);
 }
 
 TEST_F(PtyLink, PendingBytesFromBeforeThePurgeAreExaminedFirst) {
   // A whole reply already fetched from the driver survives the purge and answers the request.
   auto reply = with_crc({0x01, 0x03, 0x04, 0xFF, 0xFF, 0x80, 0x00});
-  rx_pending.assign(reply.begin(), reply.end());
+  link.rx_pending.assign(reply.begin(), reply.end());
   std::int32_t v[2] = {0, 0};
-  EXPECT_EQ(modbus_read_once(1, 1000, 2, v), link_ok);
+  EXPECT_EQ(modbus_read_once(link, 1000, 2, v), link_result::ok);
   EXPECT_EQ(v[0], -1);
   EXPECT_EQ(v[1], -32768);
-  EXPECT_TRUE(rx_pending.empty());
+  EXPECT_TRUE(link.rx_pending.empty());
 }
 
 TEST_F(SimLink, ReadStoresSignExtendedValues) {
@@ -91,22 +92,24 @@ TEST_F(SimLink, ReadStoresSignExtendedValues) {
   unit.set_reg(2011, 32768);
   unit.set_reg(2012, 32767);
   std::int32_t v[3] = {};
-  ASSERT_EQ(modbus_read_once(1, 2010, 3, v), link_ok);
+  ASSERT_EQ(modbus_read_once(link, 2010, 3, v), link_result::ok);
   EXPECT_EQ(v[0], -1);
   EXPECT_EQ(v[1], -32768);
   EXPECT_EQ(v[2], 32767);
-  EXPECT_EQ(reply_reg(3), -1);
+  // The reply's first word, 65535 on the wire, as the frame of the exchange held it.
+  const reply_frame frame{0x01, 0x03, 0x06, 0xFF, 0xFF};
+  EXPECT_EQ(reply_reg(frame, 3), -1);
 }
 
 TEST_F(SimLink, WriteReachesTheUnitAndLongBlocksGoThrough) {
   std::vector<std::int32_t> out(123);
   for (int k = 0; k < 123; ++k) out[k] = 1000 + k * 3;
   out[0] = -2;
-  ASSERT_EQ(modbus_write_once(1, 3000, 123, out.data()), link_ok);
+  ASSERT_EQ(modbus_write_once(link, 3000, 123, out.data()), link_result::ok);
   EXPECT_EQ(unit.reg(3000), 0xFFFE);
   EXPECT_EQ(unit.reg(3122), 1000 + 122 * 3);
   std::vector<std::int32_t> back(125, 0);
-  ASSERT_EQ(modbus_read_once(1, 3000, 125, back.data()), link_ok);
+  ASSERT_EQ(modbus_read_once(link, 3000, 125, back.data()), link_result::ok);
   EXPECT_EQ(back[0], -2);
   EXPECT_EQ(back[122], out[122]);
 }
@@ -117,7 +120,7 @@ TEST_F(SimLink, PacedReplyIsTakenInAFewChunksNotByteByByte) {
   std::vector<std::int32_t> v(125, 0);
   rusage before{}, after{};
   getrusage(RUSAGE_THREAD, &before);
-  ASSERT_EQ(modbus_read_once(1, 1000, 125, v.data()), link_ok);
+  ASSERT_EQ(modbus_read_once(link, 1000, 125, v.data()), link_result::ok);
   getrusage(RUSAGE_THREAD, &after);
   EXPECT_EQ(v[0], 555);
   EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 20);
@@ -125,7 +128,8 @@ TEST_F(SimLink, PacedReplyIsTakenInAFewChunksNotByteByByte) {
 
 TEST_F(SimLink, OtherAddressGetsNoReply) {
   std::int32_t v = 9;
-  EXPECT_EQ(modbus_read_once(2, 1000, 1, &v), link_timeout);
+  link.device_address = 2;
+  EXPECT_EQ(modbus_read_once(link, 1000, 1, &v), link_result::timeout);
   EXPECT_EQ(v, 9);
 }
 
@@ -142,37 +146,38 @@ TEST_P(FaultTable, EachFaultEndsInItsCodeAndValuesStayUnlessGood) {
   const FaultCase& c = GetParam();
   // A twentieth of the real limits, the trickle's gaps a twentieth of 300 ms: each gap short, the
   // whole reply too late, as with the real ones.
-  support::ScopedLimits twentieth{reply_gap_ms / 20, reply_whole_ms / 20, resync_quiet_ms / 20};
+  support::ScopedLimits twentieth{link, reply_gap_ms / 20, reply_whole_ms / 20,
+                                  resync_quiet_ms / 20};
   const int trickle_gap_ms = 15;
   unit.add_fault({c.fault, 1, 0, -1, trickle_gap_ms});
   std::int32_t v[2] = {123, 456};
-  EXPECT_EQ(modbus_read_once(1, 1000, 2, v), c.expected);
-  if (c.expected == link_ok) {
+  EXPECT_EQ(modbus_read_once(link, 1000, 2, v), c.expected);
+  if (c.expected == link_result::ok) {
     EXPECT_EQ(v[0], 555);
   } else {
     EXPECT_EQ(v[0], 123);
     EXPECT_EQ(v[1], 456);
   }
   // The fault was for one reply only: the line is usable again at once.
-  EXPECT_EQ(modbus_read_once(1, 1000, 2, v), link_ok);
+  EXPECT_EQ(modbus_read_once(link, 1000, 2, v), link_result::ok);
   EXPECT_EQ(v[0], 555);
   const std::int32_t w = 7;
   unit.add_fault({c.fault, 1, 16, -1, trickle_gap_ms});
-  EXPECT_EQ(modbus_write_once(1, 2011, 1, &w), c.expected);
+  EXPECT_EQ(modbus_write_once(link, 2011, 1, &w), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FaultTable,
-    ::testing::Values(FaultCase{sim::Fault::none, link_ok},
-                      FaultCase{sim::Fault::no_reply, link_timeout},
-                      FaultCase{sim::Fault::bad_crc_first, link_crc_error},
-                      FaultCase{sim::Fault::bad_crc_second, link_crc_error},
-                      FaultCase{sim::Fault::noise_before, link_ok},
+    ::testing::Values(FaultCase{sim::Fault::none, link_result::ok},
+                      FaultCase{sim::Fault::no_reply, link_result::timeout},
+                      FaultCase{sim::Fault::bad_crc_first, link_result::crc_error},
+                      FaultCase{sim::Fault::bad_crc_second, link_result::crc_error},
+                      FaultCase{sim::Fault::noise_before, link_result::ok},
                       // A stray address byte not followed by the reply's header starts no frame.
-                      FaultCase{sim::Fault::noise_address, link_ok},
-                      FaultCase{sim::Fault::exception_reply, link_timeout},
-                      FaultCase{sim::Fault::trickle, link_timeout},
-                      FaultCase{sim::Fault::wrong_address, link_timeout}),
+                      FaultCase{sim::Fault::noise_address, link_result::ok},
+                      FaultCase{sim::Fault::exception_reply, link_result::timeout},
+                      FaultCase{sim::Fault::trickle, link_result::timeout},
+                      FaultCase{sim::Fault::wrong_address, link_result::timeout}),
     ::testing::PrintToStringParamName());
 
 // The far end plays its pieces at fixed times of a virtual clock on which every sleep of the link
@@ -185,8 +190,12 @@ class LateWakingFarEnd final : public support::InstalledClock {
     std::int64_t at_ms;
     std::vector<std::uint8_t> bytes;
   };
-  LateWakingFarEnd(sim::RawPty& pty, std::int64_t overrun_ms, std::vector<Piece> pieces)
-      : pty_(pty), overrun_us_(overrun_ms * 1000), pieces_(std::move(pieces)) {}
+  LateWakingFarEnd(serial_if::link& link, sim::RawPty& pty, std::int64_t overrun_ms,
+                   std::vector<Piece> pieces)
+      : InstalledClock(link),
+        pty_(pty),
+        overrun_us_(overrun_ms * 1000),
+        pieces_(std::move(pieces)) {}
 
   std::int64_t now_ms() override { return now_us_ / 1000; }
   int wait_input(int fd, int timeout_ms) override {
@@ -200,11 +209,12 @@ class LateWakingFarEnd final : public support::InstalledClock {
  private:
   void wake_at(std::int64_t t_us) {
     for (; next_ < pieces_.size() && pieces_[next_].at_ms * 1000 <= t_us; ++next_) {
-      const int held = serial::in_queue(port_handle);
+      const int held = serial::in_queue(link_.port_handle);
       const auto& bytes = pieces_[next_].bytes;
       pty_.write(bytes);
       for (int k = 0;
-           k < 1000 && serial::in_queue(port_handle) < held + static_cast<int>(bytes.size()); ++k)
+           k < 1000 && serial::in_queue(link_.port_handle) < held + static_cast<int>(bytes.size());
+           ++k)
         serial::pause_us(1000);
     }
     now_us_ = std::max(now_us_, t_us);
@@ -235,10 +245,10 @@ TEST_P(LateWake, BytesInTheDriverAreTakenBeforeTheLimitsAreJudged) {
   for (int k = 0; k < 125; ++k) reply.insert(reply.end(), {0x02, static_cast<std::uint8_t>(k)});
   sim::append_crc(reply);
   std::vector<std::uint8_t> rest(reply.begin() + 1, reply.end() - (c.rest_whole ? 0 : 1));
-  LateWakingFarEnd far_end(pty, c.overrun_ms, {{c.first_ms, {reply[0]}}, {c.rest_ms, rest}});
+  LateWakingFarEnd far_end(link, pty, c.overrun_ms, {{c.first_ms, {reply[0]}}, {c.rest_ms, rest}});
   std::vector<std::int32_t> v(125, -7);
-  EXPECT_EQ(modbus_read_once(1, 1000, 125, v.data()), c.expected);
-  EXPECT_EQ(v[124], c.expected == link_ok ? 0x0200 + 124 : -7);
+  EXPECT_EQ(modbus_read_once(link, 1000, 125, v.data()), c.expected);
+  EXPECT_EQ(v[124], c.expected == link_result::ok ? 0x0200 + 124 : -7);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -246,14 +256,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The rest is in 50 ms before the 1200 ms limit; the sleep through its wire time ends
         // 1 ms before the limit and overruns it.
-        LateWakeCase{"RestInBeforeTheLimitWokenOnTime", 950, 1150, 0, true, link_ok},
-        LateWakeCase{"RestInBeforeTheLimitWoken3msLate", 950, 1150, 3, true, link_ok},
-        LateWakeCase{"RestInBeforeTheLimitWoken40msLate", 950, 1150, 40, true, link_ok},
+        LateWakeCase{"RestInBeforeTheLimitWokenOnTime", 950, 1150, 0, true, link_result::ok},
+        LateWakeCase{"RestInBeforeTheLimitWoken3msLate", 950, 1150, 3, true, link_result::ok},
+        LateWakeCase{"RestInBeforeTheLimitWoken40msLate", 950, 1150, 40, true, link_result::ok},
         // The first byte 10 ms inside the 1000 ms limit, found 15 ms late.
-        LateWakeCase{"FirstByteInBeforeItsLimitWoken15msLate", 990, 1150, 15, true, link_ok},
+        LateWakeCase{"FirstByteInBeforeItsLimitWoken15msLate", 990, 1150, 15, true,
+                     link_result::ok},
         // What is not in by the limit still ends the exchange.
-        LateWakeCase{"RestAfterTheLimit", 950, 1250, 0, true, link_timeout},
-        LateWakeCase{"LastByteMissingWoken3msLate", 950, 1150, 3, false, link_timeout}),
+        LateWakeCase{"RestAfterTheLimit", 950, 1250, 0, true, link_result::timeout},
+        LateWakeCase{"LastByteMissingWoken3msLate", 950, 1150, 3, false, link_result::timeout}),
     ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -21,65 +21,69 @@ using link_test::PtyLink;
 using namespace serial_if;
 
 TEST(SerialPort, MissingPortFailsAndStaysClosed) {
+  serial_if::link link;
   sim::PortMapDir ports;
   std::filesystem::create_symlink("/dev/gone-adapter", ports.path() + "/COM7");
-  serial_init();
-  serial_port_index = 6;
-  serial_baud = 9600;
-  EXPECT_FALSE(open_port());
-  EXPECT_EQ(port_handle, -1);
+  serial_init(link);
+  link.serial_port_index = 6;
+  link.serial_baud = 9600;
+  EXPECT_FALSE(open_port(link));
+  EXPECT_EQ(link.port_handle, -1);
 }
 
 TEST(SerialPort, ClosedPortAnswersWithoutTouchingAnything) {
-  serial_init();
-  EXPECT_EQ(rx_waiting(port_handle), -1);
-  EXPECT_EQ(tx_free(port_handle), -1);
-  EXPECT_TRUE(purge_port());
+  serial_if::link link;
+  serial_init(link);
+  EXPECT_EQ(rx_waiting(link.port_handle), -1);
+  EXPECT_EQ(tx_free(link.port_handle), -1);
+  EXPECT_TRUE(purge_port(link));
   std::uint8_t b[4] = {1, 2, 3, 4};
-  EXPECT_FALSE(write_port(b, 4));
-  EXPECT_EQ(read_port(b, 4), 0);
-  EXPECT_EQ(next_rx_byte(), -1);
-  close_port();
-  EXPECT_EQ(port_handle, -1);
+  EXPECT_FALSE(write_port(link, b, 4));
+  EXPECT_EQ(read_port(link, b, 4), 0);
+  EXPECT_EQ(next_rx_byte(link), -1);
+  close_port(link);
+  EXPECT_EQ(link.port_handle, -1);
 }
 
 TEST(SerialPort, FailedPurgeReopensThePortAndKeepsPendingBytes) {
+  serial_if::link link;
   sim::PortMapDir ports;
   // A plain file as the device: it opens, but has no line to configure or purge, and reading
   // it again from its start shows that it was reopened.
   const std::string line = ports.path() + "/line";
   { std::ofstream(line) << "AB"; }
   std::filesystem::create_symlink(line, ports.path() + "/COM8");
-  serial_init();
-  serial_port_index = 7;
-  serial_baud = 9600;
-  EXPECT_FALSE(open_port());
-  ASSERT_NE(port_handle, -1);
+  serial_init(link);
+  link.serial_port_index = 7;
+  link.serial_baud = 9600;
+  EXPECT_FALSE(open_port(link));
+  ASSERT_NE(link.port_handle, -1);
   std::uint8_t b = 0;
-  ASSERT_EQ(read_port(&b, 1), 1);
+  ASSERT_EQ(read_port(link, &b, 1), 1);
   EXPECT_EQ(b, 'A');
-  EXPECT_FALSE(purge_port());
-  rx_pending = {0x99};
-  purge_or_reopen();
-  ASSERT_NE(port_handle, -1);
-  ASSERT_EQ(read_port(&b, 1), 1);
+  EXPECT_FALSE(purge_port(link));
+  link.rx_pending = {0x99};
+  purge_or_reopen(link);
+  ASSERT_NE(link.port_handle, -1);
+  ASSERT_EQ(read_port(link, &b, 1), 1);
   EXPECT_EQ(b, 'A') << "the port was not reopened";
-  EXPECT_EQ(rx_pending, (std::deque<std::uint8_t>{0x99}));
-  close_port();
+  EXPECT_EQ(link.rx_pending, (std::deque<std::uint8_t>{0x99}));
+  close_port(link);
 }
 
 TEST_F(PtyLink, PortHeldByAnotherProgramCannotBeOpened) {
-  int held = port_handle;
+  int held = link.port_handle;
   // Pretend this handle belongs to someone else: forget it without closing.
-  port_handle = -1;
-  EXPECT_FALSE(open_port());
-  EXPECT_EQ(port_handle, -1);
-  port_handle = held;
+  link.port_handle = -1;
+  EXPECT_FALSE(open_port(link));
+  EXPECT_EQ(link.port_handle, -1);
+  link.port_handle = held;
 }
 
 // The UUCP lock file that terminal programs make: LCK.. and the device's name, the owner's PID in
 // ten characters and a newline.
 TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
+  serial_if::link link;
   sim::PortMapDir ports;
   sim::RawPty pty;
   ASSERT_TRUE(pty.link_as_com(ports.path(), 2));
@@ -97,26 +101,26 @@ TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
   for (const Case& c :
        {Case{getppid(), false}, Case{ended, true}, Case{0, true}, Case{getpid(), true}}) {
     { std::ofstream(lock) << sim::lock_text(c.owner); }
-    serial_init();
-    serial_port_index = 1;
-    serial_baud = 9600;
-    EXPECT_EQ(open_port(), c.opens) << "owner " << c.owner;
-    EXPECT_EQ(port_handle != -1, c.opens) << "owner " << c.owner;
+    serial_init(link);
+    link.serial_port_index = 1;
+    link.serial_baud = 9600;
+    EXPECT_EQ(open_port(link), c.opens) << "owner " << c.owner;
+    EXPECT_EQ(link.port_handle != -1, c.opens) << "owner " << c.owner;
     if (!c.opens) {
       EXPECT_EQ(support::slurp(lock), sim::lock_text(c.owner)) << "another program's lock stays";
       continue;
     }
     EXPECT_EQ(support::slurp(lock), sim::lock_text(getpid()));
-    close_port();
+    close_port(link);
     EXPECT_FALSE(std::filesystem::exists(lock)) << "closing removes the lock";
   }
   std::filesystem::remove(lock);
   // No lock at all: the port opens and is locked while open.
-  serial_init();
-  serial_port_index = 1;
-  ASSERT_TRUE(open_port());
+  serial_init(link);
+  link.serial_port_index = 1;
+  ASSERT_TRUE(open_port(link));
   EXPECT_EQ(support::slurp(lock), sim::lock_text(getpid()));
-  close_port();
+  close_port(link);
   EXPECT_FALSE(std::filesystem::exists(lock));
 }
 
@@ -125,6 +129,7 @@ TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
 // another unit (ln -sf leaves a moment without one): the lost port is opened again on the device
 // it was opened on only, never on what the entry names later, until the port is chosen again.
 TEST(SerialPort, LostPortIsOpenedOnlyOnTheDeviceItWasOpenedOn) {
+  serial_if::link link;
   enum class Entry { removed, repointed, removed_then_repointed };
   for (Entry e : {Entry::removed, Entry::repointed, Entry::removed_then_repointed}) {
     const int at = static_cast<int>(e);
@@ -134,32 +139,33 @@ TEST(SerialPort, LostPortIsOpenedOnlyOnTheDeviceItWasOpenedOn) {
     ASSERT_TRUE(other.start());
     ASSERT_TRUE(first.link_as_com(ports.path(), 5));
     support::SkippingClock line_clock{
-        [&] { return support::unit_quiet(first) && support::unit_quiet(other); }};
-    serial_init();
-    serial_port_index = 4;
-    serial_baud = 9600;
-    ASSERT_TRUE(open_port());
+        link, [&] { return support::unit_quiet(first, link) && support::unit_quiet(other, link); }};
+    serial_init(link);
+    link.serial_port_index = 4;
+    link.serial_baud = 9600;
+    ASSERT_TRUE(open_port(link));
     std::vector<std::int32_t> live(1, 0);
-    ASSERT_EQ(modbus_read_once(1, 1000, 1, live.data()), link_ok);
+    ASSERT_EQ(modbus_read_once(link, 1000, 1, live.data()), link_result::ok);
     first.vanish();
     if (e != Entry::repointed) std::filesystem::remove(ports.path() + "/COM5");
     if (e == Entry::removed_then_repointed) {
-      EXPECT_EQ(modbus_read_once(1, 1000, 1, live.data()), link_timeout) << at;
+      EXPECT_EQ(modbus_read_once(link, 1000, 1, live.data()), link_result::timeout) << at;
     }
     if (e != Entry::removed) {
       ASSERT_TRUE(other.link_as_com(ports.path(), 5));
     }
     for (int k = 0; k < 2; ++k) {
-      EXPECT_EQ(modbus_read_once(1, 1000, 1, live.data()), link_timeout) << at << " read " << k;
+      EXPECT_EQ(modbus_read_once(link, 1000, 1, live.data()), link_result::timeout)
+          << at << " read " << k;
     }
     EXPECT_TRUE(other.requests().empty()) << at << ": the other unit was asked";
     if (e != Entry::removed) {
       // Chosen again, as the COM list does: the entry is looked at anew.
-      ASSERT_TRUE(open_port()) << at;
-      EXPECT_EQ(modbus_read_once(1, 1000, 1, live.data()), link_ok) << at;
+      ASSERT_TRUE(open_port(link)) << at;
+      EXPECT_EQ(modbus_read_once(link, 1000, 1, live.data()), link_result::ok) << at;
       EXPECT_EQ(other.requests().size(), 1u) << at;
     }
-    close_port();
+    close_port(link);
   }
 }
 
@@ -167,6 +173,7 @@ TEST(SerialPort, LostPortIsOpenedOnlyOnTheDeviceItWasOpenedOn) {
 // mount namespace of a child process, which needs root): when the entry of the chosen unit goes,
 // the lost port is not opened on /dev/ttyS0.
 TEST(SerialPort, LostPortIsNotOpenedOnTheBuiltInDeviceWhenItsEntryGoes) {
+  serial_if::link link;
   if (geteuid() != 0 || !std::filesystem::exists("/dev/ttyS0"))
     GTEST_SKIP() << "needs root and /dev/ttyS0";
   sim::PortMapDir ports;
@@ -179,17 +186,19 @@ TEST(SerialPort, LostPortIsNotOpenedOnTheBuiltInDeviceWhenItsEntryGoes) {
         if (mount(other.slave_path().c_str(), "/dev/ttyS0", nullptr, MS_BIND, nullptr) != 0)
           return 77;
         support::SkippingClock line_clock{
-            [&] { return support::unit_quiet(first) && support::unit_quiet(other); }};
-        serial_init();
-        serial_port_index = 0;
-        serial_baud = 9600;
+            link,
+            [&] { return support::unit_quiet(first, link) && support::unit_quiet(other, link); }};
+        serial_init(link);
+        link.serial_port_index = 0;
+        link.serial_baud = 9600;
         std::vector<std::int32_t> live(1, 0);
-        if (!open_port() || modbus_read_once(1, 1000, 1, live.data()) != link_ok) return 3;
+        if (!open_port(link) || modbus_read_once(link, 1000, 1, live.data()) != link_result::ok)
+          return 3;
         first.vanish();
         std::filesystem::remove(ports.path() + "/COM1");
         for (int k = 0; k < 2; ++k)
-          if (modbus_read_once(1, 1000, 1, live.data()) != link_timeout) return 4;
-        close_port();
+          if (modbus_read_once(link, 1000, 1, live.data()) != link_result::timeout) return 4;
+        close_port(link);
         return other.requests().empty() ? 0 : 5;
       },
       false, 10000);
@@ -198,56 +207,56 @@ TEST(SerialPort, LostPortIsNotOpenedOnTheBuiltInDeviceWhenItsEntryGoes) {
 }
 
 TEST_F(PtyLink, ReopenWithAnotherBaudRateClosesTheOldHandleFirst) {
-  serial_baud = 38400;
+  link.serial_baud = 38400;
   // The old handle holds the port's lock; the new open succeeds only once it is closed.
-  ASSERT_TRUE(open_port());
+  ASSERT_TRUE(open_port(link));
   termios t{};
-  ASSERT_EQ(tcgetattr(port_handle, &t), 0);
+  ASSERT_EQ(tcgetattr(link.port_handle, &t), 0);
   EXPECT_EQ(cfgetospeed(&t), B38400);
 }
 
 TEST_F(PtyLink, PendingBytesComeFirstOldestFirstThenTheDriver) {
-  EXPECT_EQ(next_rx_byte(), -1);
-  rx_pending = {0x10, 0x11};
+  EXPECT_EQ(next_rx_byte(link), -1);
+  link.rx_pending = {0x10, 0x11};
   pty.write({0x20, 0x21});
-  serial::wait_input(port_handle, 1000);
-  EXPECT_EQ(next_rx_byte(), 0x10);
-  EXPECT_EQ(next_rx_byte(), 0x11);
-  EXPECT_EQ(rx_waiting(port_handle), 2) << "the driver is not asked while bytes are pending";
-  EXPECT_EQ(next_rx_byte(), 0x20);
-  EXPECT_EQ(next_rx_byte(), 0x21);
-  EXPECT_EQ(next_rx_byte(), -1);
+  serial::wait_input(link.port_handle, 1000);
+  EXPECT_EQ(next_rx_byte(link), 0x10);
+  EXPECT_EQ(next_rx_byte(link), 0x11);
+  EXPECT_EQ(rx_waiting(link.port_handle), 2) << "the driver is not asked while bytes are pending";
+  EXPECT_EQ(next_rx_byte(link), 0x20);
+  EXPECT_EQ(next_rx_byte(link), 0x21);
+  EXPECT_EQ(next_rx_byte(link), -1);
 }
 
 TEST_F(PtyLink, PurgeAndReopenLeavePendingBytesAlone) {
-  rx_pending = {0xAB};
+  link.rx_pending = {0xAB};
   pty.write({0x01, 0x02});
-  serial::wait_input(port_handle, 1000);
-  EXPECT_TRUE(purge_port());
-  EXPECT_EQ(rx_waiting(port_handle), 0);
-  EXPECT_TRUE(open_port());
-  ASSERT_EQ(rx_pending.size(), 1u);
-  EXPECT_EQ(next_rx_byte(), 0xAB);
-  EXPECT_EQ(next_rx_byte(), -1);
+  serial::wait_input(link.port_handle, 1000);
+  EXPECT_TRUE(purge_port(link));
+  EXPECT_EQ(rx_waiting(link.port_handle), 0);
+  EXPECT_TRUE(open_port(link));
+  ASSERT_EQ(link.rx_pending.size(), 1u);
+  EXPECT_EQ(next_rx_byte(link), 0xAB);
+  EXPECT_EQ(next_rx_byte(link), -1);
 }
 
 TEST_F(PtyLink, FrameLongerThanTheFreeOutputSpaceIsNotSent) {
-  std::vector<std::uint8_t> big(static_cast<std::size_t>(tx_free(port_handle)) + 1, 0x55);
-  EXPECT_FALSE(write_port(big.data(), static_cast<std::int32_t>(big.size())));
+  std::vector<std::uint8_t> big(static_cast<std::size_t>(tx_free(link.port_handle)) + 1, 0x55);
+  EXPECT_FALSE(write_port(link, big.data(), static_cast<std::int32_t>(big.size())));
   EXPECT_TRUE(pty.read_all(50).empty());
   const std::uint8_t small[] = {1, 3, 0, 0, 0, 1};
-  EXPECT_TRUE(write_port(small, 6));
+  EXPECT_TRUE(write_port(link, small, 6));
   EXPECT_EQ(pty.read_all(1000).size(), 6u);
 }
 
 TEST_F(PtyLink, ReadTakesOnlyWhatIsWaiting) {
   pty.write({7, 8, 9});
-  serial::wait_input(port_handle, 1000);
+  serial::wait_input(link.port_handle, 1000);
   std::uint8_t b[8] = {};
-  EXPECT_EQ(read_port(b, 2), 2);
-  EXPECT_EQ(read_port(b, 8), 1);
+  EXPECT_EQ(read_port(link, b, 2), 2);
+  EXPECT_EQ(read_port(link, b, 8), 1);
   EXPECT_EQ(b[0], 9);
-  EXPECT_EQ(read_port(b, 8), 0);
+  EXPECT_EQ(read_port(link, b, 8), 0);
 }
 
 }  // namespace

@@ -74,15 +74,16 @@ link_result expected_for(const std::vector<std::uint8_t>& s, const std::vector<s
                          std::uint8_t slave, int length) {
   std::size_t i = header_at(s, slave, length);
   std::size_t end = i + static_cast<std::size_t>(length) + 2;
-  if (end > s.size()) return link_timeout;
+  if (end > s.size()) return link_result::timeout;
   std::int64_t prev = 0;
   for (std::size_t j = 0; j < end; ++j) {
-    if (at[j] - prev > reply_gap_ms) return link_timeout;
+    if (at[j] - prev > reply_gap_ms) return link_result::timeout;
     prev = at[j];
   }
-  if (at[end - 1] > reply_whole_ms) return link_timeout;
+  if (at[end - 1] > reply_whole_ms) return link_result::timeout;
   std::uint16_t c = sim::crc16(&s[i], static_cast<std::size_t>(length));
-  return s[i + length] == (c & 0xFF) && s[i + length + 1] == (c >> 8) ? link_ok : link_crc_error;
+  return s[i + length] == (c & 0xFF) && s[i + length + 1] == (c >> 8) ? link_result::ok
+                                                                      : link_result::crc_error;
 }
 
 TEST(ReplyCollectorFuzz, AcceptsExactlyTheFramesWhoseCrcMatchesWithinTheLimits) {
@@ -109,7 +110,7 @@ TEST(ReplyCollectorFuzz, AcceptsExactlyTheFramesWhoseCrcMatchesWithinTheLimits) 
     c.expect_read(count);
     c.start(0);
     // The collection loop of the exchange, on a virtual clock that jumps to each arrival.
-    link_result got = link_timeout;
+    link_result got = link_result::timeout;
     for (std::size_t k = 0; k < s.size(); ++k) {
       if (c.expired(at[k])) break;
       if (c.take(s[k], at[k])) {
@@ -119,16 +120,16 @@ TEST(ReplyCollectorFuzz, AcceptsExactlyTheFramesWhoseCrcMatchesWithinTheLimits) 
     }
     link_result want = expected_for(s, at, slave, length);
     ASSERT_EQ(got, want) << "round " << round;
-    if (got == link_ok) {
+    if (got == link_result::ok) {
       ASSERT_EQ(frame[0], slave);
       std::uint16_t crc = sim::crc16(frame.data(), static_cast<std::size_t>(length));
       ASSERT_EQ(frame[static_cast<std::size_t>(length)] |
                     frame[static_cast<std::size_t>(length) + 1] << 8,
                 crc);
     }
-    accepted += got == link_ok;
-    crc_errors += got == link_crc_error;
-    timeouts += got == link_timeout;
+    accepted += got == link_result::ok;
+    crc_errors += got == link_result::crc_error;
+    timeouts += got == link_result::timeout;
   }
   // The generator must reach every outcome, or the check above proves little.
   EXPECT_GT(accepted, 1000);
@@ -141,15 +142,15 @@ TEST(ReplyCollectorFuzz, AcceptsExactlyTheFramesWhoseCrcMatchesWithinTheLimits) 
 // driver. Every other wait passes at once, as if its time had passed: nothing more comes.
 class FarEnd final : public support::InstalledClock {
  public:
-  explicit FarEnd(sim::RawPty& pty) : pty_(pty) {}
+  FarEnd(serial_if::link& link, sim::RawPty& pty) : InstalledClock(link), pty_(pty) {}
   void answer_next(std::vector<std::uint8_t> s) {
     stream_ = std::move(s);
-    sent_before_ = serial_if::link_ctx.bytes_sent;
+    sent_before_ = link_.ctx.bytes_sent;
     due_ = true;
   }
   std::int64_t now_ms() override { return rtl::get_tick_count() + skipped_ms_; }
   int wait_input(int fd, int timeout_ms) override {
-    if (due_ && serial_if::link_ctx.bytes_sent > sent_before_) {
+    if (due_ && link_.ctx.bytes_sent > sent_before_) {
       due_ = false;
       pty_.read_all(1000);
       pty_.write(stream_);
@@ -176,10 +177,11 @@ TEST_F(PtyLink, RandomStreamsReachTheImageOnlyAsAMatchingFrame) {
   int accepted = 0, rejected = 0;
   // Every rejected stream makes the next exchange wait for a quiet line first, from the end of the
   // request on the wire on; keep both short.
-  support::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 0};
-  serial_baud = 115200;
-  ASSERT_TRUE(open_port());
-  FarEnd far_end(pty);
+  support::ScopedLimits quick{link, reply_gap_ms, reply_whole_ms, 0};
+  link.serial_baud = 115200;
+  link.device_address = slave;
+  ASSERT_TRUE(open_port(link));
+  FarEnd far_end(link, pty);
   for (int round = 0; round < 400; ++round) {
     std::vector<std::uint8_t> s = g.stream(slave, count);
     // Pad so that every stream completes at once; incomplete ones are covered on the virtual clock.
@@ -190,18 +192,18 @@ TEST_F(PtyLink, RandomStreamsReachTheImageOnlyAsAMatchingFrame) {
     link_result want = expected_for(s, at, slave, length);
     far_end.answer_next(s);
     std::int32_t image[count] = {-7, -7, -7};
-    link_result got = modbus_read_once(slave, 2000, count, image);
+    link_result got = modbus_read_once(link, 2000, count, image);
     ASSERT_EQ(got, want) << "round " << round;
     std::size_t i = header_at(s, slave, length);
     for (int k = 0; k < count; ++k) {
       std::int32_t v = static_cast<std::int16_t>(s[i + 3 + 2 * k] << 8 | s[i + 4 + 2 * k]);
-      if (got == link_ok)
+      if (got == link_result::ok)
         ASSERT_EQ(image[k], v);
       else
         ASSERT_EQ(image[k], -7);
     }
-    accepted += got == link_ok;
-    rejected += got != link_ok;
+    accepted += got == link_result::ok;
+    rejected += got != link_result::ok;
   }
   EXPECT_GT(accepted, 40);
   EXPECT_GT(rejected, 40);

@@ -40,15 +40,11 @@ void expect_calibration_as_in(const sim::Unit& unit) {
 class Resync : public link_test::SimLink {
  protected:
   void SetUp() override {
-    support::main_on_defaults();
+    support::image_on_defaults();
     link_test::SimLink::SetUp();
     // Calibration words that tell their register: 3000 + k holds 7k + 1.
     for (int k = 0; k < 341; ++k) unit.set_reg(3000 + k, static_cast<std::uint16_t>(7 * k + 1));
     unit.clear_requests();
-  }
-  void TearDown() override {
-    link_test::SimLink::TearDown();
-    main_form::Main_Form = nullptr;
   }
   std::vector<Req> requests() const { return link_test::requests_of(unit); }
   void expect_calibration_as_in_the_unit() { expect_calibration_as_in(unit); }
@@ -58,7 +54,7 @@ class Resync : public link_test::SimLink {
 
 TEST_F(Resync, StallWithTheAddressInTheLiveDataIsOvercomeAtTheNextPolls) {
   // Limits a fortieth of the real ones; the live poll every 24 ms.
-  support::ScopedLimits fortieth{25, 30, 3};
+  support::ScopedLimits fortieth{link, 25, 30, 3};
   unit.set_reg(3005, 1);  // live register 1005 := 1, the unit's address, in every live reply
   // The second poll finds the unit stalled for 125 ms; then it answers the five requests it held
   // in one piece, more than one read of the driver takes.
@@ -67,15 +63,16 @@ TEST_F(Resync, StallWithTheAddressInTheLiveDataIsOvercomeAtTheNextPolls) {
   std::vector<link_result> polls;
   std::int64_t tick = rtl::get_tick_count();
   for (int k = 0; k < 12; ++k) {
-    polls.push_back(modbus_read_once(1, 1000, 125, live.data()));
+    polls.push_back(modbus_read_once(link, 1000, 125, live.data()));
     tick += 24;
     sleep_until_ms(std::max(tick, rtl::get_tick_count()));
   }
-  EXPECT_EQ(polls[0], link_ok);
-  EXPECT_NE(polls[1], link_ok);
-  for (std::size_t k = 8; k < polls.size(); ++k) EXPECT_EQ(polls[k], link_ok) << "poll " << k;
+  EXPECT_EQ(polls[0], link_result::ok);
+  EXPECT_NE(polls[1], link_result::ok);
+  for (std::size_t k = 8; k < polls.size(); ++k)
+    EXPECT_EQ(polls[k], link_result::ok) << "poll " << k;
   EXPECT_EQ(live[0], 555);
-  ASSERT_TRUE(read_device(1));
+  ASSERT_TRUE(read_device(link));
   EXPECT_TRUE(app.backend.boxes.empty());
   expect_calibration_as_in_the_unit();
 }
@@ -83,10 +80,10 @@ TEST_F(Resync, StallWithTheAddressInTheLiveDataIsOvercomeAtTheNextPolls) {
 TEST_F(Resync, LateReplyIsNotTakenForTheNextRequestOfTheSameLength) {
   // The reply to 3000x123 comes 70 ms after the request, past the 50 ms no-reply limit and well
   // inside the 40 ms quiet guard after it, so a busy machine cannot move it to either side.
-  support::ScopedLimits twentieth{50, 60, 40};
+  support::ScopedLimits twentieth{link, 50, 60, 40};
   ASSERT_TRUE(paced_at(115200));
   unit.add_fault({Fault::late, 1, 3, 3000, 70});
-  ASSERT_TRUE(read_device(1));
+  ASSERT_TRUE(read_device(link));
   EXPECT_TRUE(app.backend.boxes.empty());
   EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 125},
                                           {3, 2000, 87},
@@ -101,10 +98,10 @@ TEST_F(Resync, WireSlowerThanTheLimitsFailsOnceWithoutTakingLateReplies) {
   // At 19200 baud with limits of 60 and 72 ms the 105-byte request of 48 registers alone takes
   // the whole first-byte limit, as 1200 baud does with the real ones: every attempt times out,
   // and its reply comes after it.
-  support::ScopedLimits slow{60, 72, 15};
+  support::ScopedLimits slow{link, 60, 72, 15};
   ASSERT_TRUE(paced_at(19200));
   for (int k = 0; k < 87; ++k) dp_util::param_regs[static_cast<std::size_t>(k)] = 9000 + k;
-  EXPECT_FALSE(write_device(1, true, false));
+  EXPECT_FALSE(write_device(link, true, false));
   ASSERT_EQ(app.backend.boxes.size(), 1u);
   EXPECT_EQ(app.backend.boxes[0].text, vkd_messages::msg_table.msg_timeout);
   EXPECT_EQ(requests(),
@@ -113,14 +110,14 @@ TEST_F(Resync, WireSlowerThanTheLimitsFailsOnceWithoutTakingLateReplies) {
 }
 
 TEST_F(Resync, FailedReadLeavesParameterAndCalibrationImagesAsBeforeIt) {
-  support::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 20};
-  ASSERT_TRUE(read_device(1));
+  support::ScopedLimits quick{link, reply_gap_ms, reply_whole_ms, 20};
+  ASSERT_TRUE(read_device(link));
   const dp_util::reg_image params = dp_util::param_regs, calib = dp_util::calib_regs;
   // The unit now holds other numbers, and its second calibration request fails three times.
   for (int r = 2000; r <= 2086; ++r) unit.set_reg(r, static_cast<std::uint16_t>(r - 1500));
   for (int r = 3000; r <= 3340; ++r) unit.set_reg(r, static_cast<std::uint16_t>(r - 2900));
   unit.add_fault({Fault::bad_crc_first, 3, 3, 3123});
-  EXPECT_FALSE(read_device(1));
+  EXPECT_FALSE(read_device(link));
   ASSERT_EQ(app.backend.boxes.size(), 1u);
   EXPECT_EQ(app.backend.boxes[0].text, vkd_messages::msg_table.msg_crc_error);
   EXPECT_TRUE(dp_util::params_valid);
@@ -129,17 +126,17 @@ TEST_F(Resync, FailedReadLeavesParameterAndCalibrationImagesAsBeforeIt) {
 }
 
 TEST_F(Resync, LostPortIsOpenedAgainOnceTheDeviceIsBack) {
-  support::ScopedLimits quick{reply_gap_ms, reply_whole_ms, 20};
+  support::ScopedLimits quick{link, reply_gap_ms, reply_whole_ms, 20};
   // The COM entry names the adapter by a name of its own, as /dev/serial/by-id does, which is
   // made anew for the adapter's device whenever it comes back.
   const std::string adapter = ports.path() + "/by-id-adapter";
   ASSERT_TRUE(sim::link_com(ports.path(), link_test::com_number, adapter));
   std::filesystem::create_symlink(unit.slave_path(), adapter);
-  ASSERT_TRUE(open_port());
-  ASSERT_TRUE(read_device(1));
+  ASSERT_TRUE(open_port(link));
+  ASSERT_TRUE(read_device(link));
   unit.vanish();
   std::int64_t t0 = rtl::get_tick_count();
-  EXPECT_FALSE(read_device(1));
+  EXPECT_FALSE(read_device(link));
   EXPECT_LT(rtl::get_tick_count() - t0, 500) << "a port that is gone fails at once";
   ASSERT_EQ(app.backend.boxes.size(), 1u);
   EXPECT_EQ(app.backend.boxes[0].text, vkd_messages::msg_table.msg_timeout);
@@ -148,9 +145,9 @@ TEST_F(Resync, LostPortIsOpenedAgainOnceTheDeviceIsBack) {
   std::filesystem::create_symlink(unit.slave_path(), adapter);
   // The adapter's name leads to its new device: the next poll and the next read work.
   std::vector<std::int32_t> live(125, 0);
-  EXPECT_EQ(modbus_read_once(1, 1000, 125, live.data()), link_ok);
+  EXPECT_EQ(modbus_read_once(link, 1000, 125, live.data()), link_result::ok);
   EXPECT_EQ(live[0], 555);
-  EXPECT_TRUE(read_device(1));
+  EXPECT_TRUE(read_device(link));
   EXPECT_EQ(app.backend.boxes.size(), 1u);
 }
 

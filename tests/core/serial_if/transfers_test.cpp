@@ -5,12 +5,12 @@
 #include <string>
 
 #include "app/main_form/main_form.h"
-#include "core/image/defaults.h"
 #include "core/image/shared.h"
 #include "core/serial_if/modbus.h"
 #include "core/vkd_messages/messages.h"
 #include "link_fixture.h"
 #include "support/headless.h"
+#include "support/main_on_defaults.h"
 
 namespace {
 
@@ -19,27 +19,24 @@ using dp_util::calib_regs;
 using dp_util::live_regs;
 using dp_util::param_regs;
 using forms::MsgKind;
-using main_form::Main_Form;
 using vkd_messages::firmware_text;
 using vkd_messages::msg_table;
 
 using link_test::Req;
 
+// The transfers on a link of their own; the firmware text goes to a display of the test's.
 class Transfers : public link_test::SimLink {
  protected:
   void SetUp() override {
-    dp_util::reset_shared_data();
-    std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(), param_regs.begin());
-    std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(), calib_regs.begin());
+    support::image_on_defaults();
     dp_util::fw_version() = 630;
-    vkd_messages::fill_msg_table(1);
-    forms::Application().create_form(Main_Form, false);
+    set_firmware_display(this, [this](const std::string& text) { shown_firmware = text; });
     link_test::SimLink::SetUp();
     unit.clear_requests();
   }
   void TearDown() override {
     link_test::SimLink::TearDown();
-    Main_Form = nullptr;
+    clear_firmware_display(this);
   }
   std::vector<Req> requests() const { return link_test::requests_of(unit); }
   // The one box shown, or a failure when there were none or several.
@@ -48,9 +45,10 @@ class Transfers : public link_test::SimLink {
     EXPECT_EQ(b.size(), 1u);
     return b.empty() ? "" : b.back().text;
   }
-  std::string panel1() const { return Main_Form->stb_stat->panel_text(1); }
+  std::string panel1() const { return shown_firmware; }
 
   headless::HeadlessApp app;
+  std::string shown_firmware;
 };
 
 TEST_F(Transfers, ReadDeviceFillsTheImagesInChunksAndShowsTheFirmware) {
@@ -58,7 +56,7 @@ TEST_F(Transfers, ReadDeviceFillsTheImagesInChunksAndShowsTheFirmware) {
   unit.set_reg(2020, 65535);
   unit.set_reg(3340, 4001);
   unit.set_reg(3192, 3);
-  ASSERT_TRUE(read_device(1));
+  ASSERT_TRUE(read_device(link));
   EXPECT_EQ(requests(),
             (std::vector<Req>{
                 {3, 1000, 125}, {3, 2000, 87}, {3, 3000, 123}, {3, 3123, 123}, {3, 3246, 95}}));
@@ -78,19 +76,19 @@ TEST_F(Transfers, ReadDeviceFillsTheImagesInChunksAndShowsTheFirmware) {
   EXPECT_EQ(firmware_text(), panel1());
 }
 
-// The firmware goes to the window made last; one taken away before it leaves it its place, and
-// once none is left the text goes nowhere (no freed window is touched).
+// Through the window: the firmware goes to the main window made last; one taken away before it
+// leaves it its place, and once none is left the text goes nowhere (no freed window is touched).
 TEST_F(Transfers, AWindowTakenAwayLeavesTheFirmwareDisplayOfANewerOne) {
   auto older = std::make_unique<main_form::TMain_Form>();
   auto newer = std::make_unique<main_form::TMain_Form>();
   older.reset();
   unit.set_reg(1001, 612);
-  ASSERT_TRUE(read_device(1));
+  ASSERT_TRUE(read_device(link));
   EXPECT_EQ(newer->stb_stat->panel_text(1), msg_table.msg_fw_version + "6.12");
   newer.reset();
   const std::string before = panel1();
   unit.set_reg(1001, 620);
-  ASSERT_TRUE(read_device(1));
+  ASSERT_TRUE(read_device(link));
   EXPECT_EQ(panel1(), before);
 }
 
@@ -120,7 +118,7 @@ TEST_P(Identification, SignatureAndFirmwareLimits) {
   unit.set_reg(1000, static_cast<std::uint16_t>(c.signature));
   unit.set_reg(1001, static_cast<std::uint16_t>(c.fw));
   std::string before = panel1();
-  bool ok = c.for_write ? write_device(1, true, false) : read_device(1);
+  bool ok = c.for_write ? write_device(link, true, false) : read_device(link);
   EXPECT_EQ(ok, c.ok);
   if (c.ok) {
     EXPECT_TRUE(app.backend.boxes.empty());
@@ -173,7 +171,7 @@ TEST_F(Transfers, SensorMismatchCancelStopsSilentlyOkGoesOn) {
   unit.set_reg(1007, 31);
   std::string before = panel1();
   app.user.answer(forms::mrCancel);
-  EXPECT_FALSE(write_device(1, false, false));
+  EXPECT_FALSE(write_device(link, false, false));
   EXPECT_EQ(only_box_text(), msg_table.msg_sensor_mismatch);
   EXPECT_EQ(app.backend.boxes[0].kind, MsgKind::Confirmation);
   EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 9}}));
@@ -182,7 +180,7 @@ TEST_F(Transfers, SensorMismatchCancelStopsSilentlyOkGoesOn) {
   app.backend.boxes.clear();
   unit.clear_requests();
   app.user.answer(forms::mrOk);
-  EXPECT_TRUE(write_device(1, false, false));
+  EXPECT_TRUE(write_device(link, false, false));
   EXPECT_EQ(only_box_text(), msg_table.msg_sensor_mismatch);
   EXPECT_EQ(unit.param_commits(), 1);
   EXPECT_EQ(panel1(), firmware_text());
@@ -193,7 +191,7 @@ TEST_F(Transfers, MatchingSensorAsksNothing) {
   dp_util::sensor_mask() = 0;
   unit.set_reg(1008, 18);
   unit.set_reg(1006, 50);
-  EXPECT_TRUE(identify_for_write(1));
+  EXPECT_TRUE(identify_for_write(link));
   EXPECT_TRUE(app.backend.boxes.empty());
 }
 
@@ -201,7 +199,7 @@ TEST_F(Transfers, WithoutBaudOverrideTheUnitKeepsItsBaudAndAddress) {
   for (int i = 0; i < 87; ++i) param_regs[i] = 100 + i;
   unit.set_reg(2048, 3);
   unit.set_reg(2049, 1);
-  ASSERT_TRUE(write_device(1, false, false));
+  ASSERT_TRUE(write_device(link, false, false));
   EXPECT_EQ(requests(),
             (std::vector<Req>{{3, 1000, 9}, {16, 2000, 48}, {16, 2050, 37}, {16, 1003, 1}}));
   EXPECT_EQ(unit.reg(2048), 3);
@@ -218,7 +216,7 @@ TEST_F(Transfers, WithBaudOverrideAndCalibrationEverythingIsWritten) {
   param_regs[48] = 2;
   param_regs[49] = 1;
   for (int i = 0; i < 341; ++i) calib_regs[i] = 7 * i - 100;
-  ASSERT_TRUE(write_device(1, true, true));
+  ASSERT_TRUE(write_device(link, true, true));
   EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 9},
                                           {16, 2000, 87},
                                           {16, 1003, 1},
@@ -237,7 +235,7 @@ TEST_F(Transfers, FailureInTheSecondCalibrationRequestStopsBefore1004) {
   for (int i = 0; i < 341; ++i) calib_regs[i] = 1;
   dp_util::sensor_type() = 0;  // matches the unit: no question
   unit.add_fault({sim::Fault::bad_crc_second, 3, 16, 3123});
-  EXPECT_FALSE(write_device(1, true, false));
+  EXPECT_FALSE(write_device(link, true, false));
   EXPECT_EQ(only_box_text(), msg_table.msg_crc_error);
   EXPECT_EQ(unit.reg(3000), 1);
   EXPECT_EQ(unit.reg(3122), 1);
@@ -265,8 +263,8 @@ TEST_P(ThreeAttempts, OneMessageChosenByTheLastAttemptsCode) {
   const AttemptsCase& c = GetParam();
   for (sim::Fault f : c.faults) unit.add_fault({f, 1, 0, -1});
   std::int32_t v[2] = {5, 5};
-  bool ok = c.function == fn_read_holding ? modbus_read_regs(1, 2000, 2, v)
-                                          : modbus_write_regs(1, 2000, 2, v);
+  bool ok = c.function == fn_read_holding ? modbus_read_regs(link, 2000, 2, v)
+                                          : modbus_write_regs(link, 2000, 2, v);
   EXPECT_FALSE(ok);
   EXPECT_EQ(only_box_text(), msg_table.*c.msg);
   EXPECT_EQ(app.backend.boxes.back().kind, MsgKind::Error);
@@ -289,22 +287,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Transfers, OneFailedAttemptFollowedByAGoodOneShowsNothing) {
   unit.add_fault({sim::Fault::bad_crc_first, 1, 3, 2000});
-  ASSERT_TRUE(read_device(1));
+  ASSERT_TRUE(read_device(link));
   EXPECT_TRUE(app.backend.boxes.empty());
   auto r = requests();
   EXPECT_EQ(std::count(r.begin(), r.end(), Req{3, 2000, 87}), 2);
 }
 
 TEST_F(Transfers, ClosedPortFailsWithTheTimeoutMessageAndSendsNothing) {
-  close_port();
-  EXPECT_FALSE(read_device(1));
+  close_port(link);
+  EXPECT_FALSE(read_device(link));
   EXPECT_EQ(only_box_text(), msg_table.msg_timeout);
   EXPECT_TRUE(requests().empty());
 }
 
 TEST_F(Transfers, WriteParamRangeChunksAtMost123) {
-  ASSERT_TRUE(write_param_range(1, 10, 20));
-  ASSERT_TRUE(write_param_range(1, 50, 86));
+  ASSERT_TRUE(write_param_range(link, 10, 20));
+  ASSERT_TRUE(write_param_range(link, 50, 86));
   EXPECT_EQ(requests(), (std::vector<Req>{{16, 2010, 11}, {16, 2050, 37}}));
 }
 
