@@ -9,7 +9,7 @@
 #include <QTranslator>
 
 #include "platform/forms/forms.h"
-#include "qt/widgets.h"
+#include "qt/form_window.h"
 
 namespace qtui {
 

@@ -3,7 +3,7 @@
 // widget's signals blocked, user input handed back through the model's user-side calls.
 // The members are defined by room: the widget adapters and focus in widgets.cpp; the boxes,
 // dialogs, popup menus, cursor and Qt's texts in dialogs.cpp; printing in printing.cpp; the
-// windows, loops and timers in qt_backend.cpp.
+// windows, loops and timers in qt_backend.cpp; a form's window class in form_window.cpp.
 
 #include <QObject>
 #include <memory>

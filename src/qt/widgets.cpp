@@ -1,12 +1,9 @@
 // The widget adapters: one widget per kind of control, the model's properties pushed into it, the
 // user's input and focus handed back to the model.
 
-#include "qt/widgets.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -18,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
@@ -26,28 +22,12 @@
 
 #include "platform/forms/forms.h"
 #include "qt/convert.h"
+#include "qt/form_window.h"
 #include "qt/qt_backend.h"
 
 namespace qtui {
 
 using namespace forms;
-
-FormWindow::FormWindow(TForm& f) : QWidget(nullptr, Qt::Window), form_(f) {}
-
-void FormWindow::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  if (e->size().width() != form_.width() || e->size().height() != form_.height())
-    form_.user_resized(e->size().width(), e->size().height());
-}
-
-void FormWindow::closeEvent(QCloseEvent* e) {
-  if (closing_by_model) {
-    e->accept();
-    return;
-  }
-  e->ignore();
-  form_.close();
-}
 
 namespace {
 

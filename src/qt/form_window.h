@@ -1,5 +1,5 @@
 #pragma once
-// A form's window: built by the widget adapters, shown and hidden with the loops of qt_backend.cpp.
+// A form's window: built by the widget adapters, shown and hidden by the loops.
 
 #include <QWidget>
 
