@@ -3,8 +3,14 @@
 //   QT_QPA_PLATFORM=offscreen ./screenshot_lang [folder]   (default docs/screenshots)
 // Writes lang-<de|en|fr>-<type0|type5|type8>-<measuring|calib|outputs|system>.png: the default
 // image of sensor type 0, of type 5 (multi-point method) and of type 8 (temperature items, no
-// low-flow item) at firmware 6.30.
+// low-flow item) at firmware 6.30; and lang-<de|en|fr>-type0-range-box.png: the error box of a
+// filter value out of range, whose text wraps, over the main window where it comes up.
 
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +22,7 @@
 #include "core/image/defaults.h"
 #include "core/image/shared.h"
 #include "platform/forms/forms.h"
+#include "qt/qt_backend.h"
 #include "tools/shots.h"
 
 using namespace forms;
@@ -45,6 +52,32 @@ void show(const Layout& l, std::int32_t lang) {
   Main_Form->show_params();
 }
 
+// Types 0 into the filter value (1.7, from 0,1 s) and moves the focus on, as the user does; the
+// error box that comes up goes into a picture over the main window and is answered.
+bool range_box(const std::string& path) {
+  Main_Form->pagecontrol1->set_active_page(Main_Form->TabSheet1);
+  QWidget* main = qtui::QtBackend::widget_of(*Main_Form);
+  main->activateWindow();
+  auto* edit = static_cast<QLineEdit*>(qtui::QtBackend::widget_of(*Main_Form->txt_filter));
+  edit->setFocus();
+  shots::settle();
+  edit->selectAll();
+  for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent key(t, Qt::Key_0, Qt::NoModifier, "0");
+    QApplication::sendEvent(edit, &key);
+  }
+  bool ok = false;
+  const bool shown =
+      shots::in_front([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                      [&](QWidget& box) {
+                        ok = shots::box_over(*Main_Form, box, path);
+                        static_cast<QMessageBox&>(box).defaultButton()->click();
+                      },
+                      [] { qtui::QtBackend::widget_of(*Main_Form->cmd_read)->setFocus(); });
+  if (!shown) std::fprintf(stderr, "no range error for %s\n", path.c_str());
+  return shown && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +102,7 @@ int main(int argc, char** argv) {
         Main_Form->pagecontrol1->set_active_page(page);
         ok = grab(stem + name + ".png") && ok;
       }
+      if (l.sensor_type == 0) ok = range_box(stem + "range-box.png") && ok;
     }
   }
   return ok ? 0 : 1;

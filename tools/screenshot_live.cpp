@@ -1,18 +1,34 @@
 // Shows the two live windows offscreen with the values of a poll and writes a picture of each,
 // for looking over the layout.
 //   QT_QPA_PLATFORM=offscreen ./screenshot_live [folder]   (default docs/screenshots)
+// Writes live-vkd_online3.png and live-vkd_online3-fr.png (the standard window with every row of
+// its design), live-brontf_online.png and live-brontf_online-single-en.png; and
+// live-vkd_online3-type0.png and live-vkd_online3-type8-en.png: the standard window as the
+// live-view command opens it for a simulated unit of sensor type 0 (auto-calibration input and
+// raw average, no noise row) and 8 (no total, no auto-calibration), its hidden rows closed up.
 
+#include <QApplication>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/brontf_online/brontf_online.h"
+#include "app/granix_cfg/program.h"
+#include "app/main_form/language.h"
+#include "app/main_form/main_form.h"
 #include "app/vkd_online3/vkd_online3.h"
 #include "core/image/shared.h"
+#include "core/serial_if/link.h"
+#include "core/serial_if/port.h"
 #include "core/vkd_messages/lang_live.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/forms/forms.h"
+#include "qt/qt_backend.h"
+#include "sim_unit.h"
+#include "support/scratch.h"
 #include "tools/shots.h"
 
 using namespace forms;
@@ -64,13 +80,54 @@ void brontf_values() {
   C(3195) = 105;
 }
 
+// The live-view command of the main window for the unit, in the language; once the window is up
+// its poll stops, it shows the values above and goes into a picture, and it is closed.
+bool live_view(sim::Unit& unit, int type, int lang, const std::string& path) {
+  unit.set_sensor_type(type);
+  main_form::language = lang;
+  vkd_messages::fill_msg_table(lang);
+  auto& v = *vkd_online3::VKD_Online3;
+  bool ok = false;
+  const bool shown =
+      shots::in_front([&] { return qtui::QtBackend::widget_of(v); },
+                      [&](QWidget&) {
+                        v.Timer1->set_enabled(false);
+                        poll_values();
+                        sensor_type() = type;
+                        v.show_live_data();
+                        v.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_connected);
+                        ok = shots::window(v, path);
+                        v.set_modal_result(mrCancel);
+                      },
+                      [] { main_form::Main_Form->cmd_onlineClick(nullptr); });
+  if (!shown) std::fprintf(stderr, "no live window for %s\n", path.c_str());
+  return shown && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The windows are handed the link; it outlives them.
+  serial_if::link link;
   shots::session run(argc, argv);
   const std::string& dir = run.dir;
-  Application().create_form(vkd_online3::VKD_Online3);
-  Application().create_form(brontf_online::Brontf_Online);
+  // A simulated unit on COM 1 of a port map of its own; the settings file stays in the scratch
+  // folder.
+  support::ScratchDir scratch("screenshot_live");
+  std::filesystem::current_path(scratch.dir());
+  std::filesystem::create_directories(scratch.dir() / "ports");
+  setenv("GRANIXCFG_PORTS", scratch.path("ports").c_str(), 1);
+  sim::Unit unit;
+  if (!unit.start() || !unit.link_as_com(scratch.path("ports"), 1)) {
+    std::fprintf(stderr, "cannot start the simulated unit\n");
+    return 1;
+  }
+  // Three sensors; 2042 = 2: digital input 1 starts the auto-calibration; 3191 = 1: raw average.
+  unit.set_reg(3005, 7);
+  unit.set_reg(2042, 2);
+  unit.set_reg(3191, 1);
+  granix_cfg::create_windows(link);
+  main_form::Main_Form->show();
   decimal_sep = std::string(1, ',');
   vkd_messages::fill_msg_table(0);
   bool ok = true;
@@ -111,5 +168,11 @@ int main(int argc, char** argv) {
   vkd_messages::fill_msg_table(1);
   b.stb_status->set_panel_text(0, vkd_messages::msg_table.msg_if_disconnected);
   ok = shots::window(b, dir + "/live-brontf_online-single-en.png") && ok;
+  b.hide();
+
+  ok = live_view(unit, 0, 0, dir + "/live-vkd_online3-type0.png") && ok;
+  ok = live_view(unit, 8, 1, dir + "/live-vkd_online3-type8-en.png") && ok;
+  serial_if::close_port(link);
+  unit.stop();
   return ok ? 0 : 1;
 }

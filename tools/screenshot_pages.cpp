@@ -59,9 +59,24 @@ bool show(TTabSheet* page) {
   return true;
 }
 
+// The image and link state that start-up left, taken once the main window is up.
+struct start_up {
+  dp_util::reg_image live = dp_util::live_regs;
+  dp_util::reg_image params = dp_util::param_regs;
+  dp_util::reg_image calib = dp_util::calib_regs;
+  bool port_open = dp_util::port_open;
+  bool params_valid = dp_util::params_valid;
+  std::string decimal_sep = dp_util::decimal_sep;
+};
+
 // Back to the image and layout of start-up.
-void reset() {
-  dp_util::reset_shared_data();
+void reset(const start_up& s) {
+  dp_util::live_regs = s.live;
+  dp_util::param_regs = s.params;
+  dp_util::calib_regs = s.calib;
+  dp_util::port_open = s.port_open;
+  dp_util::params_valid = s.params_valid;
+  dp_util::decimal_sep = s.decimal_sep;
   Main_Form->adapt_form();
   Main_Form->show_params();
 }
@@ -73,6 +88,7 @@ int main(int argc, char** argv) {
   const std::string& dir = run.dir;
   Application().create_form(Main_Form);
   Main_Form->show();
+  const start_up first;
 
   // Nested page controls: every page but the first gets a picture of its own.
   auto nested = [](TTabSheet* page) -> std::vector<TPageControl*> {
@@ -104,7 +120,7 @@ int main(int argc, char** argv) {
             show(sub) && grab(dir + "/" + prefix + page->name() + "-" + sub->name() + ".png") && ok;
       }
     }
-    reset();
+    reset(first);
   }
   return ok ? 0 : 1;
 }

@@ -2,9 +2,13 @@
 // Pictures of windows for the screenshot programs: the window's widget, grabbed offscreen.
 
 #include <QApplication>
+#include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,7 +22,9 @@ namespace shots {
 struct session {
   QApplication app;
   std::string dir;
-  session(int& argc, char** argv) : app(argc, argv), dir(argc > 1 ? argv[1] : "docs/screenshots") {
+  session(int& argc, char** argv)
+      : app(argc, argv),
+        dir(std::filesystem::absolute(argc > 1 ? argv[1] : "docs/screenshots").string()) {
     forms::Application().set_backend(std::make_unique<qtui::QtBackend>());
   }
   ~session() { forms::Application().set_backend(nullptr); }
@@ -31,16 +37,55 @@ inline void settle() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-// Writes a picture of the window to path and names it on standard output.
-inline bool window(forms::TForm& f, const std::string& path) {
-  settle();
-  QWidget* w = qtui::QtBackend::widget_of(f);
-  if (!w || !w->grab().save(QString::fromStdString(path))) {
+inline bool save(const QPixmap& picture, const std::string& path) {
+  if (picture.isNull() || !picture.save(QString::fromStdString(path))) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     return false;
   }
   std::printf("%s\n", path.c_str());
   return true;
+}
+
+// Writes a picture of the window to path and names it on standard output.
+inline bool window(forms::TForm& f, const std::string& path) {
+  settle();
+  QWidget* w = qtui::QtBackend::widget_of(f);
+  return w && save(w->grab(), path);
+}
+
+// Writes a picture of the window below with the box drawn over it where it stands, framed by a
+// line where a window manager draws its border.
+inline bool box_over(forms::TForm& below, QWidget& box, const std::string& path) {
+  settle();
+  QWidget* w = qtui::QtBackend::widget_of(below);
+  if (!w) return false;
+  QPixmap picture = w->grab();
+  QPainter p(&picture);
+  const QPoint at = box.geometry().topLeft() - w->geometry().topLeft();
+  p.drawPixmap(at, box.grab());
+  p.setPen(Qt::darkGray);
+  p.drawRect(QRect(at, box.size()).adjusted(-1, -1, 0, 0));
+  p.end();
+  return save(picture, path);
+}
+
+// Runs open, which brings up a modal window and returns once it has closed. While it runs, the
+// first window that front() gives once it is the modal window in front goes to shoot, which
+// takes its picture and closes it. False when no such window came up.
+inline bool in_front(const std::function<QWidget*()>& front,
+                     const std::function<void(QWidget&)>& shoot,
+                     const std::function<void()>& open) {
+  bool shot = false;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    QWidget* w = front();
+    if (shot || !w || !w->isVisible() || QApplication::activeModalWidget() != w) return;
+    shot = true;
+    shoot(*w);
+  });
+  tick.start(10);
+  open();
+  return shot;
 }
 
 }  // namespace shots
