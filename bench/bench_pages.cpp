@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/granix_cfg/program.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 #include "core/image/defaults.h"
@@ -157,8 +158,10 @@ int main(int argc, char** argv) {
   const bool want_shots = argc > 1 && std::string(argv[1]) == "--screenshots";
   const int rounds = !want_shots && argc > 1 ? std::max(3, std::atoi(argv[1])) : 200;
 
+  // The main window is handed a link; it outlives the window.
+  static serial_if::link link;
   Application().set_backend(std::make_unique<qtui::QtBackend>());
-  Application().create_form(Main_Form);
+  granix_cfg::create_main_window(link);
   Main_Form->show();
   shots::settle();
   if (want_shots) {
@@ -171,7 +174,7 @@ int main(int argc, char** argv) {
   Application().set_backend(nullptr);
 
   headless::HeadlessApp headless_app;
-  Application().create_form(Main_Form);
+  granix_cfg::create_main_window(link);
   measure(10, false);
   const Times model = measure(rounds, false);
   const double texts = measure_texts(rounds);

@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "app/granix_cfg/program.h"
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 #include "core/image/defaults.h"
@@ -83,7 +84,7 @@ bool range_box(const std::string& path) {
 int main(int argc, char** argv) {
   shots::session run(argc, argv);
   const std::string& dir = run.dir;
-  Application().create_form(Main_Form);
+  granix_cfg::create_main_window(run.link);
   Main_Form->show();
 
   const char* const codes[] = {"de", "en", "fr"};

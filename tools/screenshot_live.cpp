@@ -21,7 +21,6 @@
 #include "app/main_form/main_form.h"
 #include "app/vkd_online3/vkd_online3.h"
 #include "core/image/shared.h"
-#include "core/serial_if/link.h"
 #include "core/serial_if/port.h"
 #include "core/vkd_messages/lang_live.h"
 #include "core/vkd_messages/messages.h"
@@ -107,8 +106,6 @@ bool live_view(sim::Unit& unit, int type, int lang, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The windows are handed the link; it outlives them.
-  serial_if::link link;
   shots::session run(argc, argv);
   const std::string& dir = run.dir;
   // A simulated unit on COM 1 of a port map of its own; the settings file stays in the scratch
@@ -126,7 +123,7 @@ int main(int argc, char** argv) {
   unit.set_reg(3005, 7);
   unit.set_reg(2042, 2);
   unit.set_reg(3191, 1);
-  granix_cfg::create_windows(link);
+  granix_cfg::create_windows(run.link);
   main_form::Main_Form->show();
   decimal_sep = std::string(1, ',');
   vkd_messages::fill_msg_table(0);
@@ -172,7 +169,7 @@ int main(int argc, char** argv) {
 
   ok = live_view(unit, 0, 0, dir + "/live-vkd_online3-type0.png") && ok;
   ok = live_view(unit, 8, 1, dir + "/live-vkd_online3-type8-en.png") && ok;
-  serial_if::close_port(link);
+  serial_if::close_port(run.link);
   unit.stop();
   return ok ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/granix_cfg/program.h"
 #include "app/main_form/main_form.h"
 #include "core/image/shared.h"
 #include "platform/forms/forms.h"
@@ -86,7 +87,7 @@ void reset(const start_up& s) {
 int main(int argc, char** argv) {
   shots::session run(argc, argv);
   const std::string& dir = run.dir;
-  Application().create_form(Main_Form);
+  granix_cfg::create_main_window(run.link);
   Main_Form->show();
   const start_up first;
 

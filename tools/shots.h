@@ -12,14 +12,17 @@
 #include <memory>
 #include <string>
 
+#include "core/serial_if/link.h"
 #include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
 
 namespace shots {
 
 // A screenshot program's run: the Qt application with the Qt backend in force, and the folder
-// named on the command line (default docs/screenshots).
+// named on the command line (default docs/screenshots), and the link the windows are handed,
+// which outlives them.
 struct session {
+  serial_if::link link;
   QApplication app;
   std::string dir;
   session(int& argc, char** argv)

@@ -24,13 +24,17 @@ void program_main() {
   if (forms::TForm* f = app.main_form(); f && f->visible()) f->close();
 }
 
+void create_main_window(serial_if::link& link) {
+  forms::Application().create_form(main_form::Main_Form, false);
+  main_form::Main_Form->link = &link;
+  main_form::Main_Form->form_create();
+}
+
 void create_windows(serial_if::link& link) {
   forms::TApplication& app = forms::Application();
   // The main window comes first: its creation handler, which opens the link, runs before any
   // other window exists.
-  app.create_form(main_form::Main_Form, false);
-  main_form::Main_Form->link = &link;
-  main_form::Main_Form->form_create();
+  create_main_window(link);
   app.create_form(dp_util::DP_Util);
   app.create_form(calib_out::Calib_Out);
   calib_out::Calib_Out->link = &link;

@@ -12,4 +12,7 @@ void program_main();
 // each window that talks to the unit the one link.
 void create_windows(serial_if::link& link);
 
+// The first of them alone: the main window on the link, its creation handler run.
+void create_main_window(serial_if::link& link);
+
 }  // namespace granix_cfg
