@@ -84,6 +84,8 @@ bool range_box(const std::string& path) {
 int main(int argc, char** argv) {
   shots::session run(argc, argv);
   const std::string& dir = run.dir;
+  shots::unit_on_com1 sim("screenshot_lang");
+  if (!sim.started) return 1;
   granix_cfg::create_main_window(run.link);
   Main_Form->show();
 

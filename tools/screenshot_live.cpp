@@ -108,17 +108,9 @@ bool live_view(sim::Unit& unit, int type, int lang, const std::string& path) {
 int main(int argc, char** argv) {
   shots::session run(argc, argv);
   const std::string& dir = run.dir;
-  // A simulated unit on COM 1 of a port map of its own; the settings file stays in the scratch
-  // folder.
-  support::ScratchDir scratch("screenshot_live");
-  std::filesystem::current_path(scratch.dir());
-  std::filesystem::create_directories(scratch.dir() / "ports");
-  setenv("GRANIXCFG_PORTS", scratch.path("ports").c_str(), 1);
-  sim::Unit unit;
-  if (!unit.start() || !unit.link_as_com(scratch.path("ports"), 1)) {
-    std::fprintf(stderr, "cannot start the simulated unit\n");
-    return 1;
-  }
+  shots::unit_on_com1 sim("screenshot_live");
+  if (!sim.started) return 1;
+  sim::Unit& unit = sim.unit;
   // Three sensors; 2042 = 2: digital input 1 starts the auto-calibration; 3191 = 1: raw average.
   unit.set_reg(3005, 7);
   unit.set_reg(2042, 2);
@@ -170,6 +162,5 @@ int main(int argc, char** argv) {
   ok = live_view(unit, 0, 0, dir + "/live-vkd_online3-type0.png") && ok;
   ok = live_view(unit, 8, 1, dir + "/live-vkd_online3-type8-en.png") && ok;
   serial_if::close_port(run.link);
-  unit.stop();
   return ok ? 0 : 1;
 }

@@ -87,6 +87,8 @@ void reset(const start_up& s) {
 int main(int argc, char** argv) {
   shots::session run(argc, argv);
   const std::string& dir = run.dir;
+  shots::unit_on_com1 sim("screenshot_pages");
+  if (!sim.started) return 1;
   granix_cfg::create_main_window(run.link);
   Main_Form->show();
   const start_up first;

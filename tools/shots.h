@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "core/serial_if/link.h"
 #include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
+#include "sim_unit.h"
+#include "support/scratch.h"
 
 namespace shots {
 
@@ -33,6 +36,27 @@ struct session {
   ~session() { forms::Application().set_backend(nullptr); }
   session(const session&) = delete;
   session& operator=(const session&) = delete;
+};
+
+// A simulated unit on COM 1 of a port map of its own, with a scratch folder as the current one
+// (the settings file stays there): the pictures show an open port whatever ports the machine has.
+struct unit_on_com1 {
+  support::ScratchDir scratch;
+  sim::Unit unit;
+  bool started = false;
+  explicit unit_on_com1(const std::string& name) : scratch(name) {
+    std::filesystem::current_path(scratch.dir());
+    std::filesystem::create_directories(scratch.dir() / "ports");
+    setenv("GRANIXCFG_PORTS", scratch.path("ports").c_str(), 1);
+    started = unit.start() && unit.link_as_com(scratch.path("ports"), 1);
+    if (!started) std::fprintf(stderr, "cannot start the simulated unit\n");
+  }
+  ~unit_on_com1() {
+    unit.stop();
+    unsetenv("GRANIXCFG_PORTS");
+  }
+  unit_on_com1(const unit_on_com1&) = delete;
+  unit_on_com1& operator=(const unit_on_com1&) = delete;
 };
 
 // Lets Qt lay out and paint what the model changed.
