@@ -36,10 +36,10 @@ bool show(TTabSheet* page) {
       for (int type = 0; type <= 10 && !found; ++type)
         for (int mode = 0; mode <= 1 && !found; ++mode)
           for (int method = 0; method <= 2 && !found; ++method) {
-            dp_util::L(1001) = fw;
-            dp_util::C(3192) = type;
-            dp_util::C(3191) = mode;
-            dp_util::C(3193) = method;
+            image::L(1001) = fw;
+            image::C(3192) = type;
+            image::C(3191) = mode;
+            image::C(3193) = method;
             Main_Form->adapt_form();
             Main_Form->show_params();
             found = reachable(page);
@@ -61,7 +61,7 @@ bool show(TTabSheet* page) {
 
 // Back to the image and layout of start-up.
 void reset() {
-  dp_util::reset_shared_data();
+  image::reset_shared_data();
   Main_Form->adapt_form();
   Main_Form->show_params();
 }
