@@ -112,7 +112,7 @@ struct Libmodbus {
     std::uint16_t v[125];
     if (modbus_read_registers(ctx, 1000, 9, v) != 9) return false;
     for (int k = 0; k < 87; ++k)
-      v[k] = static_cast<std::uint16_t>(dp_util::param_regs[static_cast<std::size_t>(k)]);
+      v[k] = static_cast<std::uint16_t>(image::param_regs[static_cast<std::size_t>(k)]);
     if (modbus_write_registers(ctx, 2000, 48, v) != 48 ||
         modbus_write_registers(ctx, 2050, 37, v + 50) != 37)
       return false;
@@ -121,7 +121,7 @@ struct Libmodbus {
     for (int base = 0; base < 341; base += 123) {
       int n = std::min(123, 341 - base);
       for (int k = 0; k < n; ++k)
-        v[k] = static_cast<std::uint16_t>(dp_util::calib_regs[static_cast<std::size_t>(base + k)]);
+        v[k] = static_cast<std::uint16_t>(image::calib_regs[static_cast<std::size_t>(base + k)]);
       if (modbus_write_registers(ctx, 3000 + base, n, v) != n) return false;
     }
     return modbus_write_registers(ctx, 1004, 1, &one) == 1;

@@ -34,7 +34,7 @@ using main_form::Main_Form;
 
 namespace {
 
-void set_float(dp_util::reg_image& regs, int index, float x) {
+void set_float(image::reg_image& regs, int index, float x) {
   const auto bits = std::bit_cast<std::uint32_t>(x);
   regs[index] = static_cast<std::int16_t>(bits & 0xFFFF);
   regs[index + 1] = static_cast<std::int16_t>(bits >> 16);
@@ -43,45 +43,43 @@ void set_float(dp_util::reg_image& regs, int index, float x) {
 // The default image with a value in every register the pages show, varied by seed so that every
 // refresh changes every control.
 void fill_image(int seed, int type) {
-  dp_util::reset_shared_data();
-  dp_util::decimal_sep = ",";
-  std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
-            dp_util::param_regs.begin());
-  std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
-            dp_util::calib_regs.begin());
-  for (int i = 0; i < 125; ++i) dp_util::live_regs[i] = (i * 37 + seed * 11) % 1000;
-  dp_util::fw_version() = 630;
+  image::reset_shared_data();
+  image::decimal_sep = ",";
+  std::copy(image::param_defaults.begin(), image::param_defaults.end(), image::param_regs.begin());
+  std::copy(image::calib_defaults.begin(), image::calib_defaults.end(), image::calib_regs.begin());
+  for (int i = 0; i < 125; ++i) image::live_regs[i] = (i * 37 + seed * 11) % 1000;
+  image::fw_version() = 630;
   for (int i = 58; i <= 60; ++i)
-    dp_util::live_regs[i] = ('A' << 8) | ('0' + i - 57);  // revisions A1..A3
+    image::live_regs[i] = ('A' << 8) | ('0' + i - 57);  // revisions A1..A3
   for (int reg : {2015, 2016, 2017, 2022, 2026, 2027, 2030, 2031, 2032, 2036, 2037, 2039, 2040,
                   2051, 2052, 2053, 2054, 2055, 2056, 2058, 2059, 2063, 2065, 2068, 2069})
-    dp_util::P(reg) = (reg * 7 + seed * 13) % 2000;
+    image::P(reg) = (reg * 7 + seed * 13) % 2000;
   for (int reg = 3006; reg <= 3340; ++reg)
-    if (reg < 3189 || reg > 3202) dp_util::C(reg) = (reg * 5 + seed * 17) % 3000;
+    if (reg < 3189 || reg > 3202) image::C(reg) = (reg * 5 + seed * 17) % 3000;
   // Raw values as floats, qualities around the q-limit of 50 %.
-  for (int k = 0; k < 60; ++k) set_float(dp_util::calib_regs, 66 + 2 * k, 0.25f * k + 0.01f * seed);
-  for (int k = 0; k < 15; ++k) set_float(dp_util::calib_regs, 228 + 2 * k, 1.5f + 0.5f * k);
-  for (int k = 0; k < 10; ++k) set_float(dp_util::calib_regs, 293 + 2 * k, 100.0f + 12.5f * k);
-  set_float(dp_util::calib_regs, 274, 1.25f);
-  set_float(dp_util::calib_regs, 276, 2345.5f);
-  set_float(dp_util::live_regs, 106, 0.75f);
-  set_float(dp_util::live_regs, 111, 0.5f);
+  for (int k = 0; k < 60; ++k) set_float(image::calib_regs, 66 + 2 * k, 0.25f * k + 0.01f * seed);
+  for (int k = 0; k < 15; ++k) set_float(image::calib_regs, 228 + 2 * k, 1.5f + 0.5f * k);
+  for (int k = 0; k < 10; ++k) set_float(image::calib_regs, 293 + 2 * k, 100.0f + 12.5f * k);
+  set_float(image::calib_regs, 274, 1.25f);
+  set_float(image::calib_regs, 276, 2345.5f);
+  set_float(image::live_regs, 106, 0.75f);
+  set_float(image::live_regs, 111, 0.5f);
   for (int k = 0; k < 5; ++k) {
-    dp_util::C(3213 + k) = 60 + 5 * k;
-    dp_util::C(3218 + k) = 35 + 10 * k;
-    dp_util::C(3223 + k) = 70 - 10 * k;
+    image::C(3213 + k) = 60 + 5 * k;
+    image::C(3218 + k) = 35 + 10 * k;
+    image::C(3223 + k) = 70 - 10 * k;
   }
-  dp_util::P(2014) = 1 + seed % 3;
-  dp_util::C(3002) = 5;
-  dp_util::C(3194) = 5;
-  dp_util::C(3201) = 50;
-  dp_util::C(3192) = type;
-  dp_util::regs_from_text(0, 2, "t");
-  dp_util::regs_from_text(2, 5, seed % 2 ? "FT-0815" : "LINE 2");
-  dp_util::regs_from_text(18, 3, "m3/h");
-  dp_util::P(2041) = 2;
-  dp_util::port_open = true;
-  dp_util::params_valid = true;
+  image::P(2014) = 1 + seed % 3;
+  image::C(3002) = 5;
+  image::C(3194) = 5;
+  image::C(3201) = 50;
+  image::C(3192) = type;
+  image::regs_from_text(0, 2, "t");
+  image::regs_from_text(2, 5, seed % 2 ? "FT-0815" : "LINE 2");
+  image::regs_from_text(18, 3, "m3/h");
+  image::P(2041) = 2;
+  image::port_open = true;
+  image::params_valid = true;
 }
 
 struct Times {
@@ -131,8 +129,8 @@ int screenshots(const std::string& dir) {
     fill_image(1, type);
     // Type 5 with the multi-point table and a reference sensor.
     if (type == 5) {
-      dp_util::C(3193) = 0;
-      dp_util::C(3196) = 1;
+      image::C(3193) = 0;
+      image::C(3196) = 1;
     }
     Main_Form->adapt_form();
     Main_Form->show_params();

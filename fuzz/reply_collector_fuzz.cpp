@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (frame[0] != c.slave || frame[1] != 3 || frame[2] != 2 * count) std::abort();
   serial_if::crc_bytes crc = serial_if::modbus_crc(frame.data(), c.length);
   bool crc_ok = frame[c.length] == crc.first && frame[c.length + 1] == crc.second;
-  if ((c.crc_result() == serial_if::link_ok) != crc_ok) std::abort();
-  if (c.crc_result() != serial_if::link_ok && c.crc_result() != serial_if::link_crc_error)
+  if ((c.crc_result() == serial_if::link_result::ok) != crc_ok) std::abort();
+  if (c.crc_result() != serial_if::link_result::ok &&
+      c.crc_result() != serial_if::link_result::crc_error)
     std::abort();
   return 0;
 }

@@ -42,12 +42,10 @@ const Layout layouts[] = {{"type0", 0}, {"type5", 5}, {"type8", 8}};
 
 // The default image of the sensor type at firmware 6.30, laid out and shown as after a read.
 void show(const Layout& l, std::int32_t lang) {
-  std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
-            dp_util::param_regs.begin());
-  std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
-            dp_util::calib_regs.begin());
-  dp_util::sensor_type() = l.sensor_type;
-  dp_util::fw_version() = 630;
+  std::copy(image::param_defaults.begin(), image::param_defaults.end(), image::param_regs.begin());
+  std::copy(image::calib_defaults.begin(), image::calib_defaults.end(), image::calib_regs.begin());
+  image::sensor_type() = l.sensor_type;
+  image::fw_version() = 630;
   main_form::language = lang;
   Main_Form->adapt_form();
   Main_Form->show_params();

@@ -31,7 +31,7 @@
 #include "tools/shots.h"
 
 using namespace forms;
-using namespace dp_util;
+using namespace image;
 
 namespace {
 

@@ -37,10 +37,10 @@ bool show(TTabSheet* page) {
       for (int type = 0; type <= 10 && !found; ++type)
         for (int mode = 0; mode <= 1 && !found; ++mode)
           for (int method = 0; method <= 2 && !found; ++method) {
-            dp_util::L(1001) = fw;
-            dp_util::C(3192) = type;
-            dp_util::C(3191) = mode;
-            dp_util::C(3193) = method;
+            image::L(1001) = fw;
+            image::C(3192) = type;
+            image::C(3191) = mode;
+            image::C(3193) = method;
             Main_Form->adapt_form();
             Main_Form->show_params();
             found = reachable(page);
@@ -62,22 +62,22 @@ bool show(TTabSheet* page) {
 
 // The image and link state that start-up left, taken once the main window is up.
 struct start_up {
-  dp_util::reg_image live = dp_util::live_regs;
-  dp_util::reg_image params = dp_util::param_regs;
-  dp_util::reg_image calib = dp_util::calib_regs;
-  bool port_open = dp_util::port_open;
-  bool params_valid = dp_util::params_valid;
-  std::string decimal_sep = dp_util::decimal_sep;
+  image::reg_image live = image::live_regs;
+  image::reg_image params = image::param_regs;
+  image::reg_image calib = image::calib_regs;
+  bool port_open = image::port_open;
+  bool params_valid = image::params_valid;
+  std::string decimal_sep = image::decimal_sep;
 };
 
 // Back to the image and layout of start-up.
 void reset(const start_up& s) {
-  dp_util::live_regs = s.live;
-  dp_util::param_regs = s.params;
-  dp_util::calib_regs = s.calib;
-  dp_util::port_open = s.port_open;
-  dp_util::params_valid = s.params_valid;
-  dp_util::decimal_sep = s.decimal_sep;
+  image::live_regs = s.live;
+  image::param_regs = s.params;
+  image::calib_regs = s.calib;
+  image::port_open = s.port_open;
+  image::params_valid = s.params_valid;
+  image::decimal_sep = s.decimal_sep;
   Main_Form->adapt_form();
   Main_Form->show_params();
 }

@@ -25,8 +25,8 @@
 namespace {
 
 using namespace serial_if;
-using dp_util::calib_regs;
-using dp_util::param_regs;
+using image::calib_regs;
+using image::param_regs;
 
 // Two pseudo-terminals joined back to back: libmodbus opens one slave end by its path, the
 // program opens the other one through the port map.
@@ -158,7 +158,7 @@ class LibmodbusPeer : public ::testing::Test {
 TEST_F(LibmodbusPeer, ReadDeviceTakesEveryBlock) {
   ASSERT_TRUE(read_device(link));
   EXPECT_TRUE(app.backend.boxes.empty());
-  EXPECT_EQ(dp_util::live_regs[0], 555);
+  EXPECT_EQ(image::live_regs[0], 555);
   for (int i = 0; i < 87; ++i)
     ASSERT_EQ(param_regs[i], static_cast<std::int16_t>(40000 + 11 * i)) << i;
   for (int i = 0; i < 341; ++i)

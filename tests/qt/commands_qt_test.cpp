@@ -30,7 +30,7 @@ TEST(CommandsQt, ReadAndProgramTheSimulatedUnitThroughTheWidgets) {
   auto ports = dir.path() / "ports";
   std::filesystem::create_directories(ports);
   setenv("GRANIXCFG_PORTS", ports.c_str(), 1);
-  dp_util::reset_shared_data();
+  image::reset_shared_data();
   main_form::language = 0;
   sim::Unit unit;
   ASSERT_TRUE(unit.start());
@@ -43,19 +43,19 @@ TEST(CommandsQt, ReadAndProgramTheSimulatedUnitThroughTheWidgets) {
   granix_cfg::create_windows(link);
   Main_Form->show();
   QApplication::processEvents();
-  ASSERT_TRUE(dp_util::port_open);
+  ASSERT_TRUE(image::port_open);
 
   qt_user::BoxAnswerer answers;
   auto* read = static_cast<QAbstractButton*>(qtui::QtBackend::widget_of(*Main_Form->cmd_read));
   QTest::mouseClick(read, Qt::LeftButton);
   ASSERT_EQ(answers.texts, std::vector<std::string>{"Parameter eingelesen."});
-  EXPECT_EQ(dp_util::calib_regs[10], 4321);
+  EXPECT_EQ(image::calib_regs[10], 4321);
   EXPECT_FALSE(
       static_cast<QCheckBox*>(qtui::QtBackend::widget_of(*Main_Form->chk_init_scr))->isChecked());
   auto* write = static_cast<QAbstractButton*>(qtui::QtBackend::widget_of(*Main_Form->cmd_write));
   EXPECT_TRUE(write->isEnabled());
 
-  dp_util::calib_regs[10] = 1111;
+  image::calib_regs[10] = 1111;
   QTest::mouseClick(
       static_cast<QAbstractButton*>(qtui::QtBackend::widget_of(*Main_Form->cmb_ovr_calib)),
       Qt::LeftButton);

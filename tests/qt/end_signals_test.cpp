@@ -95,7 +95,7 @@ TEST_P(EndSignals, CloseTheProgramAsClosingItsMainWindowDoes) {
   if (WIFEXITED(status)) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
-  EXPECT_EQ(support::slurp(scratch.dir() / dp_util::settings_file_name),
+  EXPECT_EQ(support::slurp(scratch.dir() / image::settings_file_name),
             dp_util::sum_file_bytes("0|1|1|0||0|0||"));
   EXPECT_TRUE(fs::is_empty(locks)) << "the lock file stayed";
 }

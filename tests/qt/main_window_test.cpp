@@ -39,7 +39,7 @@ namespace {
 class MainWindowQt : public ::testing::Test {
  protected:
   void SetUp() override {
-    dp_util::reset_shared_data();
+    image::reset_shared_data();
     Application().set_backend(std::make_unique<qtui::QtBackend>());
     granix_cfg::create_windows(link);
     Main_Form->show();

@@ -76,7 +76,7 @@ class ModalWindowsQt : public ::testing::TestWithParam<LeaveCase> {
     ports_ = dir_.path() / "ports";
     std::filesystem::create_directories(ports_);
     setenv("GRANIXCFG_PORTS", ports_.c_str(), 1);
-    dp_util::reset_shared_data();
+    image::reset_shared_data();
     main_form::language = 0;
     sim::Unit::Options o;
     o.sensor_type = c.sensor_type;
@@ -89,7 +89,7 @@ class ModalWindowsQt : public ::testing::TestWithParam<LeaveCase> {
     Main_Form->show();
     QApplication::setActiveWindow(widget(*Main_Form));
     QApplication::processEvents();
-    ASSERT_TRUE(dp_util::port_open);
+    ASSERT_TRUE(image::port_open);
   }
   void TearDown() override {
     Application().set_backend(nullptr);

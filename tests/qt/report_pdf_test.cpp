@@ -164,7 +164,7 @@ std::vector<Layout> every_layout() {
 class ReportPdf : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    dp_util::reset_shared_data();
+    image::reset_shared_data();
     auto backend = std::make_unique<qtui::QtBackend>();
     qt = backend.get();
     Application().set_backend(std::move(backend));
@@ -179,15 +179,15 @@ class ReportPdf : public ::testing::TestWithParam<int> {
 
   // The window in this layout and language with every calibration point shown.
   void lay_out(const Layout& l, int lang) {
-    std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
-              dp_util::param_regs.begin());
-    std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
-              dp_util::calib_regs.begin());
-    dp_util::sensor_type() = l.type;
-    dp_util::calib_regs[193] = l.method;
-    dp_util::calib_regs[2] = 5;    // five points per sensor
-    dp_util::calib_regs[194] = 5;  // five multi-point and expert points
-    dp_util::fw_version() = 630;
+    std::copy(image::param_defaults.begin(), image::param_defaults.end(),
+              image::param_regs.begin());
+    std::copy(image::calib_defaults.begin(), image::calib_defaults.end(),
+              image::calib_regs.begin());
+    image::sensor_type() = l.type;
+    image::calib_regs[193] = l.method;
+    image::calib_regs[2] = 5;    // five points per sensor
+    image::calib_regs[194] = 5;  // five multi-point and expert points
+    image::fw_version() = 630;
     main_form::language = lang;
     Main_Form->adapt_form();
     Main_Form->show_params();

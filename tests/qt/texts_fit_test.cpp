@@ -108,7 +108,7 @@ std::vector<std::string> cut_texts(const TForm& f) {
 class TextsFit : public ::testing::Test {
  protected:
   void SetUp() override {
-    dp_util::reset_shared_data();
+    image::reset_shared_data();
     Application().set_backend(std::make_unique<qtui::QtBackend>());
     granix_cfg::create_windows(link);
   }
@@ -137,14 +137,14 @@ TEST_P(MainWindowTextsFit, InEveryLayout) {
   const int lang = GetParam();
   {
     for (const Layout& l : layouts) {
-      std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
-                dp_util::param_regs.begin());
-      std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
-                dp_util::calib_regs.begin());
-      dp_util::sensor_type() = l.type;
-      dp_util::calib_regs[193] = l.method;
-      dp_util::calib_regs[196] = 1;  // a reference sensor: its controls show too
-      dp_util::fw_version() = l.fw;
+      std::copy(image::param_defaults.begin(), image::param_defaults.end(),
+                image::param_regs.begin());
+      std::copy(image::calib_defaults.begin(), image::calib_defaults.end(),
+                image::calib_regs.begin());
+      image::sensor_type() = l.type;
+      image::calib_regs[193] = l.method;
+      image::calib_regs[196] = 1;  // a reference sensor: its controls show too
+      image::fw_version() = l.fw;
       main_form::language = lang;
       Main_Form->adapt_form();
       Main_Form->show_params();

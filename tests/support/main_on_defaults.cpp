@@ -10,11 +10,9 @@
 namespace support {
 
 void image_on_defaults() {
-  dp_util::reset_shared_data();
-  std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
-            dp_util::param_regs.begin());
-  std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
-            dp_util::calib_regs.begin());
+  image::reset_shared_data();
+  std::copy(image::param_defaults.begin(), image::param_defaults.end(), image::param_regs.begin());
+  std::copy(image::calib_defaults.begin(), image::calib_defaults.end(), image::calib_regs.begin());
   vkd_messages::fill_msg_table(1);
 }
 

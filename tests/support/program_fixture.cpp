@@ -29,7 +29,7 @@ ProgramTest::ProgramTest() {
   // A COM port without a unit behind it: the link opens nothing.
   for (int n = 1; n <= 4; ++n)
     fs::create_symlink(dir.path() / "no-such-device", ports / ("COM" + std::to_string(n)));
-  dp_util::reset_shared_data();
+  image::reset_shared_data();
   main_form::language = 0;
 }
 
@@ -55,11 +55,11 @@ sim::Unit& ProgramTest::start_unit(const sim::Unit::Options& o, int com_number) 
 }
 
 void ProgramTest::write_settings(const std::string& text) {
-  ASSERT_TRUE(dp_util::write_sum_file(dp_util::settings_file_name, text));
+  ASSERT_TRUE(dp_util::write_sum_file(image::settings_file_name, text));
 }
 
 std::string ProgramTest::read_settings() {
-  return dp_util::read_sum_file(dp_util::settings_file_name);
+  return dp_util::read_sum_file(image::settings_file_name);
 }
 
 void ProgramTest::close_program() { user.close(*main_form::Main_Form); }

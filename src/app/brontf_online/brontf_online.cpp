@@ -17,9 +17,9 @@
 
 namespace brontf_online {
 
-using namespace dp_util;
+using namespace image;
 using namespace forms;
-using namespace vkd_online3;
+using namespace live;
 
 TBrontf_Online* Brontf_Online = nullptr;
 bool brontf_live_busy = false;

@@ -13,7 +13,7 @@
 namespace brontf_online {
 
 // Created hidden at start-up; shown modally by the command that opens it.
-class TBrontf_Online : public vkd_online3::live_window {
+class TBrontf_Online : public live::live_window {
  public:
   TBrontf_Online();
 

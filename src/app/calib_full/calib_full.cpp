@@ -10,9 +10,9 @@
 
 namespace calib_full {
 
-using dp_util::calib_regs;
-using dp_util::L;
-using dp_util::live_regs;
+using image::calib_regs;
+using image::L;
+using image::live_regs;
 
 TCalib_Full* Calib_Full = nullptr;
 bool calib_full_busy = false;
@@ -68,7 +68,7 @@ void TCalib_Full::Timer1Timer(forms::TObject*) {
       set_modal_result(forms::mrCancel);
       hide();
     } else {
-      pnl_qmax->set_caption(dp_util::format_float_reg(live_index, dp_util::image_live));
+      pnl_qmax->set_caption(image::format_float_reg(live_index, image::image_live));
       cmd_ok->set_enabled(true);
       // Register 1005: bit k set while sensor k+1 is OK.
       lbl_sens_err->set_visible((L(1005) & mask) != mask);

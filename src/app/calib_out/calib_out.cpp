@@ -9,8 +9,8 @@
 
 namespace calib_out {
 
-using dp_util::L;
-using dp_util::live_regs;
+using image::L;
+using image::live_regs;
 
 TCalib_Out* Calib_Out = nullptr;
 

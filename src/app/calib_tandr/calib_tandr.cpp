@@ -13,11 +13,11 @@
 
 namespace calib_tandr {
 
-using dp_util::C;
-using dp_util::L;
-using dp_util::live_regs;
 using forms::TLabel;
 using forms::TPanel;
+using image::C;
+using image::L;
+using image::live_regs;
 
 TCalib_Tandr* Calib_Tandr = nullptr;
 bool calib_td_busy = false;
@@ -121,7 +121,7 @@ void TCalib_Tandr::Timer1Timer(forms::TObject*) {
       // Register 1005 = 0: the sensor reports an error. The panels still take this read.
       if (L(1005) == 0) close_with(vkd_messages::msg_table.msg_sensor_error);
       auto flt = [](int r) {
-        return dp_util::format_float_reg(r - dp_util::live_base, dp_util::image_live);
+        return image::format_float_reg(r - image::live_base, image::image_live);
       };
       auto num = [](int r) { return std::to_string(L(r)); };
       pnl_raw_d->set_caption(flt(1021));

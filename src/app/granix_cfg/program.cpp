@@ -6,7 +6,7 @@
 #include "app/calib_tandr/calib_tandr.h"
 #include "app/main_form/main_form.h"
 #include "app/vkd_online3/vkd_online3.h"
-#include "core/image/shared.h"
+#include "core/dp_util/container.h"
 #include "platform/forms/forms.h"
 
 namespace granix_cfg {

@@ -10,9 +10,10 @@
 #include "core/serial_if/transfers.h"
 #include "core/vkd_messages/messages.h"
 
-namespace vkd_online3 {
+namespace live {
 
 using namespace dp_util;
+using namespace image;
 
 namespace {
 
@@ -171,4 +172,4 @@ std::string hex_field(std::initializer_list<int> regs) {
   return s;
 }
 
-}  // namespace vkd_online3
+}  // namespace live

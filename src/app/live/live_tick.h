@@ -14,7 +14,7 @@
 #include "core/serial_if/link.h"
 #include "platform/forms/forms.h"
 
-namespace vkd_online3 {
+namespace live {
 
 inline constexpr int poll_interval_ms = 950;
 
@@ -68,4 +68,4 @@ std::string float_text(int r);
 // ";0x" and four hex digits of each register, nothing between them.
 std::string hex_field(std::initializer_list<int> regs);
 
-}  // namespace vkd_online3
+}  // namespace live

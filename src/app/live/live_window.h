@@ -13,7 +13,7 @@
 #include "core/serial_if/link.h"
 #include "platform/forms/forms.h"
 
-namespace vkd_online3 {
+namespace live {
 
 class live_window : public forms::TForm {
  public:
@@ -59,4 +59,4 @@ class live_window : public forms::TForm {
   std::shared_ptr<window_design::row_stack> rows_;  // the top left column; the others follow it
 };
 
-}  // namespace vkd_online3
+}  // namespace live

@@ -9,11 +9,11 @@ namespace main_form {
 
 namespace {
 
-using dp_util::C;
-using dp_util::fw_version;
-using dp_util::P;
-using dp_util::sensor_type;
 using forms::TControl;
+using image::C;
+using image::fw_version;
+using image::P;
+using image::sensor_type;
 
 void show_all(std::initializer_list<TControl*> cs, bool on) {
   for (TControl* c : cs) c->set_visible(on);
@@ -248,9 +248,9 @@ int layout_column(std::int32_t type) {
 
 void TMain_Form::adapt_form() {
   // Buttons of the left panel; once enabled, the two overwrite boxes stay enabled.
-  if (dp_util::port_open) {
+  if (image::port_open) {
     cmd_read->set_enabled(true);
-    if (dp_util::params_valid) {
+    if (image::params_valid) {
       cmd_write->set_enabled(true);
       cmb_ovr_calib->set_enabled(true);
       chk_ovr_baud->set_enabled(true);

@@ -411,34 +411,31 @@ const Table& table() {
 
 // The image word of a register by its address.
 std::int32_t& word(int reg) {
-  if (reg >= dp_util::calib_base) return dp_util::C(reg);
-  if (reg >= dp_util::param_base) return dp_util::P(reg);
-  return dp_util::L(reg);
+  if (reg >= image::calib_base) return image::C(reg);
+  if (reg >= image::param_base) return image::P(reg);
+  return image::L(reg);
 }
 
-int image_of(int reg) {
-  return reg >= dp_util::calib_base ? dp_util::image_calib : dp_util::image_param;
-}
+int image_of(int reg) { return reg >= image::calib_base ? image::image_calib : image::image_param; }
 
 int index_of(int reg) {
-  return reg - (reg >= dp_util::calib_base ? dp_util::calib_base : dp_util::param_base);
+  return reg - (reg >= image::calib_base ? image::calib_base : image::param_base);
 }
 
 std::string text_of(const Binding& b, int dec) {
   switch (b.show) {
-    case Show::fix: return dp_util::format_scaled(word(b.reg), dec);
+    case Show::fix: return image::format_scaled(word(b.reg), dec);
     case Show::int_: return std::to_string(word(b.reg));
     case Show::u16_fix:
       // A word the unit sends as unsigned; a read stores it sign-extended.
-      return dp_util::format_scaled(word(b.reg) & 0xFFFF, dec);
+      return image::format_scaled(word(b.reg) & 0xFFFF, dec);
     case Show::pair_fix:
-      return dp_util::format_scaled(b.reg >= dp_util::calib_base
-                                        ? dp_util::get_calib32(index_of(b.reg))
-                                        : dp_util::get_param32(index_of(b.reg)),
-                                    dec);
-    case Show::float_pair: return dp_util::format_float_reg(index_of(b.reg), image_of(b.reg));
-    case Show::text: return dp_util::regs_to_text(index_of(b.reg), b.limit);
-    case Show::fall_speed: return dp_util::fall_speed_text();
+      return image::format_scaled(b.reg >= image::calib_base ? image::get_calib32(index_of(b.reg))
+                                                             : image::get_param32(index_of(b.reg)),
+                                  dec);
+    case Show::float_pair: return image::format_float_reg(index_of(b.reg), image_of(b.reg));
+    case Show::text: return image::regs_to_text(index_of(b.reg), b.limit);
+    case Show::fall_speed: return image::fall_speed_text();
     default: return {};
   }
 }
@@ -464,8 +461,8 @@ void show_binding(TMain_Form& form, const Binding& b) {
     case Show::none: return;
     case Show::step: (form.*b.step)(); return;
     case Show::index:
-      dp_util::set_combo_index(form.*std::get<Combo>(b.control),
-                               std::int64_t{word(b.reg) & b.mask} + b.offset);
+      image::set_combo_index(form.*std::get<Combo>(b.control),
+                             std::int64_t{word(b.reg) & b.mask} + b.offset);
       return;
     case Show::check:
       (form.*std::get<forms::TCheckBox * F::*>(b.control))
@@ -473,11 +470,11 @@ void show_binding(TMain_Form& form, const Binding& b) {
       return;
     case Show::bar:
       (form.*std::get<forms::TProgressBar * F::*>(b.control))
-          ->set_position(dp_util::clamp_int(std::int64_t{word(b.reg)} - b.offset, 0, b.limit));
+          ->set_position(image::clamp_int(std::int64_t{word(b.reg)} - b.offset, 0, b.limit));
       return;
     default: break;
   }
-  const std::string s = text_of(b, b.dec == flow_dec ? dp_util::flow_decimals() : b.dec);
+  const std::string s = text_of(b, b.dec == flow_dec ? image::flow_decimals() : b.dec);
   if (const auto* e = std::get_if<Edit>(&b.control))
     (form.**e)->set_text(s);
   else

@@ -12,12 +12,12 @@ namespace main_form {
 
 namespace {
 
-using dp_util::C;
 using forms::TButton;
 using forms::TControl;
 using forms::TEdit;
 using forms::TLabel;
 using forms::TPanel;
+using image::C;
 
 // One point row of a standard calibration table.
 struct CalRow {
@@ -90,9 +90,9 @@ void show_row(const CalRow& r, bool on) {
 
 void TMain_Form::show_cal_params() {
   // Register 3005 bits 0-2: sensors 1 to 3 in use.
-  dp_util::set_combo_index(cmb_sens_avg_1, C(3005) & 1);
-  dp_util::set_combo_index(cmb_sens_avg_2, (C(3005) >> 1) & 1);
-  dp_util::set_combo_index(cmb_sens_avg_3, (C(3005) >> 2) & 1);
+  image::set_combo_index(cmb_sens_avg_1, C(3005) & 1);
+  image::set_combo_index(cmb_sens_avg_2, (C(3005) >> 1) & 1);
+  image::set_combo_index(cmb_sens_avg_3, (C(3005) >> 2) & 1);
   show_bindings(*this, Group::cal_params);
   show_cal_points();
 }

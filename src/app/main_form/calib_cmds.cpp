@@ -23,6 +23,7 @@
 namespace main_form {
 
 using namespace dp_util;
+using namespace image;
 using forms::Application;
 using forms::TCursor;
 using vkd_messages::msg_table;

@@ -11,6 +11,7 @@
 namespace main_form {
 
 using namespace dp_util;
+using namespace image;
 using forms::Application;
 using forms::TCursor;
 

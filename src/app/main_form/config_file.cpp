@@ -21,6 +21,7 @@
 namespace main_form {
 
 using namespace dp_util;
+using namespace image;
 using vkd_messages::msg_table;
 
 namespace {

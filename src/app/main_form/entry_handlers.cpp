@@ -22,12 +22,12 @@ namespace {
 void entry_exit(TMain_Form& form, const Binding& row, TObject* sender) {
   auto* edit = dynamic_cast<TEdit*>(sender);
   if (!edit) return;
-  const bool to_param = row.reg < dp_util::calib_base;
-  const int base = to_param ? dp_util::param_base : dp_util::calib_base;
+  const bool to_param = row.reg < image::calib_base;
+  const int base = to_param ? image::param_base : image::calib_base;
   const int reg =
       row.family_reg != 0 ? row.family_reg + words_of(row.entry) * edit->tag() : row.reg;
   const int index = reg - base;
-  const int dec = row.dec == flow_dec ? dp_util::flow_decimals() : row.dec;
+  const int dec = row.dec == flow_dec ? image::flow_decimals() : row.dec;
 
   std::string shown;
   switch (row.entry) {
@@ -47,7 +47,7 @@ void entry_exit(TMain_Form& form, const Binding& row, TObject* sender) {
 
   switch (row.after) {
     case After::none: break;
-    case After::fall_speed: form.txt_fix_speed->set_text(dp_util::fall_speed_text()); break;
+    case After::fall_speed: form.txt_fix_speed->set_text(image::fall_speed_text()); break;
     case After::q_limit: form.mark_q_limit(); break;
   }
 }

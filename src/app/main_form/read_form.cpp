@@ -9,7 +9,7 @@
 
 namespace main_form {
 
-using namespace dp_util;
+using namespace image;
 
 void TMain_Form::read_form() {
   for (const Binding& b : bindings())

@@ -27,17 +27,17 @@ void TMain_Form::fill_sens_types() {
   for (const char* name : {"Granix", "Minaro", "Tevrin", "Velkor", "Rizmo", "Brontil", "Dolvar"})
     cmb_sens_mode->add_item(name);
   // Firmware after 6.11 knows types 7 to 9, after 6.12 type 10.
-  if (dp_util::fw_version() > 611) {
+  if (image::fw_version() > 611) {
     cmb_sens_mode->add_item("Pavrel");
     cmb_sens_mode->add_item("Quorin3");
     cmb_sens_mode->add_item("QuorinWR");
   }
-  if (dp_util::fw_version() > 612) cmb_sens_mode->add_item("Quorin2");
+  if (image::fw_version() > 612) cmb_sens_mode->add_item("Quorin2");
 }
 
 void TMain_Form::show_unit_labels() {
   std::string u;
-  switch (dp_util::sensor_type()) {
+  switch (image::sensor_type()) {
     case 2:
     case 4:
     case 8:

@@ -9,10 +9,10 @@
 
 namespace main_form {
 
-using dp_util::C;
-using dp_util::P;
 using forms::TEdit;
 using forms::TObject;
+using image::C;
+using image::P;
 
 namespace {
 
@@ -48,7 +48,7 @@ void TMain_Form::check_key_int(TObject* sender, char32_t& key) {
 
 // The separator only while the flow values have decimals (register 2014 bits 0-1).
 void TMain_Form::check_key_param(TObject* sender, char32_t& key) {
-  filter_edit_key(sender, key, dp_util::flow_decimals() != 0);
+  filter_edit_key(sender, key, image::flow_decimals() != 0);
 }
 
 // ---- selections ----

@@ -12,15 +12,15 @@ namespace main_form {
 
 namespace {
 
-using dp_util::format_scaled;
-using dp_util::L;
 using forms::TCheckBox;
 using forms::TEdit;
 using forms::TPanel;
+using image::format_scaled;
+using image::L;
 
 std::string int_text(std::int32_t v) { return std::to_string(v); }
 // Serial numbers: a register pair, low word at the lower register.
-std::string pair_text(int reg) { return std::to_string(dp_util::get_live32(reg - 1000)); }
+std::string pair_text(int reg) { return std::to_string(image::get_live32(reg - 1000)); }
 bool has(int reg, std::int32_t mask) { return (L(reg) & mask) != 0; }
 
 // A module of types 5 and 6 counts as OK when its error kind (registers 1120, 1121) is 0 or 4.
@@ -53,7 +53,7 @@ void TMain_Form::show_sens_status() {
   for (int i = 0; i < 3; ++i) act[i]->set_checked(has(1005, 1 << i));
   for (int i = 0; i < 3; ++i) b0002[i]->set_checked(has(1009 + i, 0x0002));
   // Types 1 and 2 report the vital error in bit 2 and the converter busy in bit 4.
-  const bool alt = dp_util::sensor_type() == 1 || dp_util::sensor_type() == 2;
+  const bool alt = image::sensor_type() == 1 || image::sensor_type() == 2;
   for (int i = 0; i < 3; ++i) {
     b0020[i]->set_checked(has(1009 + i, alt ? 0x0004 : 0x0020));
     b0040[i]->set_checked(has(1009 + i, alt ? 0x0010 : 0x0040));
@@ -77,10 +77,10 @@ void TMain_Form::show_brontf_status() {
   chk_brontf_act->set_checked(has(1005, 1));
   txt_brontf_nr->set_text(pair_text(1042));
   txt_brontf_rev->set_text(dp_util::reg_to_chars(L(1058)));
-  pnl_brontf_stat_s->set_caption(dp_util::hex4(L(1009)));
-  pnl_brontf_stat_d->set_caption(dp_util::hex4(L(1012)));
-  pnl_brontf_stat_v->set_caption(dp_util::hex4(L(1013)));
-  pnl_brontf_stat_q->set_caption(dp_util::hex4(L(1014)));
+  pnl_brontf_stat_s->set_caption(image::hex4(L(1009)));
+  pnl_brontf_stat_d->set_caption(image::hex4(L(1012)));
+  pnl_brontf_stat_v->set_caption(image::hex4(L(1013)));
+  pnl_brontf_stat_q->set_caption(image::hex4(L(1014)));
 
   // Module R7K.
   pnl_r7k_ver->set_caption(format_scaled(L(1019), 2));
@@ -89,12 +89,12 @@ void TMain_Form::show_brontf_status() {
   chk_r7k_act->set_checked(module_ok(1120));
   txt_r7k_nr->set_text(pair_text(1044));
   txt_r7k_rev->set_text(dp_util::reg_to_chars(L(1059)));
-  pnl_r7k_val->set_caption(dp_util::format_float_reg(106, dp_util::image_live));
-  pnl_r7k_ref->set_caption(dp_util::format_float_reg(111, dp_util::image_live));
+  pnl_r7k_val->set_caption(image::format_float_reg(106, image::image_live));
+  pnl_r7k_ref->set_caption(image::format_float_reg(111, image::image_live));
   pnl_r7k_qu->set_caption(int_text(L(1109)));
   pnl_r7k_noise->set_caption(int_text(L(1110)));
-  pnl_r7k_sys->set_caption(dp_util::hex4(L(1010)));
-  pnl_r7k_statd->set_caption(dp_util::hex4(L(1108)));
+  pnl_r7k_sys->set_caption(image::hex4(L(1010)));
+  pnl_r7k_statd->set_caption(image::hex4(L(1108)));
 
   // Module R8K.
   pnl_r8k_ver->set_caption(format_scaled(L(1020), 2));
@@ -102,8 +102,8 @@ void TMain_Form::show_brontf_status() {
   chk_r8k_act->set_checked(module_ok(1121));
   txt_r8k_nr->set_text(pair_text(1046));
   txt_r8k_rev->set_text(dp_util::reg_to_chars(L(1060)));
-  pnl_r8k_str7k->set_caption(dp_util::hex4(L(1113)));
-  pnl_r8k_str8k->set_caption(dp_util::hex4(L(1123)));
+  pnl_r8k_str7k->set_caption(image::hex4(L(1113)));
+  pnl_r8k_str8k->set_caption(image::hex4(L(1123)));
   pnl_r8k_ke->set_caption(format_scaled(L(1114) & 0xFFFF, 3));
   pnl_r8k_kd->set_caption(format_scaled(L(1115) & 0xFFFF, 3));
 }

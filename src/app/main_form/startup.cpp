@@ -18,6 +18,7 @@
 namespace main_form {
 
 using namespace dp_util;
+using namespace image;
 
 namespace {
 

@@ -42,7 +42,7 @@ void TMain_Form::set_language(int n) {
 // puts its own version back into register 1001.
 void TMain_Form::set_fw_version(int v) {
   read_form();
-  dp_util::fw_version() = v;
+  image::fw_version() = v;
   adapt_form();
   show_params();
 }

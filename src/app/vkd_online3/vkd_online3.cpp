@@ -19,8 +19,9 @@
 
 namespace vkd_online3 {
 
-using namespace dp_util;
+using namespace image;
 using namespace forms;
+using namespace live;
 
 TVKD_Online3* VKD_Online3 = nullptr;
 bool vkd_live_busy = false;

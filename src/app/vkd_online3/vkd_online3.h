@@ -11,7 +11,7 @@
 namespace vkd_online3 {
 
 // Created hidden at start-up; shown modally by the command that opens it.
-class TVKD_Online3 : public live_window {
+class TVKD_Online3 : public live::live_window {
  public:
   TVKD_Online3();
 

@@ -10,6 +10,8 @@
 
 namespace dp_util {
 
+using namespace image;
+
 namespace {
 
 // 2000..2084, 3000..3340, then 2085 and 2086.

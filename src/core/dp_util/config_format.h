@@ -11,7 +11,7 @@
 namespace dp_util {
 
 // Fields of a configuration: parameter and calibration blocks.
-inline constexpr long cfg_field_count = param_count + calib_count;
+inline constexpr long cfg_field_count = image::param_count + image::calib_count;
 // The longest configuration text: every field "-2147483648|".
 inline constexpr std::size_t cfg_max_text = cfg_field_count * 12;
 

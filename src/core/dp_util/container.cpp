@@ -9,6 +9,8 @@
 
 namespace dp_util {
 
+using namespace image;
+
 namespace {
 constexpr char kSub = 26;
 }
@@ -72,6 +74,14 @@ std::string next_field(std::string& rest) {
     rest.erase(0, p + 1);
   }
   return field;
+}
+
+TDP_Util* DP_Util = nullptr;
+
+TDP_Util::TDP_Util() : forms::TDataModule("DP_Util") {
+  set_visible(false);
+  OpenDialog1 = make_component<forms::TOpenDialog>("OpenDialog1");
+  SaveDialog1 = make_component<forms::TSaveDialog>("SaveDialog1");
 }
 
 std::string ask_save_file_name(const std::string& file_name, const std::string& initial_dir,

@@ -36,6 +36,16 @@ bool fits_path_field(const std::string& path);
 // Takes the next "|"-terminated field off the front of rest.
 std::string next_field(std::string& rest);
 
+// The data module with the two file dialogs.
+class TDP_Util : public forms::TDataModule {
+ public:
+  TDP_Util();
+  forms::TOpenDialog* OpenDialog1;
+  forms::TSaveDialog* SaveDialog1;
+};
+
+extern TDP_Util* DP_Util;
+
 // The save and open dialogs of DP_Util; the chosen path, or empty when cancelled. A name
 // without extension gets "." + ext, an existing one too unless existing says otherwise.
 std::string ask_save_file_name(const std::string& file_name, const std::string& initial_dir,

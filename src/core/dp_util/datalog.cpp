@@ -15,6 +15,8 @@
 
 namespace dp_util {
 
+using namespace image;
+
 std::function<std::tm()> log_clock;
 
 std::tm log_now() {

@@ -15,6 +15,8 @@
 
 namespace dp_util {
 
+using namespace image;
+
 using vkd_messages::msg_table;
 
 namespace {

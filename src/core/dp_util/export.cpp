@@ -7,6 +7,8 @@
 
 namespace dp_util {
 
+using namespace image;
+
 namespace {
 
 std::string joined(const std::vector<std::string>& fields) {

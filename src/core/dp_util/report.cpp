@@ -15,6 +15,8 @@
 
 namespace dp_util {
 
+using namespace image;
+
 namespace {
 
 using kind_t = report_item::kind_t;

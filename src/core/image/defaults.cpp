@@ -1,6 +1,6 @@
 #include "core/image/defaults.h"
 
-namespace dp_util {
+namespace image {
 
 namespace {
 
@@ -79,4 +79,4 @@ constexpr calib_table make_calib_defaults() {
 const std::array<std::int32_t, param_count> param_defaults = make_param_defaults();
 const std::array<std::int32_t, calib_count> calib_defaults = make_calib_defaults();
 
-}  // namespace dp_util
+}  // namespace image

@@ -6,9 +6,9 @@
 
 #include "core/image/shared.h"
 
-namespace dp_util {
+namespace image {
 
 extern const std::array<std::int32_t, param_count> param_defaults;  // registers 2000..2086
 extern const std::array<std::int32_t, calib_count> calib_defaults;  // registers 3000..3340
 
-}  // namespace dp_util
+}  // namespace image

@@ -10,7 +10,7 @@
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/text.h"
 
-namespace dp_util {
+namespace image {
 
 std::string format_scaled(std::int32_t value, int decimals) {
   const bool negative = value < 0;
@@ -242,4 +242,4 @@ void set_combo_index(forms::TComboBox* combo, std::int64_t index) {
   combo->set_item_index(static_cast<int>(index));
 }
 
-}  // namespace dp_util
+}  // namespace image

@@ -9,7 +9,7 @@ namespace forms {
 class TComboBox;
 }
 
-namespace dp_util {
+namespace image {
 
 // A value with d implied decimals, written with decimal_sep: (12345, 2) "123,45"; (-5, 2) "-0,05".
 std::string format_scaled(std::int32_t value, int decimals);
@@ -56,4 +56,4 @@ int clamp_int(std::int64_t value, int min, int max);
 // Selects item i, limited to the list; raises no event.
 void set_combo_index(forms::TComboBox* combo, std::int64_t index);
 
-}  // namespace dp_util
+}  // namespace image

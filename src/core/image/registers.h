@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace dp_util {
+namespace image {
 
 // Holding registers base+i of the unit; 16-bit values stored sign-extended.
 using reg_image = std::array<std::int32_t, 1001>;
@@ -57,4 +57,4 @@ inline constexpr int sensor_quorin3 = 8;
 inline constexpr int sensor_quorin_wr = 9;
 inline constexpr int sensor_quorin2 = 10;
 
-}  // namespace dp_util
+}  // namespace image

@@ -1,6 +1,6 @@
 #include "core/image/shared.h"
 
-namespace dp_util {
+namespace image {
 
 reg_image live_regs{};
 reg_image param_regs{};
@@ -17,7 +17,6 @@ std::int32_t log_countdown = 0;
 bool log_write_header = false;
 bool log_new_run = false;
 std::string exec_file_name;
-TDP_Util* DP_Util = nullptr;
 
 void reset_shared_data() {
   live_regs.fill(0);
@@ -37,10 +36,4 @@ void reset_shared_data() {
   exec_file_name.clear();
 }
 
-TDP_Util::TDP_Util() : forms::TDataModule("DP_Util") {
-  set_visible(false);
-  OpenDialog1 = make_component<forms::TOpenDialog>("OpenDialog1");
-  SaveDialog1 = make_component<forms::TSaveDialog>("SaveDialog1");
-}
-
-}  // namespace dp_util
+}  // namespace image

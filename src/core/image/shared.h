@@ -8,9 +8,8 @@
 #include <string>
 
 #include "core/image/registers.h"
-#include "platform/forms/forms.h"
 
-namespace dp_util {
+namespace image {
 
 // The port choices of the main window; the unit's address is the link's.
 struct link_settings_t {
@@ -40,14 +39,4 @@ inline constexpr const char* settings_file_name = "GNX_CONFIG.CFG";
 // Resets every image, flag, counter and string to its load-time state (zero or empty).
 void reset_shared_data();
 
-// The data module with the two file dialogs.
-class TDP_Util : public forms::TDataModule {
- public:
-  TDP_Util();
-  forms::TOpenDialog* OpenDialog1;
-  forms::TSaveDialog* SaveDialog1;
-};
-
-extern TDP_Util* DP_Util;
-
-}  // namespace dp_util
+}  // namespace image

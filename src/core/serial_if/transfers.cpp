@@ -12,9 +12,9 @@
 
 namespace serial_if {
 
-using dp_util::calib_regs;
-using dp_util::live_regs;
-using dp_util::param_regs;
+using image::calib_regs;
+using image::live_regs;
+using image::param_regs;
 using vkd_messages::msg_table;
 
 namespace {
@@ -27,7 +27,7 @@ void show_link_error(link_result r) {
 }
 
 // Image words first..last of a block at base, in requests of at most 123 registers.
-bool transfer_block(link& l, std::int32_t base, dp_util::reg_image& image, std::int32_t first,
+bool transfer_block(link& l, std::int32_t base, image::reg_image& image, std::int32_t first,
                     std::int32_t last, bool write) {
   while (first <= last) {
     std::int32_t n = std::min(last - first + 1, block_chunk);
@@ -69,9 +69,9 @@ bool modbus_write_regs(link& l, std::int32_t start, std::int32_t count,
 }
 
 sensor_id_check expected_sensor_id() {
-  std::int32_t mask = dp_util::sensor_mask();
+  std::int32_t mask = image::sensor_mask();
   std::int32_t c = (mask & 1) ? 0 : (mask & 2) ? 1 : 2;
-  switch (dp_util::sensor_type()) {
+  switch (image::sensor_type()) {
     case 0: return {1006 + c, 50};
     case 1:
     case 2: return {1006 + c, 31};
@@ -96,37 +96,37 @@ void clear_firmware_display(const void* owner) {
 }
 
 bool identify_for_read(link& l) {
-  if (!modbus_read_regs(l, dp_util::live_base, 125, &live_regs[0])) return false;
-  if (dp_util::L(1000) != dp_util::unit_signature) {
+  if (!modbus_read_regs(l, image::live_base, 125, &live_regs[0])) return false;
+  if (image::L(1000) != image::unit_signature) {
     dp_util::show_error_box(msg_table.msg_incompatible);
     return false;
   }
-  if (dp_util::fw_version() < fw_min_read) {
+  if (image::fw_version() < fw_min_read) {
     dp_util::show_error_box(msg_table.msg_fw_unsupported);
     return false;
   }
   show_firmware();
-  dp_util::calib_length = calib_block_length;
+  image::calib_length = calib_block_length;
   return true;
 }
 
 bool identify_for_write(link& l) {
   // Registers 1000..1008: signature, firmware and the sensors' firmware types.
-  if (!modbus_read_regs(l, dp_util::live_base, 9, &live_regs[0])) return false;
-  if (dp_util::L(1000) != dp_util::unit_signature) {
+  if (!modbus_read_regs(l, image::live_base, 9, &live_regs[0])) return false;
+  if (image::L(1000) != image::unit_signature) {
     dp_util::show_error_box(msg_table.msg_incompatible);
     return false;
   }
-  if (dp_util::fw_version() < fw_min_write) {
+  if (image::fw_version() < fw_min_write) {
     dp_util::show_error_box(msg_table.msg_fw_unsupported);
     return false;
   }
   sensor_id_check want = expected_sensor_id();
-  if (live_regs[static_cast<std::size_t>(want.reg - dp_util::live_base)] != want.value &&
+  if (live_regs[static_cast<std::size_t>(want.reg - image::live_base)] != want.value &&
       !dp_util::confirm_box(msg_table.msg_sensor_mismatch))
     return false;
   show_firmware();
-  dp_util::calib_length = calib_block_length;
+  image::calib_length = calib_block_length;
   return true;
 }
 
@@ -134,20 +134,18 @@ bool read_device(link& l) {
   if (!identify_for_read(l)) return false;
   // Both blocks come in whole or not at all: the pages show the images as they were until the
   // next refresh, so programming after a failed read sends what they show.
-  dp_util::reg_image params = param_regs;
-  dp_util::reg_image calib = calib_regs;
-  if (!transfer_block(l, dp_util::param_base, params, 0, dp_util::param_count - 1, false))
-    return false;
-  if (!transfer_block(l, dp_util::calib_base, calib, 0, dp_util::calib_length - 1, false))
-    return false;
+  image::reg_image params = param_regs;
+  image::reg_image calib = calib_regs;
+  if (!transfer_block(l, image::param_base, params, 0, image::param_count - 1, false)) return false;
+  if (!transfer_block(l, image::calib_base, calib, 0, image::calib_length - 1, false)) return false;
   param_regs = params;
   calib_regs = calib;
-  dp_util::params_valid = true;
+  image::params_valid = true;
   return true;
 }
 
 bool write_param_range(link& l, std::int32_t first, std::int32_t last) {
-  return transfer_block(l, dp_util::param_base, param_regs, first, last, true);
+  return transfer_block(l, image::param_base, param_regs, first, last, true);
 }
 
 bool write_device(link& l, bool with_calibration, bool with_baud_address) {
@@ -164,7 +162,7 @@ bool write_device(link& l, bool with_calibration, bool with_baud_address) {
   live_regs[3] = 1;
   if (!modbus_write_regs(l, 1003, 1, &live_regs[3])) return false;
   if (!with_calibration) return true;
-  if (!transfer_block(l, dp_util::calib_base, calib_regs, 0, dp_util::calib_length - 1, true))
+  if (!transfer_block(l, image::calib_base, calib_regs, 0, image::calib_length - 1, true))
     return false;
   // 1004 := 1: the unit stores the calibration block.
   live_regs[4] = 1;

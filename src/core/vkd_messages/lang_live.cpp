@@ -88,8 +88,8 @@ void set_lang_vkd_online3(forms::TForm& w, std::int32_t language) {
     const int lang = static_cast<int>(language);
     for (const auto& r : lang_live::vkd_online3_captions()) set_row(w, r, lang);
     set_row(w,
-            dp_util::sensor_type() == dp_util::sensor_rizmo ? lang_live::raw_ratio_caption
-                                                            : lang_live::raw_average_caption,
+            image::sensor_type() == image::sensor_rizmo ? lang_live::raw_ratio_caption
+                                                        : lang_live::raw_average_caption,
             lang);
   }
   // The three state labels of a column share the place of its sensor-error label.

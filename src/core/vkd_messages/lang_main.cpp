@@ -351,7 +351,7 @@ void set_calibration_tables(forms::TForm& w, int lang) {
 }
 
 void set_measuring_range(forms::TForm& w, int lang) {
-  const bool type8 = dp_util::sensor_type() == 8;
+  const bool type8 = image::sensor_type() == 8;
   set_caption(w, "lbl_1_3", (type8 ? temperature_unit_item : time_unit_item)[lang]);
   const bool unit_shown = visible(w, "lbl_1_3");
   const int shift = unit_shown ? 0 : 1;
@@ -364,8 +364,8 @@ void set_measuring_range(forms::TForm& w, int lang) {
 
 void set_analog_outputs(forms::TForm& w, int lang) {
   set_rows(w,
-           dp_util::sensor_type() == 8 ? std::span<const caption_row>(temperature_range_items)
-                                       : std::span<const caption_row>(velocity_range_items),
+           image::sensor_type() == 8 ? std::span<const caption_row>(temperature_range_items)
+                                     : std::span<const caption_row>(velocity_range_items),
            lang);
   // With the range items shown the groups are 4.7 to 4.9 with sub-items 1 (output variable), 2, 3;
   // without them 4.5 to 4.7, the variable items hidden and unchanged, and the calibration items
@@ -391,7 +391,7 @@ void set_system_page(forms::TForm& w, int lang, const std::string& p) {
     set_caption(w, r.name, p + "3." + num(backlight + r.item) + r.text[lang]);
 
   set_rows(w, fixed_sensor_items, lang, p);
-  const std::int32_t type = dp_util::sensor_type();
+  const std::int32_t type = image::sensor_type();
   if (type == 5 || type == 6) {
     set_rows(w, brontf_sensor_items, lang, p);
     return;
@@ -406,7 +406,7 @@ void set_system_page(forms::TForm& w, int lang, const std::string& p) {
 }
 
 void set_brontf_calibration(forms::TForm& w, int lang) {
-  switch (dp_util::C(3193)) {
+  switch (image::C(3193)) {
     case 0: set_rows(w, tandor_items, lang); break;
     case 1: set_rows(w, tandix_items, lang); break;
     default: set_rows(w, separate_items, lang); break;
@@ -428,14 +428,14 @@ void set_item_lists(forms::TForm& w, int lang) {
     }
   }
 
-  const std::int32_t type = dp_util::sensor_type();
+  const std::int32_t type = image::sensor_type();
   auto& alarm = control<forms::TComboBox>(w, "cmb_al1typ");
   alarm.clear();
   alarm.add_item(alarm_none[lang]);
   alarm.add_item("MIN");
   alarm.add_item("MAX");
   if (type == 5 || type == 6 || type == 8) alarm.add_item("No Flow");
-  if (type == 8 && dp_util::fw_version() >= 630) {
+  if (type == 8 && image::fw_version() >= 630) {
     alarm.add_item("Flow");
     alarm.add_item("Temp.MIN");
     alarm.add_item("Temp.MAX");
@@ -464,7 +464,7 @@ void set_lang_rop_comp(forms::TForm& w, std::int32_t language) {
 }
 
 void set_lang_main(forms::TForm& w, std::int32_t language) {
-  sensor_suffix = sensor_suffix_for(dp_util::sensor_type());
+  sensor_suffix = sensor_suffix_for(image::sensor_type());
   auto& status = control<forms::TStatusBar>(w, "stb_stat");
   if (lang_main::known_language(language)) {
     const int lang = language;

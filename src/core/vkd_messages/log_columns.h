@@ -2,7 +2,7 @@
 // Sensor columns of the daily data log, after the date, time and value columns; each begins
 // with ";".
 
-namespace dp_util {
+namespace vkd_messages {
 
 inline constexpr const char* cols_rc =
     ";S1_RC;S1_RU;S1_CV;S1_Q;S1_E_S_Amp;S2_RC;S2_RU;S2_CV;S2_Q;S2_E_S_Amp;S3_RC;S3_RU;S3_CV;S3_Q;"
@@ -14,4 +14,4 @@ inline constexpr const char* cols_current =
     "I_In_Factor";
 inline constexpr const char* cols_noise = ";S1_Raw;S1_Noise;S2_Raw;S2_Noise;S3_Raw;S3_Noise";
 
-}  // namespace dp_util
+}  // namespace vkd_messages

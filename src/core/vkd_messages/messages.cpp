@@ -27,12 +27,6 @@ std::string sensor_suffix_for(std::int32_t sensor_type) {
 
 namespace {
 
-using dp_util::cols_current;
-using dp_util::cols_noise;
-using dp_util::cols_ras;
-using dp_util::cols_rc;
-using dp_util::cols_vm;
-
 void fill_german(msg_table_t& m) {
   m.msg_timeout =
       "Verbindung zum Gerät kann nicht aufgebaut werden (Time-Out). Funktion abgebrochen.";
@@ -166,7 +160,7 @@ void fill_french(msg_table_t& m) {
 }  // namespace
 
 void fill_msg_table(int language) {
-  sensor_suffix = sensor_suffix_for(dp_util::sensor_type());
+  sensor_suffix = sensor_suffix_for(image::sensor_type());
   switch (language) {
     case 0: fill_german(msg_table); break;
     case 1: fill_english(msg_table); break;
@@ -176,8 +170,8 @@ void fill_msg_table(int language) {
 }
 
 std::string firmware_text() {
-  if (dp_util::fw_version() < 1) return "";
-  return msg_table.msg_fw_version + dp_util::format_scaled_dot(dp_util::fw_version(), 2);
+  if (image::fw_version() < 1) return "";
+  return msg_table.msg_fw_version + image::format_scaled_dot(image::fw_version(), 2);
 }
 
 }  // namespace vkd_messages

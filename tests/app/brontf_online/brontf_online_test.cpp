@@ -9,7 +9,7 @@
 #include "fixtures/live_image.h"
 #include "support/headless.h"
 
-using namespace dp_util;
+using namespace image;
 using brontf_online::Brontf_Online;
 using brontf_online::TBrontf_Online;
 

@@ -12,7 +12,7 @@
 #include "core/vkd_messages/messages.h"
 #include "fixtures/calib_fixture.h"
 
-using namespace dp_util;
+using namespace image;
 using calib_full::Calib_Full;
 using calib_full::TCalib_Full;
 using calib_test::put_float;

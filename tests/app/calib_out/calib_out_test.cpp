@@ -12,7 +12,7 @@
 #include "core/vkd_messages/messages.h"
 #include "fixtures/calib_fixture.h"
 
-using namespace dp_util;
+using namespace image;
 using calib_out::Calib_Out;
 using calib_test::Write;
 using forms::mrCancel;

@@ -13,7 +13,7 @@
 #include "core/vkd_messages/messages.h"
 #include "fixtures/calib_fixture.h"
 
-using namespace dp_util;
+using namespace image;
 using calib_tandr::Calib_Tandr;
 using calib_tandr::TCalib_Tandr;
 using calib_test::Write;

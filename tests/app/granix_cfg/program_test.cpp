@@ -7,7 +7,7 @@
 #include "app/granix_cfg/program.h"
 #include "app/main_form/main_form.h"
 #include "app/vkd_online3/vkd_online3.h"
-#include "core/image/shared.h"
+#include "core/dp_util/container.h"
 #include "support/headless.h"
 #include "support/program_fixture.h"
 

@@ -17,7 +17,7 @@ class AdaptTest : public PagesTest {
  protected:
   forms::TTabSheet* tab(const std::string& name) { return f->find_as<forms::TTabSheet>(name); }
   void adapt(int type) {
-    dp_util::sensor_type() = type;
+    image::sensor_type() = type;
     f->adapt_form();
   }
   static void set(int r, int v) { R(r) = v; }
@@ -78,7 +78,7 @@ TEST_F(AdaptTest, VisibilityAndTabsByEverySensorType) {
   for (int before : {-99, 0, 3, 5, 8}) {
     for (std::size_t i = 0; i < kTypes.size(); ++i) {
       if (before != -99) adapt(before);
-      dp_util::calib_regs[191] = 0;
+      image::calib_regs[191] = 0;
       adapt(kTypes[i]);
       const std::string ctx =
           "type " + std::to_string(kTypes[i]) + " after " + std::to_string(before);
@@ -170,14 +170,14 @@ TEST_F(AdaptTest, CalibrationPagesFollowTheCalibrationMode) {
           << t->name() << " type " << c.type << " mode " << c.mode;
     EXPECT_EQ(f->TabSheet6->tab_visible(), c.averaged_page)
         << "type " << c.type << " mode " << c.mode;
-    EXPECT_EQ(dp_util::C(3191), c.mode_after) << "type " << c.type;
+    EXPECT_EQ(image::C(3191), c.mode_after) << "type " << c.type;
   }
 }
 
 TEST_F(AdaptTest, TypeSevenAlwaysWorksAveraged) {
   set(3191, 0);
   adapt(7);
-  EXPECT_EQ(dp_util::C(3191), 1);
+  EXPECT_EQ(image::C(3191), 1);
   EXPECT_TRUE(f->TabSheet6->tab_visible());
   EXPECT_FALSE(f->TabSheet8->tab_visible());
   EXPECT_FALSE(f->cmb_cal_mode->visible());
@@ -195,7 +195,7 @@ TEST_F(AdaptTest, FirmwareThresholdsOfTheTemperatureItems) {
                           FwCase{8, 700, true, true, true}, FwCase{9, 630, false, false, true},
                           FwCase{10, 630, false, false, true}, FwCase{10, 629, false, false, false},
                           FwCase{0, 630, false, false, false}}) {
-    dp_util::fw_version() = c.fw;
+    image::fw_version() = c.fw;
     f->cmb_unit_temp->set_item_index(1);
     adapt(c.type);
     const std::string ctx = "type " + std::to_string(c.type) + " fw " + std::to_string(c.fw);
@@ -292,7 +292,7 @@ TEST_F(AdaptTest, ReferenceSensorAndAdjustButtonsByFirmware) {
            RefCase{630, 0, 0, false, 0, true, false, false, true, false, true},
            RefCase{619, 1, 0, true, 2, false, false, false, true, false, false},
        }) {
-    dp_util::fw_version() = c.fw;
+    image::fw_version() = c.fw;
     set(3196, c.r3196);
     set(3197, c.r3197);
     set(3193, c.method);
@@ -341,25 +341,25 @@ TEST_F(AdaptTest, LeftPanelButtonsByPortAndParameterSet) {
   EXPECT_FALSE(f->cmd_write->enabled());
   EXPECT_FALSE(f->cmd_online->enabled());
   EXPECT_FALSE(f->cmb_ovr_calib->enabled());
-  dp_util::port_open = true;
+  image::port_open = true;
   adapt(0);
   EXPECT_TRUE(f->cmd_read->enabled());
   EXPECT_TRUE(f->cmd_online->enabled());
   EXPECT_FALSE(f->cmd_write->enabled());
   EXPECT_FALSE(f->chk_ovr_baud->enabled());
-  dp_util::params_valid = true;
+  image::params_valid = true;
   adapt(0);
   EXPECT_TRUE(f->cmd_write->enabled());
   EXPECT_TRUE(f->cmb_ovr_calib->enabled());
   EXPECT_TRUE(f->chk_ovr_baud->enabled());
-  dp_util::port_open = false;
+  image::port_open = false;
   adapt(0);
   EXPECT_FALSE(f->cmd_read->enabled());
   EXPECT_FALSE(f->cmd_write->enabled());
   EXPECT_FALSE(f->cmd_online->enabled());
   EXPECT_TRUE(f->cmb_ovr_calib->enabled());
   EXPECT_TRUE(f->chk_ovr_baud->enabled());
-  dp_util::port_open = true;
+  image::port_open = true;
   adapt(0);
   EXPECT_TRUE(f->cmd_write->enabled());
 }

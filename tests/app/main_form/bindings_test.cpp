@@ -91,8 +91,7 @@ TEST_F(BindingsTest, ReadBackStoresEachSelectionInTheRegisterItsRefreshShows) {
 TEST_F(BindingsTest, ReadBackWritesTheSelectionsAndTextsAndNoOtherRegister) {
   constexpr std::int32_t mark = 0x5A5A5;
   for (const bool first_list : {true, false}) {
-    for (dp_util::reg_image* image :
-         {&dp_util::live_regs, &dp_util::param_regs, &dp_util::calib_regs})
+    for (image::reg_image* image : {&image::live_regs, &image::param_regs, &image::calib_regs})
       std::fill(image->begin(), image->end(), mark);
     for (const Binding& b : main_form::bindings()) {
       const auto* member = std::get_if<Combo>(&b.control);
@@ -122,21 +121,21 @@ TEST_F(BindingsTest, ReadBackWritesTheSelectionsAndTextsAndNoOtherRegister) {
         {3199, 1}, {2038, 1}, {2060, 1},
         {2061, 1}, {2062, 1}, {3197, 1}};
     for (const auto& [reg, value] : selections) EXPECT_EQ(R(reg), value) << reg;
-    EXPECT_EQ(dp_util::regs_to_text(2, 5), "AB        ");
-    EXPECT_EQ(dp_util::regs_to_text(0, 2), "kg/m");
-    EXPECT_EQ(dp_util::regs_to_text(18, 3), "t     ");
+    EXPECT_EQ(image::regs_to_text(2, 5), "AB        ");
+    EXPECT_EQ(image::regs_to_text(0, 2), "kg/m");
+    EXPECT_EQ(image::regs_to_text(18, 3), "t     ");
     // The edits show the texts as stored.
     EXPECT_EQ(f->txt_tag->text(), "AB        ");
     EXPECT_EQ(f->txt_unit_p->text(), "kg/m");
     EXPECT_EQ(f->txt_unit_l->text(), "t     ");
 
     auto is_text = [](int reg) { return reg <= 2006 || (reg >= 2018 && reg <= 2020); };
-    for (const auto& [image, base] : {std::pair{&dp_util::live_regs, dp_util::live_base},
-                                      std::pair{&dp_util::param_regs, dp_util::param_base},
-                                      std::pair{&dp_util::calib_regs, dp_util::calib_base}})
+    for (const auto& [image, base] : {std::pair{&image::live_regs, image::live_base},
+                                      std::pair{&image::param_regs, image::param_base},
+                                      std::pair{&image::calib_regs, image::calib_base}})
       for (std::size_t k = 0; k < image->size(); ++k) {
         const int reg = base + static_cast<int>(k);
-        const bool written = base != dp_util::live_base && (selections.count(reg) || is_text(reg));
+        const bool written = base != image::live_base && (selections.count(reg) || is_text(reg));
         if (!written) {
           EXPECT_EQ((*image)[k], mark) << reg;
         }

@@ -11,7 +11,7 @@
 #include "pages_fixture.h"
 
 using namespace forms;
-using dp_util::C;
+using image::C;
 using main_form::Main_Form;
 
 namespace {
@@ -87,7 +87,7 @@ TEST_F(CalTablesTest, RowsOfTheMultiPointAndExpertTablesFollowThePointCount) {
 }
 
 TEST_F(CalTablesTest, StandardTablesShowTheirRegisters) {
-  dp_util::param_regs[14] = 1;
+  image::param_regs[14] = 1;
   for (int k = 0; k < 5; ++k) {
     C(3006 + k) = 100 + k;
     C(3026 + k) = 200 + k;
@@ -122,7 +122,7 @@ TEST_F(CalTablesTest, StandardTablesShowTheirRegisters) {
 }
 
 TEST_F(CalTablesTest, MultiPointAndExpertTablesShowTheirRegisters) {
-  dp_util::param_regs[14] = 2;
+  image::param_regs[14] = 2;
   C(3208 + 1) = 4200;
   C(3213 + 1) = 91;
   C(3218 + 1) = 92;
@@ -209,7 +209,7 @@ TEST_F(CalTablesTest, MarkingIsPerRow) {
 // Every cell of every table at once, each register with its own value, so that a cell showing a
 // neighbour's register or a swapped field shows the wrong number.
 TEST_F(CalTablesTest, EveryCellShowsItsOwnRegister) {
-  const auto flt = [](float x) { return dp_util::magnitude_format(x); };
+  const auto flt = [](float x) { return image::magnitude_format(x); };
   const int point_base[] = {3006, 3026, 3046};
   const int raw_base[] = {3066, 3106, 3146};
   for (int s = 0; s < 3; ++s)

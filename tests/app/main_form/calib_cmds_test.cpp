@@ -10,7 +10,7 @@
 #include "core/vkd_messages/messages.h"
 #include "fixtures/calib_fixture.h"
 
-using namespace dp_util;
+using namespace image;
 using calib_test::put_float;
 using calib_test::reads_of;
 using calib_test::Write;

@@ -5,7 +5,7 @@
 #include "core/vkd_messages/messages.h"
 #include "support/program_fixture.h"
 
-using namespace dp_util;
+using namespace image;
 using forms::mrCancel;
 using forms::mrOk;
 using forms::MsgKind;

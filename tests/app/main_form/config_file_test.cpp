@@ -20,6 +20,7 @@
 #include "support/scratch.h"
 
 using namespace dp_util;
+using namespace image;
 using forms::MsgKind;
 using main_form::Main_Form;
 using support::slurp;

@@ -26,7 +26,7 @@ class EditingEndToEnd : public support::ProgramTest {
   // A value typed into an edit and the edit left, with the locale's separator.
   void enter(forms::TEdit& e, std::string text) {
     for (char& ch : text)
-      if (ch == ',') ch = dp_util::decimal_sep[0];
+      if (ch == ',') ch = image::decimal_sep[0];
     show_page_of(e);
     user.enter(e, text);
   }
@@ -36,7 +36,7 @@ class EditingEndToEnd : public support::ProgramTest {
   }
   std::string sep(std::string text) {
     for (char& ch : text)
-      if (ch == ',') ch = dp_util::decimal_sep[0];
+      if (ch == ',') ch = image::decimal_sep[0];
     return text;
   }
 };
@@ -90,8 +90,8 @@ TEST_F(EditingEndToEnd, EditedValuesReachTheUnitThroughLanguageChanges) {
     EXPECT_EQ(u.reg(r.reg), r.value) << "register " << r.reg;
 
   // The image replaced by the unit's again: the pages show what was programmed.
-  dp_util::param_regs[16] = 0;
-  dp_util::calib_regs[7] = 0;
+  image::param_regs[16] = 0;
+  image::calib_regs[7] = 0;
   user.click(*Main_Form->cmd_read);
   ASSERT_EQ(user.boxes().size(), 1u);
   EXPECT_EQ(Main_Form->txt_mes_end->text(), sep("85,5"));
@@ -128,10 +128,10 @@ TEST_F(EditingEndToEnd, AReadPutsTheUnitsVersionInPlaceOfTheChosenOne) {
   Main_Form->show();
   user.right_click(*Main_Form->stb_stat, 300);
   user.choose(*Main_Form->Ver6001);
-  EXPECT_EQ(dp_util::fw_version(), 600);
+  EXPECT_EQ(image::fw_version(), 600);
   EXPECT_EQ(Main_Form->cmb_sens_mode->count(), 7);
   user.click(*Main_Form->cmd_read);
-  EXPECT_EQ(dp_util::fw_version(), 630);
+  EXPECT_EQ(image::fw_version(), 630);
   EXPECT_EQ(Main_Form->cmb_sens_mode->count(), 11);
 }
 

@@ -15,9 +15,9 @@
 class EditTest : public ::testing::Test {
  public:
   void SetUp() override {
-    dp_util::reset_shared_data();
-    dp_util::decimal_sep = ",";
-    dp_util::fw_version() = 630;
+    image::reset_shared_data();
+    image::decimal_sep = ",";
+    image::fw_version() = 630;
     main_form::language = 0;
     form = std::make_unique<main_form::TMain_Form>();
     form->bind_edit_handlers();
@@ -50,7 +50,7 @@ class EditTest : public ::testing::Test {
 
   // The pages as the program shows them for a sensor type.
   void lay_out(int sensor_type) {
-    dp_util::sensor_type() = sensor_type;
+    image::sensor_type() = sensor_type;
     form->adapt_form();
     form->show_params();
   }

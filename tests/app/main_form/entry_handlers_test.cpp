@@ -26,7 +26,7 @@ class EntryTest : public EditTest {
   }
 
   void set_flow_decimals(int d) {
-    dp_util::P(2014) = d;  // bits 0-1: flow decimals
+    image::P(2014) = d;  // bits 0-1: flow decimals
     form->cmb_decp->set_item_index(d);
   }
 
@@ -191,7 +191,7 @@ std::int64_t parsed(const std::string& t, int d) {
   return neg ? -v : v;
 }
 
-std::int32_t pair_at(const dp_util::reg_image& img, int i) {
+std::int32_t pair_at(const image::reg_image& img, int i) {
   return static_cast<std::int32_t>((static_cast<std::uint32_t>(img[i]) & 0xFFFF) |
                                    (static_cast<std::uint32_t>(img[i + 1]) << 16));
 }
@@ -243,7 +243,7 @@ void sweep(EntryTest& t, int flow_decimals) {
   t.set_flow_decimals(flow_decimals);
   for (const EditSpec& s : all_entry_edits()) {
     const bool to_param = s.reg < 3000;
-    dp_util::reg_image& img = to_param ? dp_util::param_regs : dp_util::calib_regs;
+    image::reg_image& img = to_param ? image::param_regs : image::calib_regs;
     const int i = s.reg - (to_param ? 2000 : 3000);
     const int d = s.dec == fd ? flow_decimals : s.dec;
     const bool sep = s.filter == Filter::dp || (s.filter == Filter::param && flow_decimals != 0);
@@ -258,9 +258,9 @@ void sweep(EntryTest& t, int flow_decimals) {
       const float old_f = 3.25f;
       if (s.kind == Kind::scaled) img[i] = old;
       if (s.kind == Kind::pair) img[i] = old, img[i + 1] = 0;
-      if (s.kind == Kind::real) dp_util::set_calib32(i, std::bit_cast<std::int32_t>(old_f));
-      const dp_util::reg_image param_before = dp_util::param_regs;
-      const dp_util::reg_image calib_before = dp_util::calib_regs;
+      if (s.kind == Kind::real) image::set_calib32(i, std::bit_cast<std::int32_t>(old_f));
+      const image::reg_image param_before = image::param_regs;
+      const image::reg_image calib_before = image::calib_regs;
       t.app.user.clear_boxes();
 
       t.enter(s.name, c.text);
@@ -276,7 +276,7 @@ void sweep(EntryTest& t, int flow_decimals) {
         const float f = has_digit ? std::strtof(dotted.c_str(), nullptr) : 0.0f;
         stored = has_digit && f <= 99999999.0f;
         EXPECT_EQ(std::bit_cast<float>(pair_at(img, i)), stored ? f : old_f);
-        expect_shown = dp_util::format_float_reg(i, dp_util::image_calib);
+        expect_shown = image::format_float_reg(i, image::image_calib);
       } else {
         const std::int64_t v = parsed(in_edit, d);
         stored = v >= s.min && v <= s.max;
@@ -295,10 +295,10 @@ void sweep(EntryTest& t, int flow_decimals) {
       for (int k = 0; k < static_cast<int>(img.size()); ++k) {
         const bool target = k == i || (s.kind != Kind::scaled && k == i + 1);
         if (!(to_param && target)) {
-          EXPECT_EQ(dp_util::param_regs[k], param_before[k]) << "register " << 2000 + k;
+          EXPECT_EQ(image::param_regs[k], param_before[k]) << "register " << 2000 + k;
         }
         if (!(!to_param && target)) {
-          EXPECT_EQ(dp_util::calib_regs[k], calib_before[k]) << "register " << 3000 + k;
+          EXPECT_EQ(image::calib_regs[k], calib_before[k]) << "register " << 3000 + k;
         }
       }
 
@@ -359,26 +359,26 @@ TEST_F(EntryTest, TypedValuesAreCutToTheRowsDecimalsNotRounded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.edit) + " \"" + c.text + "\"");
     enter(c.edit, c.text);
-    EXPECT_EQ((c.param ? dp_util::param_regs : dp_util::calib_regs)[c.reg_index], c.raw);
+    EXPECT_EQ((c.param ? image::param_regs : image::calib_regs)[c.reg_index], c.raw);
     EXPECT_EQ(edit(c.edit).text(), c.shown);
   }
   EXPECT_TRUE(app.user.boxes().empty());
 }
 
 TEST_F(EntryTest, AnEmptyEditStoresZeroOnlyWhereZeroIsInRange) {
-  dp_util::param_regs[15] = 777;
-  dp_util::calib_regs[201] = 55;
-  dp_util::param_regs[17] = 50;
+  image::param_regs[15] = 777;
+  image::calib_regs[201] = 55;
+  image::param_regs[17] = 50;
   enter("txt_mes_anf", "");
   enter("txt_q_limit", "");
-  EXPECT_EQ(dp_util::param_regs[15], 0);
+  EXPECT_EQ(image::param_regs[15], 0);
   EXPECT_EQ(edit("txt_mes_anf").text(), "0,00");
-  EXPECT_EQ(dp_util::calib_regs[201], 0);
+  EXPECT_EQ(image::calib_regs[201], 0);
   EXPECT_EQ(edit("txt_q_limit").text(), "0");
   EXPECT_TRUE(app.user.boxes().empty());
 
   enter("txt_filter", "");
-  EXPECT_EQ(dp_util::param_regs[17], 50);
+  EXPECT_EQ(image::param_regs[17], 50);
   EXPECT_EQ(edit("txt_filter").text(), "5,0");
   ASSERT_EQ(app.user.boxes().size(), 1u);
   const std::string& msg = app.user.boxes()[0].text;
@@ -388,11 +388,11 @@ TEST_F(EntryTest, AnEmptyEditStoresZeroOnlyWhereZeroIsInRange) {
 
 TEST_F(EntryTest, PairsStoreBothWordsSignExtended) {
   enter("txt_vel_r0", "99,999");
-  EXPECT_EQ(dp_util::param_regs[63], -31073);
-  EXPECT_EQ(dp_util::param_regs[64], 1);
+  EXPECT_EQ(image::param_regs[63], -31073);
+  EXPECT_EQ(image::param_regs[64], 1);
   enter("txt_cal_exp_v_3", "70");  // member Tag 2: registers 3282 and 3283
-  EXPECT_EQ(dp_util::calib_regs[282], 4464);
-  EXPECT_EQ(dp_util::calib_regs[283], 1);
+  EXPECT_EQ(image::calib_regs[282], 4464);
+  EXPECT_EQ(image::calib_regs[283], 1);
   EXPECT_EQ(edit("txt_cal_exp_v_3").text(), "70,000");
 }
 
@@ -404,15 +404,15 @@ TEST_F(EntryTest, TheThreeEditorsOfTheAlarmValueWriteOneRegisterWithTheirOwnDeci
   };
   for (Case c :
        {Case{"txt_altemp_val", "25"}, Case{"txt_alflow_val", "250"}, Case{"txt_al1val", "2,50"}}) {
-    dp_util::param_regs[30] = 0;
+    image::param_regs[30] = 0;
     enter(c.edit, c.text);
-    EXPECT_EQ(dp_util::param_regs[30], 250) << c.edit;
+    EXPECT_EQ(image::param_regs[30], 250) << c.edit;
   }
   // Negative temperatures only in the temperature editor.
   enter("txt_altemp_val", "-100");
-  EXPECT_EQ(dp_util::param_regs[30], -1000);
+  EXPECT_EQ(image::param_regs[30], -1000);
   enter("txt_alflow_val", "-1");
-  EXPECT_EQ(dp_util::param_regs[30], -1000);
+  EXPECT_EQ(image::param_regs[30], -1000);
   EXPECT_EQ(app.user.boxes().size(), 1u);
 }
 
@@ -421,20 +421,20 @@ TEST_F(EntryTest, TheThreeEditorsOfTheAlarmValueWriteOneRegisterWithTheirOwnDeci
 TEST_F(EntryTest, TheAveragedPageWritesTheRegistersOfSensorOne) {
   reveal("txt_cal_1_3").set_text("0,00");
   enter("txt_cal_3", "12,34");
-  EXPECT_EQ(dp_util::calib_regs[8], 1234);
-  EXPECT_EQ(dp_util::calib_regs[28], 0);
-  EXPECT_EQ(dp_util::calib_regs[48], 0);
+  EXPECT_EQ(image::calib_regs[8], 1234);
+  EXPECT_EQ(image::calib_regs[28], 0);
+  EXPECT_EQ(image::calib_regs[48], 0);
   EXPECT_EQ(edit("txt_cal_1_3").text(), "0,00");
 
   enter("txt_raw_5", "-2,5");
-  EXPECT_EQ(dp_util::get_float_reg(74, dp_util::image_calib), -2.5f);
+  EXPECT_EQ(image::get_float_reg(74, image::image_calib), -2.5f);
   enter("txt_raw_1_5", "8");
-  EXPECT_EQ(dp_util::get_float_reg(74, dp_util::image_calib), 8.0f);
+  EXPECT_EQ(image::get_float_reg(74, image::image_calib), 8.0f);
 }
 
 TEST_F(EntryTest, FallHeightShowsTheFreeFallSpeedAtOnce) {
   enter("txt_bront_fall", "1000");
-  EXPECT_EQ(dp_util::calib_regs[200], 1000);
+  EXPECT_EQ(image::calib_regs[200], 1000);
   EXPECT_EQ(form->txt_fix_speed->text(), "4,429");
   // A refused height leaves the speed of the stored one.
   enter("txt_bront_fall", "0");
@@ -443,8 +443,8 @@ TEST_F(EntryTest, FallHeightShowsTheFreeFallSpeedAtOnce) {
 
 // The q-limit re-colours the Tandor qualities at once: Q and V below the limit in red.
 TEST_F(EntryTest, QLimitRecoloursTheTandorQualitiesAtOnce) {
-  dp_util::calib_regs[218] = 50;  // Q of point 1
-  dp_util::calib_regs[223] = 90;  // V of point 1
+  image::calib_regs[218] = 50;  // Q of point 1
+  image::calib_regs[223] = 90;  // V of point 1
   enter("txt_q_limit", "60");
   EXPECT_EQ(form->pnl_td_qq_1->font().color, forms::clRed);
   EXPECT_EQ(form->pnl_td_qv_1->font().color, forms::clBlack);
@@ -457,7 +457,7 @@ TEST_F(EntryTest, QLimitRecoloursTheTandorQualitiesAtOnce) {
 // A value stored outside its range (a default, a unit's or a file's) is refused every time the
 // edit is left without a new value, and stays.
 TEST_F(EntryTest, AStoredValueOutsideItsRangeStaysUntilAValueInRangeIsEntered) {
-  dp_util::calib_regs[3] = 0;
+  image::calib_regs[3] = 0;
   forms::TEdit& e = reveal("txt_cal_filt3");
   e.set_text("0");
   for (int k = 0; k < 2; ++k) {
@@ -465,20 +465,20 @@ TEST_F(EntryTest, AStoredValueOutsideItsRangeStaysUntilAValueInRangeIsEntered) {
     park();
   }
   EXPECT_EQ(app.user.boxes().size(), 2u);
-  EXPECT_EQ(dp_util::calib_regs[3], 0);
+  EXPECT_EQ(image::calib_regs[3], 0);
   EXPECT_EQ(e.text(), "0");
   enter("txt_cal_filt3", "5");
-  EXPECT_EQ(dp_util::calib_regs[3], 5);
+  EXPECT_EQ(image::calib_regs[3], 5);
 }
 
 // Pasted text passes no key filter; the entry routine still checks it when the edit is left.
 TEST_F(EntryTest, PastedTextIsCheckedOnExit) {
   forms::TEdit& e = reveal("txt_q_limit");
-  dp_util::calib_regs[201] = 40;
+  image::calib_regs[201] = 40;
   app.user.paste(e, "abc");
   EXPECT_EQ(e.text(), "abc");
   park();
-  EXPECT_EQ(dp_util::calib_regs[201], 0);
+  EXPECT_EQ(image::calib_regs[201], 0);
   EXPECT_EQ(e.text(), "0");
 }
 

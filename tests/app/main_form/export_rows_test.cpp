@@ -17,6 +17,7 @@
 #include "support/scratch.h"
 
 using namespace dp_util;
+using namespace image;
 using main_form::Main_Form;
 using main_form::TMain_Form;
 using support::slurp;

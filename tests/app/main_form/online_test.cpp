@@ -18,6 +18,7 @@
 #include "support/scratch.h"
 
 using namespace dp_util;
+using namespace image;
 using brontf_online::Brontf_Online;
 using forms::TForm;
 using main_form::Main_Form;

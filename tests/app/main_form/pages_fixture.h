@@ -16,9 +16,9 @@ class PagesTest : public ::testing::Test {
   void SetUp() override {
     forms::Application().create_form(main_form::Main_Form, false);
     f = main_form::Main_Form;
-    dp_util::reset_shared_data();
-    dp_util::decimal_sep = ",";
-    dp_util::fw_version() = 630;
+    image::reset_shared_data();
+    image::decimal_sep = ",";
+    image::fw_version() = 630;
     main_form::language = 0;
   }
   forms::TControl* ctl(const std::string& name) {
@@ -28,9 +28,9 @@ class PagesTest : public ::testing::Test {
   }
   // Any register by its number: 1000.. live, 2000.. parameters, 3000.. calibration.
   static std::int32_t& R(int reg) {
-    if (reg >= dp_util::calib_base) return dp_util::C(reg);
-    if (reg >= dp_util::param_base) return dp_util::P(reg);
-    return dp_util::L(reg);
+    if (reg >= image::calib_base) return image::C(reg);
+    if (reg >= image::param_base) return image::P(reg);
+    return image::L(reg);
   }
 
   headless::HeadlessApp app;

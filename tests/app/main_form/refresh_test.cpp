@@ -12,8 +12,8 @@
 #include "pages_fixture.h"
 
 using namespace forms;
-using dp_util::C;
-using dp_util::P;
+using image::C;
+using image::P;
 using main_form::Main_Form;
 
 namespace {
@@ -43,7 +43,7 @@ TEST_F(RefreshTest, SensorTypeListByFirmware) {
        {Case{600, 10, 7, "Dolvar"}, Case{611, 10, 7, "Dolvar"}, Case{612, 10, 10, "QuorinWR"},
         Case{613, 10, 11, "Quorin2"}, Case{630, 10, 11, "Quorin2"}, Case{611, 8, 7, "Dolvar"},
         Case{612, 8, 10, "Quorin3"}, Case{630, -3, 11, "Granix"}, Case{630, 5, 11, "Brontil"}}) {
-    dp_util::fw_version() = c.fw;
+    image::fw_version() = c.fw;
     C(3192) = c.type;
     f->show_params();
     EXPECT_EQ(f->cmb_sens_mode->count(), c.items) << c.fw << "/" << c.type;
@@ -109,7 +109,7 @@ TEST_F(RefreshTest, ValuesInTheirForms) {
   P(2026) = -7;
   C(3004) = 105;
   C(3000) = -1;
-  dp_util::regs_from_text(2, 5, "FT-0815");
+  image::regs_from_text(2, 5, "FT-0815");
   refresh();
   EXPECT_EQ(f->txt_rop_ka->text(), "65,535");
   EXPECT_EQ(f->txt_mes_anf->text(), "-0,25");
@@ -130,8 +130,8 @@ TEST_F(RefreshTest, ValuesInTheirForms) {
 
 TEST_F(RefreshTest, UnitCaptionsByType) {
   main_form::language = 1;
-  dp_util::regs_from_text(0, 2, "t");
-  dp_util::regs_from_text(18, 3, "m3/h");
+  image::regs_from_text(0, 2, "t");
+  image::regs_from_text(18, 3, "m3/h");
   P(2041) = 2;  // hour
   P(2021) = 1;  // mm/s
   P(2067) = 1;
@@ -166,13 +166,13 @@ TEST_F(RefreshTest, UnitCaptionsByType) {
 }
 
 TEST_F(RefreshTest, UnitCaptionsStayWithoutAValidTimeUnit) {
-  dp_util::regs_from_text(0, 2, "kg");
+  image::regs_from_text(0, 2, "kg");
   P(2041) = 1;
   refresh();
   const std::string before = f->lbl_unit_ma->caption();
   const std::string fact = f->lbl_unit_fact_unit->caption();
   ASSERT_NE(before, "");
-  dp_util::regs_from_text(0, 2, "lb");
+  image::regs_from_text(0, 2, "lb");
   f->txt_unit_p->set_text("lb");
   f->cmb_imp_p->set_item_index(-1);
   f->show_unit_labels();
@@ -208,7 +208,7 @@ TEST_F(RefreshTest, InitScreenBoxStoresOneOrZero) {
 // unticked box and leaves kc, kd and register 3196 as read.
 TEST_F(RefreshTest, RefreshThatUnticksTheReferenceBoxKeepsTheRegisters) {
   f->bind_edit_handlers();
-  dp_util::port_open = true;
+  image::port_open = true;
   C(3192) = 5;
   C(3193) = 2;
   C(3196) = 1;
@@ -507,10 +507,10 @@ const std::vector<MapRow> register_map{
 TEST_F(RefreshTest, EveryControlShowsItsRegisterInItsForm) {
   for (const MapRow& row : register_map) {
     for (int decimals : {2, 1}) {
-      dp_util::param_regs.fill(0);
-      dp_util::calib_regs.fill(0);
-      dp_util::live_regs.fill(0);
-      dp_util::fw_version() = 630;
+      image::param_regs.fill(0);
+      image::calib_regs.fill(0);
+      image::live_regs.fill(0);
+      image::fw_version() = 630;
       P(2014) = decimals;
       if (row.put == Put::word) {
         R(row.reg) = static_cast<std::int32_t>(row.value);
@@ -532,9 +532,9 @@ TEST_F(RefreshTest, EveryControlShowsItsRegisterInItsForm) {
 
 // The three texts, each filling its registers to the last character.
 TEST_F(RefreshTest, TextsFromTheirRegisters) {
-  dp_util::regs_from_text(2, 5, "TAG-012345");
-  dp_util::regs_from_text(0, 2, "kg_t");
-  dp_util::regs_from_text(18, 3, "m3_std");
+  image::regs_from_text(2, 5, "TAG-012345");
+  image::regs_from_text(0, 2, "kg_t");
+  image::regs_from_text(18, 3, "m3_std");
   f->show_params();
   EXPECT_EQ(f->txt_tag->text(), "TAG-012345");
   EXPECT_EQ(f->txt_unit_p->text(), "kg_t");

@@ -10,12 +10,12 @@
 #include "support/printed.h"
 #include "support/program_fixture.h"
 
-using dp_util::calib_regs;
 using dp_util::dot_leader;
 using dp_util::report_line;
 using dp_util::report_lines;
-using dp_util::sensor_type;
 using headless::PrintOp;
+using image::calib_regs;
+using image::sensor_type;
 using main_form::Main_Form;
 using main_form::TMain_Form;
 

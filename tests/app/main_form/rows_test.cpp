@@ -99,8 +99,8 @@ TEST_F(RowsTest, NoPageOrGroupHasAnEmptyRow) {
       for (int method : (type == 5 || type == 6) ? std::vector<int>{0, 1, 2} : std::vector<int>{0})
         for (bool ref : {false, true}) layouts.push_back({type, method, fw, ref});
   for (const Layout& l : layouts) {
-    dp_util::sensor_type() = l.type;
-    dp_util::fw_version() = l.fw;
+    image::sensor_type() = l.type;
+    image::fw_version() = l.fw;
     R(3193) = l.method;
     R(3196) = l.ref_sensor ? 1 : 0;
     f->adapt_form();
@@ -139,7 +139,7 @@ TEST_F(RowsTest, PointTableFramesEndBelowTheirRows) {
                         {5, 2, "pgctrl_brontf_cal", "cmb_bront_pts", nullptr},
                         {5, 2, "pgctrl_expert", "cmb_bront_pts", nullptr}};
   for (const Case& c : cases) {
-    dp_util::sensor_type() = c.type;
+    image::sensor_type() = c.type;
     R(3193) = c.method;
     f->adapt_form();
     auto* frame = f->find_as<TPageControl>(c.frame);
@@ -167,7 +167,7 @@ TEST_F(RowsTest, PointTableFramesEndBelowTheirRows) {
 // Values in a group box or on the pages of a page control stand in the value column of the page
 // they are on (a page control's border of 2 pixels aside, which only the renderer draws).
 TEST_F(RowsTest, NestedValuesStandInThePageColumn) {
-  dp_util::sensor_type() = 0;
+  image::sensor_type() = 0;
   f->adapt_form();
   const int page_column = f->txt_cal_faktor_3n->left();
   const struct {
@@ -191,7 +191,7 @@ TEST_F(RowsTest, NestedValuesStandInThePageColumn) {
 // The rows move, not the places the layout shares between alternatives.
 TEST_F(RowsTest, AlternativesStayInTheirRow) {
   for (int type : {0, 5, 8}) {
-    dp_util::sensor_type() = type;
+    image::sensor_type() = type;
     f->adapt_form();
     EXPECT_EQ(f->cmb_brontf_calib->top(), f->cmb_sens_avg_3->top());
     EXPECT_EQ(f->txt_temp_r0->top(), f->txt_vel_r0->top());

@@ -16,14 +16,14 @@ class SelectionTest : public EditTest {};
 
 // The choice of flow decimals is the whole register 2014: bits above bits 0 and 1 are cleared.
 TEST_F(SelectionTest, FlowDecimalsWriteTheWholeRegister) {
-  dp_util::param_regs[14] = 0x7F0;
-  dp_util::param_regs[16] = 1000;
+  image::param_regs[14] = 0x7F0;
+  image::param_regs[16] = 1000;
   app.user.pick(reveal(form->cmb_decp), 1);
-  EXPECT_EQ(dp_util::param_regs[14], 1);
+  EXPECT_EQ(image::param_regs[14], 1);
   app.user.pick(*form->cmb_decp, 3);
-  EXPECT_EQ(dp_util::param_regs[14], 3);
+  EXPECT_EQ(image::param_regs[14], 3);
   // The raw flow values are kept; only their decimal point moves.
-  EXPECT_EQ(dp_util::param_regs[16], 1000);
+  EXPECT_EQ(image::param_regs[16], 1000);
 }
 
 TEST_F(SelectionTest, UnitChoicesWriteTheirItemIndex) {
@@ -36,17 +36,17 @@ TEST_F(SelectionTest, UnitChoicesWriteTheirItemIndex) {
                  Case{&TMain_Form::cmb_unit_sp, 2, 21}, Case{&TMain_Form::cmb_unit_sp, 1, 21},
                  Case{&TMain_Form::cmb_unit_temp, 1, 67}}) {
     forms::TComboBox& cmb = reveal(form.get()->*c.combo);
-    dp_util::param_regs[c.reg_index] = 9;
+    image::param_regs[c.reg_index] = 9;
     app.user.pick(cmb, c.item);
-    EXPECT_EQ(dp_util::param_regs[c.reg_index], c.item) << cmb.name();
+    EXPECT_EQ(image::param_regs[c.reg_index], c.item) << cmb.name();
   }
 }
 
 // "Reset" puts the auto-calibration factor back to 1.00 in the image only.
 TEST_F(SelectionTest, ResetOfTheAutoCalibrationSetsTheFactorToOne) {
-  dp_util::param_regs[54] = 137;
+  image::param_regs[54] = 137;
   app.user.click(reveal(form->cmd_reset_ac));
-  EXPECT_EQ(dp_util::param_regs[54], 100);
+  EXPECT_EQ(image::param_regs[54], 100);
   EXPECT_EQ(form->pnl_ac_factor->caption(), "1,00");  // the pages are refreshed
 }
 
@@ -54,57 +54,57 @@ TEST_F(SelectionTest, ResetOfTheAutoCalibrationSetsTheFactorToOne) {
 TEST_F(SelectionTest, InitScreenRegisterEndsAsZeroOrOne) {
   forms::TCheckBox& box = reveal(form->chk_init_scr);
   box.set_checked(false);
-  dp_util::param_regs[34] = 5;
+  image::param_regs[34] = 5;
   box.set_checked(true);  // as a refresh does for a register that is not 0
-  EXPECT_EQ(dp_util::param_regs[34], 1);
+  EXPECT_EQ(image::param_regs[34], 1);
   app.user.click(box);
-  EXPECT_EQ(dp_util::param_regs[34], 0);
+  EXPECT_EQ(image::param_regs[34], 0);
   app.user.click(box);
-  EXPECT_EQ(dp_util::param_regs[34], 1);
+  EXPECT_EQ(image::param_regs[34], 1);
 }
 
 // The user's tick sets bit 0 of register 3196 and keeps the rest; the untick clears the register
 // and puts kc and kd back to 1.000; a box set by the refresh changes no register.
 TEST_F(SelectionTest, ReferenceSensorTickUntickAndRefresh) {
-  dp_util::calib_regs[196] = 6;
-  dp_util::calib_regs[0] = 1234;
-  dp_util::calib_regs[1] = 2345;
+  image::calib_regs[196] = 6;
+  image::calib_regs[0] = 1234;
+  image::calib_regs[1] = 2345;
   lay_out(5);
   app.user.select_page(*form->tab_calib_Brontf);
   forms::TCheckBox& box = *form->chk_ref_sens;
   ASSERT_FALSE(box.checked());
 
   app.user.click(box);
-  EXPECT_EQ(dp_util::calib_regs[196], 7);
-  EXPECT_EQ(dp_util::calib_regs[0], 1234);
-  EXPECT_EQ(dp_util::calib_regs[1], 2345);
+  EXPECT_EQ(image::calib_regs[196], 7);
+  EXPECT_EQ(image::calib_regs[0], 1234);
+  EXPECT_EQ(image::calib_regs[1], 2345);
   EXPECT_TRUE(form->cmb_ref_mode->visible());  // the layout followed
 
   app.user.click(box);
-  EXPECT_EQ(dp_util::calib_regs[196], 0);
-  EXPECT_EQ(dp_util::calib_regs[0], 1000);
-  EXPECT_EQ(dp_util::calib_regs[1], 1000);
+  EXPECT_EQ(image::calib_regs[196], 0);
+  EXPECT_EQ(image::calib_regs[0], 1000);
+  EXPECT_EQ(image::calib_regs[1], 1000);
   EXPECT_FALSE(form->cmb_ref_mode->visible());
 
   // A unit read with bit 0 set: the refresh ticks the box, the layout follows, and no register
   // changes.
-  dp_util::calib_regs[196] = 3;
-  dp_util::calib_regs[0] = 1500;
-  dp_util::calib_regs[1] = 900;
+  image::calib_regs[196] = 3;
+  image::calib_regs[0] = 1500;
+  image::calib_regs[1] = 900;
   form->show_params();
   EXPECT_TRUE(box.checked());
   EXPECT_TRUE(form->cmb_ref_mode->visible());
-  EXPECT_EQ(dp_util::calib_regs[196], 3);
-  EXPECT_EQ(dp_util::calib_regs[0], 1500);
-  EXPECT_EQ(dp_util::calib_regs[1], 900);
+  EXPECT_EQ(image::calib_regs[196], 3);
+  EXPECT_EQ(image::calib_regs[0], 1500);
+  EXPECT_EQ(image::calib_regs[1], 900);
   // And one with bit 0 clear unticks it, again without touching the registers.
-  dp_util::calib_regs[196] = 2;
+  image::calib_regs[196] = 2;
   form->show_params();
   EXPECT_FALSE(box.checked());
   EXPECT_FALSE(form->cmb_ref_mode->visible());
-  EXPECT_EQ(dp_util::calib_regs[196], 2);
-  EXPECT_EQ(dp_util::calib_regs[0], 1500);
-  EXPECT_EQ(dp_util::calib_regs[1], 900);
+  EXPECT_EQ(image::calib_regs[196], 2);
+  EXPECT_EQ(image::calib_regs[0], 1500);
+  EXPECT_EQ(image::calib_regs[1], 900);
 }
 
 // A refresh ticks the box for any register value but 0, and the handler makes it 1; a box that
@@ -112,42 +112,42 @@ TEST_F(SelectionTest, ReferenceSensorTickUntickAndRefresh) {
 TEST_F(SelectionTest, RefreshOfTheInitScreenBox) {
   lay_out(0);
   ASSERT_FALSE(form->chk_init_scr->checked());
-  dp_util::param_regs[34] = 5;
+  image::param_regs[34] = 5;
   form->show_params();
   EXPECT_TRUE(form->chk_init_scr->checked());
-  EXPECT_EQ(dp_util::param_regs[34], 1);
-  dp_util::param_regs[34] = 5;
+  EXPECT_EQ(image::param_regs[34], 1);
+  image::param_regs[34] = 5;
   form->show_params();
-  EXPECT_EQ(dp_util::param_regs[34], 5);
+  EXPECT_EQ(image::param_regs[34], 5);
 }
 
 // Another number of decimals moves the decimal point of every raw flow value.
 TEST_F(SelectionTest, FlowDecimalsMoveTheDecimalPointOfStoredValues) {
-  dp_util::param_regs[16] = 1000;
+  image::param_regs[16] = 1000;
   lay_out(0);
   const char* expected[] = {"1000", "100,0", "10,00", "1,000"};
   for (int d : {1, 2, 0, 3}) {
     app.user.pick(reveal(form->cmb_decp), d);
     EXPECT_EQ(form->txt_mes_end->text(), expected[d]);
-    EXPECT_EQ(dp_util::param_regs[16], 1000);
+    EXPECT_EQ(image::param_regs[16], 1000);
   }
 }
 
 // cmb_aout_al_mode has no handler: a refresh before the next copy into the image shows the
 // stored selection again; leaving a control that copies the selections stores it.
 TEST_F(SelectionTest, AlarmModeOfTheOutputsReachesTheImageWithTheNextReadBack) {
-  dp_util::param_regs[38] = 0;
+  image::param_regs[38] = 0;
   lay_out(0);
   forms::TComboBox& mode = reveal(form->cmb_aout_al_mode);
   app.user.pick(mode, 1);
   app.user.pick(reveal(form->cmb_decp), 1);
   EXPECT_EQ(mode.item_index(), 0);
-  EXPECT_EQ(dp_util::param_regs[38], 0);
+  EXPECT_EQ(image::param_regs[38], 0);
 
   app.user.pick(reveal(form->cmb_aout_al_mode), 1);
   app.user.focus(reveal(form->cmb_aout_fun1));
   park();  // leaves cmb_aout_fun1
-  EXPECT_EQ(dp_util::param_regs[38], 1);
+  EXPECT_EQ(image::param_regs[38], 1);
   app.user.pick(reveal(form->cmb_decp), 2);
   EXPECT_EQ(form->cmb_aout_al_mode->item_index(), 1);
 }
@@ -155,8 +155,8 @@ TEST_F(SelectionTest, AlarmModeOfTheOutputsReachesTheImageWithTheNextReadBack) {
 // Register 2030 keeps its raw value through a change of the alarm type; the editor that becomes
 // visible shows it with its own decimals.
 TEST_F(SelectionTest, AlarmTypeShowsTheAlarmValueInTheEditorOfTheType) {
-  dp_util::param_regs[14] = 2;
-  dp_util::param_regs[30] = 250;
+  image::param_regs[14] = 2;
+  image::param_regs[30] = 250;
   lay_out(8);  // the temperature alarms are those of type 8
   struct Case {
     int type;
@@ -170,10 +170,10 @@ TEST_F(SelectionTest, AlarmTypeShowsTheAlarmValueInTheEditorOfTheType) {
     ASSERT_GT(types.count(), c.type);
     app.user.pick(types, c.type);
     forms::TEdit& e = *(form.get()->*c.editor);
-    EXPECT_EQ(dp_util::param_regs[28], c.type);
+    EXPECT_EQ(image::param_regs[28], c.type);
     EXPECT_TRUE(e.visible()) << e.name();
     EXPECT_EQ(e.text(), c.shown) << e.name();
-    EXPECT_EQ(dp_util::param_regs[30], 250);
+    EXPECT_EQ(image::param_regs[30], 250);
   }
 }
 
@@ -183,11 +183,11 @@ TEST_F(SelectionTest, SensorTypeSelectionLaysThePagesOutAgain) {
   forms::TComboBox& types = reveal(form->cmb_sens_mode);
   ASSERT_GT(types.count(), 5);
   app.user.pick(types, 5);
-  EXPECT_EQ(dp_util::sensor_type(), 5);
+  EXPECT_EQ(image::sensor_type(), 5);
   EXPECT_TRUE(form->tab_calib_Brontf->tab_visible());
   EXPECT_TRUE(form->cmb_ovr_calib->checked());
   app.user.pick(reveal(form->cmb_sens_mode), 0);
-  EXPECT_EQ(dp_util::sensor_type(), 0);
+  EXPECT_EQ(image::sensor_type(), 0);
   EXPECT_FALSE(form->tab_calib_Brontf->tab_visible());
 }
 
@@ -195,41 +195,41 @@ TEST_F(SelectionTest, SensorTypeSelectionLaysThePagesOutAgain) {
 // pages are not shown. The reference mode is copied into the image at once; the pulse function
 // follows its list and reaches register 2023 when the list is left.
 TEST_F(SelectionTest, ReferenceModeAndPulseFunctionLayThePagesOutWithoutARefresh) {
-  dp_util::calib_regs[196] = 1;
-  dp_util::calib_regs[197] = 0;
-  dp_util::param_regs[17] = 50;
+  image::calib_regs[196] = 1;
+  image::calib_regs[197] = 0;
+  image::param_regs[17] = 50;
   lay_out(5);
   ASSERT_TRUE(form->cmd_man_comp->visible());
-  dp_util::param_regs[17] = 77;
+  image::param_regs[17] = 77;
   app.user.pick(reveal(form->cmb_ref_mode), 1);
-  EXPECT_EQ(dp_util::calib_regs[197], 1);
+  EXPECT_EQ(image::calib_regs[197], 1);
   EXPECT_FALSE(form->cmd_man_comp->visible());
   app.user.pick(reveal(form->cmb_ref_mode), 0);
-  EXPECT_EQ(dp_util::calib_regs[197], 0);
+  EXPECT_EQ(image::calib_regs[197], 0);
   EXPECT_TRUE(form->cmd_man_comp->visible());
   EXPECT_EQ(form->txt_filter->text(), "5,0");
 
-  dp_util::param_regs[23] = 0;
+  image::param_regs[23] = 0;
   lay_out(0);
   forms::TComboBox& fun =
       form->cmb_imp_fun_1->visible() ? *form->cmb_imp_fun_1 : *form->cmb_imp_fun_2;
   ASSERT_FALSE(form->txt_imp_cycle->enabled());
-  dp_util::param_regs[17] = 88;
+  image::param_regs[17] = 88;
   app.user.pick(reveal(&fun), 1);  // cleaning: period and duration
   EXPECT_TRUE(form->txt_imp_cycle->enabled());
   EXPECT_TRUE(form->txt_imp_len->enabled());
-  EXPECT_EQ(dp_util::param_regs[23], 0);
+  EXPECT_EQ(image::param_regs[23], 0);
   EXPECT_EQ(form->txt_filter->text(), "7,7");
   park();
-  EXPECT_EQ(dp_util::param_regs[23], 1);
+  EXPECT_EQ(image::param_regs[23], 1);
 }
 
 // Another page re-applies the layout but shows no new values.
 TEST_F(SelectionTest, PageChangeShowsNoNewValues) {
-  dp_util::param_regs[17] = 50;
+  image::param_regs[17] = 50;
   lay_out(0);
   ASSERT_EQ(form->txt_filter->text(), "5,0");
-  dp_util::param_regs[17] = 77;
+  image::param_regs[17] = 77;
   for (forms::TTabSheet* page : form->pagecontrol1->pages())
     if (page->tab_visible() && page != form->pagecontrol1->active_page()) {
       app.user.select_page(*page);
@@ -242,19 +242,19 @@ TEST_F(SelectionTest, PageChangeShowsNoNewValues) {
 // The number of points shows the rows of the calibration tables at once; the register follows
 // when the list is left.
 TEST_F(SelectionTest, NumberOfPointsShowsTheRowsAtOnce) {
-  dp_util::calib_regs[2] = 5;
+  image::calib_regs[2] = 5;
   lay_out(0);
   forms::TComboBox& pts = reveal(form->cmb_cal_pts3);
   ASSERT_TRUE(form->txt_cal_1_5->visible());
   app.user.pick(pts, 0);
   EXPECT_FALSE(form->txt_cal_1_3->visible());
   EXPECT_FALSE(form->txt_cal_1_5->visible());
-  EXPECT_EQ(dp_util::calib_regs[2], 5);
+  EXPECT_EQ(image::calib_regs[2], 5);
   park();
-  EXPECT_EQ(dp_util::calib_regs[2], 2);
+  EXPECT_EQ(image::calib_regs[2], 2);
 
   // The Tandor and expert tables likewise: row 1 always, rows 2 to 5 by the number of points.
-  dp_util::calib_regs[194] = 5;
+  image::calib_regs[194] = 5;
   lay_out(5);
   forms::TComboBox& td = reveal(form->cmb_bront_pts);
   ASSERT_TRUE(form->txt_td_val_5->visible());
@@ -263,24 +263,24 @@ TEST_F(SelectionTest, NumberOfPointsShowsTheRowsAtOnce) {
   EXPECT_TRUE(form->txt_td_val_2->visible());
   EXPECT_FALSE(form->txt_td_val_3->visible());
   EXPECT_FALSE(form->txt_td_val_5->visible());
-  EXPECT_EQ(dp_util::calib_regs[194], 5);
+  EXPECT_EQ(image::calib_regs[194], 5);
   park();
-  EXPECT_EQ(dp_util::calib_regs[194], 2);
+  EXPECT_EQ(image::calib_regs[194], 2);
 }
 
 // Each key typed into the flow unit shows in the unit captions before the text is stored.
 TEST_F(SelectionTest, TypingTheFlowUnitUpdatesTheUnitCaptionsAtEachKey) {
-  dp_util::param_regs[41] = 2;
-  dp_util::regs_from_text(0, 2, "kg");
+  image::param_regs[41] = 2;
+  image::regs_from_text(0, 2, "kg");
   lay_out(0);
   forms::TEdit& unit = reveal(form->txt_unit_p);
   app.user.retype(unit, "t");
   EXPECT_EQ(form->lbl_unit_me->caption(), "[t/h]");
   app.user.type(unit, "on");
   EXPECT_EQ(form->lbl_unit_me->caption(), "[ton/h]");
-  EXPECT_EQ(dp_util::regs_to_text(0, 2), "kg  ");
+  EXPECT_EQ(image::regs_to_text(0, 2), "kg  ");
   park();
-  EXPECT_EQ(dp_util::regs_to_text(0, 2), "ton ");
+  EXPECT_EQ(image::regs_to_text(0, 2), "ton ");
 }
 
 // Selections that live in the calibration block tick "overwrite calibration"; nothing unticks it.

@@ -9,7 +9,7 @@
 #include "pages_fixture.h"
 
 using namespace forms;
-using dp_util::L;
+using image::L;
 using main_form::Main_Form;
 
 namespace {
@@ -28,7 +28,7 @@ TEST_F(SensStatusTest, StatusBitsBySensorType) {
        {Case{1, 0x0014, "0110000"}, Case{0, 0x0014, "0000000"}, Case{2, 0x0060, "0000000"},
         Case{0, 0x0060, "0110000"}, Case{8, 0x0060, "0110000"}, Case{0, 0x0782, "1001111"},
         Case{1, -1, "1111111"}, Case{3, 0x0100, "0000100"}}) {
-    dp_util::sensor_type() = c.type;
+    image::sensor_type() = c.type;
     for (int n = 1; n <= 3; ++n) {
       for (int s = 1; s <= 3; ++s) L(1008 + s) = s == n ? c.status : 0;
       f->show_sens_status();

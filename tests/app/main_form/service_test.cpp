@@ -15,7 +15,7 @@
 #include "support/scratch.h"
 
 namespace fs = std::filesystem;
-using namespace dp_util;
+using namespace image;
 using main_form::Main_Form;
 
 namespace {

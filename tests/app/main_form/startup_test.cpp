@@ -17,7 +17,7 @@
 #include "support/program_fixture.h"
 #include "support/scratch.h"
 
-using namespace dp_util;
+using namespace image;
 using main_form::Main_Form;
 
 namespace {

@@ -101,14 +101,14 @@ TEST_F(StatusMenuTest, VersionItemsSetTheAssumedFirmwareVersion) {
                  Case{&TMain_Form::Ver6201, 620}, Case{&TMain_Form::Ver6301, 630}}) {
     app.user.right_click(*form->stb_stat, 300);
     app.user.choose(*(form.get()->*c.item));
-    EXPECT_EQ(dp_util::fw_version(), c.version);
+    EXPECT_EQ(image::fw_version(), c.version);
   }
 }
 
 // Opening a menu does not move the focus, so a value typed and not yet left is replaced by the
 // stored one when the refresh runs.
 TEST_F(StatusMenuTest, AValueTypedButNotLeftIsLostToALanguageChange) {
-  dp_util::param_regs[17] = 50;
+  image::param_regs[17] = 50;
   lay_out(0);
   forms::TEdit& filter = reveal(form->txt_filter);
   app.user.retype(filter, "12,3");
@@ -117,18 +117,18 @@ TEST_F(StatusMenuTest, AValueTypedButNotLeftIsLostToALanguageChange) {
   EXPECT_EQ(main_form::language, 1);
   EXPECT_NE(form->stb_stat->panel_text(2), german);
   EXPECT_EQ(filter.text(), "5,0");
-  EXPECT_EQ(dp_util::param_regs[17], 50);
+  EXPECT_EQ(image::param_regs[17], 50);
   EXPECT_TRUE(app.user.boxes().empty());
 }
 
 // The language in force chosen again still copies the selections into the image first.
 TEST_F(StatusMenuTest, ChoosingTheLanguageInForceStillCopiesTheSelectionsBack) {
-  dp_util::param_regs[38] = 0;
+  image::param_regs[38] = 0;
   lay_out(0);
   app.user.pick(reveal(form->cmb_aout_al_mode), 1);
   choose_language(form->Deutsch1);
   EXPECT_EQ(main_form::language, 0);
-  EXPECT_EQ(dp_util::param_regs[38], 1);
+  EXPECT_EQ(image::param_regs[38], 1);
   EXPECT_EQ(form->cmb_aout_al_mode->item_index(), 1);
 }
 
@@ -138,14 +138,14 @@ TEST_F(StatusMenuTest, AVersionBelowTheSensorTypesThresholdDropsTheTypeFromTheLi
   lay_out(10);
   ASSERT_EQ(form->cmb_sens_mode->item_index(), 10);
   choose_version(form->Ver6121);
-  EXPECT_EQ(dp_util::fw_version(), 612);
-  EXPECT_EQ(dp_util::sensor_type(), 10);
+  EXPECT_EQ(image::fw_version(), 612);
+  EXPECT_EQ(image::sensor_type(), 10);
   EXPECT_EQ(form->cmb_sens_mode->count(), 10);
   EXPECT_EQ(form->cmb_sens_mode->item_index(), 9);
   EXPECT_NE(form->stb_stat->panel_text(1).find("6.12"), std::string::npos)
       << form->stb_stat->panel_text(1);
   choose_version(form->Ver6121);  // copies the selections back first
-  EXPECT_EQ(dp_util::sensor_type(), 9);
+  EXPECT_EQ(image::sensor_type(), 9);
 }
 
 // From 6.20 on, types 5 and 6 have the reference-sensor box; the version menu lays it out.

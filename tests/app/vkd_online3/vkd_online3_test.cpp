@@ -11,7 +11,7 @@
 #include "fixtures/live_image.h"
 #include "support/headless.h"
 
-using namespace dp_util;
+using namespace image;
 using vkd_online3::TVKD_Online3;
 using vkd_online3::VKD_Online3;
 

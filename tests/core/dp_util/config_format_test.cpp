@@ -9,6 +9,8 @@
 #include "core/image/shared.h"
 
 namespace dp_util {
+
+using namespace image;
 namespace {
 
 std::string fields_text(const std::vector<std::string>& fields) {

@@ -18,6 +18,8 @@
 namespace fs = std::filesystem;
 
 namespace dp_util {
+
+using namespace image;
 using support::slurp;
 
 namespace {

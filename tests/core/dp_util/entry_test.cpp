@@ -12,6 +12,8 @@
 #include "support/headless.h"
 
 namespace dp_util {
+
+using namespace image;
 namespace {
 
 class Entry : public ::testing::Test {

@@ -6,7 +6,7 @@
 #include "core/image/registers.h"
 #include "core/image/shared.h"
 
-namespace dp_util {
+namespace image {
 namespace {
 
 // The images as start-up leaves them before a unit is read.
@@ -78,4 +78,4 @@ TEST(Defaults, UnusedRegistersOfTheBlocksAreZero) {
 }
 
 }  // namespace
-}  // namespace dp_util
+}  // namespace image

@@ -9,7 +9,7 @@
 #include "core/image/shared.h"
 #include "support/headless.h"
 
-namespace dp_util {
+namespace image {
 namespace {
 
 class Encodings : public ::testing::Test {
@@ -232,4 +232,4 @@ TEST_F(Encodings, SetComboIndexLimitsToTheList) {
 }
 
 }  // namespace
-}  // namespace dp_util
+}  // namespace image

@@ -32,7 +32,7 @@ void sleep_until_ms(std::int64_t t) {
 
 void expect_calibration_as_in(const sim::Unit& unit) {
   for (int k = 0; k < 341; ++k)
-    ASSERT_EQ(dp_util::calib_regs[static_cast<std::size_t>(k)],
+    ASSERT_EQ(image::calib_regs[static_cast<std::size_t>(k)],
               static_cast<std::int16_t>(unit.reg(3000 + k)))
         << "word " << k;
 }
@@ -100,7 +100,7 @@ TEST_F(Resync, WireSlowerThanTheLimitsFailsOnceWithoutTakingLateReplies) {
   // and its reply comes after it.
   support::ScopedLimits slow{link, 60, 72, 15};
   ASSERT_TRUE(paced_at(19200));
-  for (int k = 0; k < 87; ++k) dp_util::param_regs[static_cast<std::size_t>(k)] = 9000 + k;
+  for (int k = 0; k < 87; ++k) image::param_regs[static_cast<std::size_t>(k)] = 9000 + k;
   EXPECT_FALSE(write_device(link, true, false));
   ASSERT_EQ(app.backend.boxes.size(), 1u);
   EXPECT_EQ(app.backend.boxes[0].text, vkd_messages::msg_table.msg_timeout);
@@ -112,7 +112,7 @@ TEST_F(Resync, WireSlowerThanTheLimitsFailsOnceWithoutTakingLateReplies) {
 TEST_F(Resync, FailedReadLeavesParameterAndCalibrationImagesAsBeforeIt) {
   support::ScopedLimits quick{link, reply_gap_ms, reply_whole_ms, 20};
   ASSERT_TRUE(read_device(link));
-  const dp_util::reg_image params = dp_util::param_regs, calib = dp_util::calib_regs;
+  const image::reg_image params = image::param_regs, calib = image::calib_regs;
   // The unit now holds other numbers, and its second calibration request fails three times.
   for (int r = 2000; r <= 2086; ++r) unit.set_reg(r, static_cast<std::uint16_t>(r - 1500));
   for (int r = 3000; r <= 3340; ++r) unit.set_reg(r, static_cast<std::uint16_t>(r - 2900));
@@ -120,9 +120,9 @@ TEST_F(Resync, FailedReadLeavesParameterAndCalibrationImagesAsBeforeIt) {
   EXPECT_FALSE(read_device(link));
   ASSERT_EQ(app.backend.boxes.size(), 1u);
   EXPECT_EQ(app.backend.boxes[0].text, vkd_messages::msg_table.msg_crc_error);
-  EXPECT_TRUE(dp_util::params_valid);
-  EXPECT_EQ(dp_util::param_regs, params);
-  EXPECT_EQ(dp_util::calib_regs, calib);
+  EXPECT_TRUE(image::params_valid);
+  EXPECT_EQ(image::param_regs, params);
+  EXPECT_EQ(image::calib_regs, calib);
 }
 
 TEST_F(Resync, LostPortIsOpenedAgainOnceTheDeviceIsBack) {

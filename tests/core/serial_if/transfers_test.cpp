@@ -15,10 +15,10 @@
 namespace {
 
 using namespace serial_if;
-using dp_util::calib_regs;
-using dp_util::live_regs;
-using dp_util::param_regs;
 using forms::MsgKind;
+using image::calib_regs;
+using image::live_regs;
+using image::param_regs;
 using vkd_messages::firmware_text;
 using vkd_messages::msg_table;
 
@@ -29,7 +29,7 @@ class Transfers : public link_test::SimLink {
  protected:
   void SetUp() override {
     support::image_on_defaults();
-    dp_util::fw_version() = 630;
+    image::fw_version() = 630;
     set_firmware_display(this, [this](const std::string& text) { shown_firmware = text; });
     link_test::SimLink::SetUp();
     unit.clear_requests();
@@ -61,13 +61,13 @@ TEST_F(Transfers, ReadDeviceFillsTheImagesInChunksAndShowsTheFirmware) {
             (std::vector<Req>{
                 {3, 1000, 125}, {3, 2000, 87}, {3, 3000, 123}, {3, 3123, 123}, {3, 3246, 95}}));
   EXPECT_TRUE(app.backend.boxes.empty());
-  EXPECT_TRUE(dp_util::params_valid);
-  EXPECT_EQ(dp_util::calib_length, 341);
+  EXPECT_TRUE(image::params_valid);
+  EXPECT_EQ(image::calib_length, 341);
   EXPECT_EQ(live_regs[0], 555);
-  EXPECT_EQ(dp_util::fw_version(), 612);
+  EXPECT_EQ(image::fw_version(), 612);
   EXPECT_EQ(param_regs[20], -1);
   EXPECT_EQ(calib_regs[340], 4001);
-  EXPECT_EQ(dp_util::sensor_type(), 3);
+  EXPECT_EQ(image::sensor_type(), 3);
   for (int r = 2000; r <= 2086; ++r)
     ASSERT_EQ(static_cast<std::uint16_t>(param_regs[r - 2000]), unit.reg(r)) << r;
   for (int r = 3000; r <= 3340; ++r)
@@ -93,9 +93,9 @@ TEST_F(Transfers, AWindowTakenAwayLeavesTheFirmwareDisplayOfANewerOne) {
 }
 
 TEST_F(Transfers, FirmwareTextIsEmptyBelowOne) {
-  dp_util::fw_version() = 0;
+  image::fw_version() = 0;
   EXPECT_EQ(firmware_text(), "");
-  dp_util::fw_version() = 600;
+  image::fw_version() = 600;
   EXPECT_EQ(firmware_text(), msg_table.msg_fw_version + "6.00");
 }
 
@@ -129,8 +129,8 @@ TEST_P(Identification, SignatureAndFirmwareLimits) {
   // Only the identification request went out; the status panel and the block length stay.
   EXPECT_EQ(requests().size(), 1u);
   EXPECT_EQ(panel1(), before);
-  EXPECT_EQ(dp_util::calib_length, 0);
-  EXPECT_FALSE(dp_util::params_valid);
+  EXPECT_EQ(image::calib_length, 0);
+  EXPECT_FALSE(image::params_valid);
 }
 
 using M = vkd_messages::msg_table_t;
@@ -155,8 +155,8 @@ TEST(ExpectedSensorId, RegisterAndValueByTypeAndFirstSensorInUse) {
       {8, 0, 1008, 18}, {9, 3, 1006, 18}, {10, 2, 1007, 18}, {11, 2, 1006, 50}, {-1, 4, 1006, 50},
   };
   for (const Case& c : cases) {
-    dp_util::sensor_type() = c.type;
-    dp_util::sensor_mask() = c.mask;
+    image::sensor_type() = c.type;
+    image::sensor_mask() = c.mask;
     sensor_id_check s = expected_sensor_id();
     EXPECT_EQ(s.reg, c.reg) << "type " << c.type << " mask " << c.mask;
     EXPECT_EQ(s.value, c.value) << "type " << c.type << " mask " << c.mask;
@@ -164,8 +164,8 @@ TEST(ExpectedSensorId, RegisterAndValueByTypeAndFirstSensorInUse) {
 }
 
 TEST_F(Transfers, SensorMismatchCancelStopsSilentlyOkGoesOn) {
-  dp_util::sensor_type() = 0;
-  dp_util::sensor_mask() = 6;
+  image::sensor_type() = 0;
+  image::sensor_mask() = 6;
   // The first sensor in use is sensor 2: register 1007 decides.
   unit.set_reg(1006, 50);
   unit.set_reg(1007, 31);
@@ -187,8 +187,8 @@ TEST_F(Transfers, SensorMismatchCancelStopsSilentlyOkGoesOn) {
 }
 
 TEST_F(Transfers, MatchingSensorAsksNothing) {
-  dp_util::sensor_type() = 8;
-  dp_util::sensor_mask() = 0;
+  image::sensor_type() = 8;
+  image::sensor_mask() = 0;
   unit.set_reg(1008, 18);
   unit.set_reg(1006, 50);
   EXPECT_TRUE(identify_for_write(link));
@@ -233,7 +233,7 @@ TEST_F(Transfers, WithBaudOverrideAndCalibrationEverythingIsWritten) {
 
 TEST_F(Transfers, FailureInTheSecondCalibrationRequestStopsBefore1004) {
   for (int i = 0; i < 341; ++i) calib_regs[i] = 1;
-  dp_util::sensor_type() = 0;  // matches the unit: no question
+  image::sensor_type() = 0;  // matches the unit: no question
   unit.add_fault({sim::Fault::bad_crc_second, 3, 16, 3123});
   EXPECT_FALSE(write_device(link, true, false));
   EXPECT_EQ(only_box_text(), msg_table.msg_crc_error);

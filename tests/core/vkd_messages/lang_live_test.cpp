@@ -19,11 +19,11 @@ namespace {
 class LiveTexts : public ::testing::Test {
  protected:
   void SetUp() override {
-    dp_util::reset_shared_data();
+    image::reset_shared_data();
     forms::Application().create_form(VKD_Online3);
     forms::Application().create_form(Brontf_Online);
   }
-  void TearDown() override { dp_util::reset_shared_data(); }
+  void TearDown() override { image::reset_shared_data(); }
   headless::HeadlessApp app;
 };
 
@@ -46,7 +46,7 @@ class LiveTextsByLanguage : public LiveTexts, public ::testing::WithParamInterfa
 
 TEST_P(LiveTextsByLanguage, BothWindows) {
   const TextCase c = GetParam();
-  dp_util::sensor_type() = 0;
+  image::sensor_type() = 0;
   set_lang_vkd_online3(*VKD_Online3, c.language);
   EXPECT_EQ(VKD_Online3->caption(), "Vantrel ZK Online");
   EXPECT_EQ(VKD_Online3->BitBtn1->caption(), c.close);
@@ -56,7 +56,7 @@ TEST_P(LiveTextsByLanguage, BothWindows) {
   EXPECT_EQ(VKD_Online3->lbl_sens_3->caption(), c.sensor_3);
   EXPECT_EQ(VKD_Online3->lbl_proc_2->caption(), c.proc);
   EXPECT_EQ(VKD_Online3->lbl_raw_avg->caption(), c.raw_avg);
-  dp_util::sensor_type() = 4;
+  image::sensor_type() = 4;
   set_lang_vkd_online3(*VKD_Online3, c.language);
   EXPECT_EQ(VKD_Online3->lbl_raw_avg->caption(), c.raw_ratio);
   // Designed texts that no language changes.

@@ -23,7 +23,7 @@ enum { de = 0, en = 1, fr = 2 };
 class LangMain : public ::testing::Test {
  protected:
   void SetUp() override {
-    dp_util::reset_shared_data();
+    image::reset_shared_data();
     forms::Application().create_form(main_form::Main_Form, false);
     // Every layout input visible, as at creation; the measuring-range page in front, so the
     // system and service items below are counted from their own flags, not from being shown.
@@ -156,7 +156,7 @@ TEST_F(LangMain, TitleCaptionPanelsAndConveyingTextPerLanguage) {
        "pneumatique"},
   };
   for (const auto& c : cases) {
-    dp_util::sensor_type() = c.type;
+    image::sensor_type() = c.type;
     set_lang_main(*main_form::Main_Form, c.lang);
     EXPECT_EQ(forms::Application().title(), c.title);
     EXPECT_EQ(main_form::Main_Form->caption(), c.title);
@@ -176,15 +176,15 @@ TEST_F(LangMain, FillsTheMessageTableForTheLanguage) {
 }
 
 TEST_F(LangMain, LanguageOutsideTheThreeSetsOnlyTheFirmwarePanel) {
-  dp_util::sensor_type() = 7;
+  image::sensor_type() = 7;
   set_lang_main(*main_form::Main_Form, en);
   const std::string before_lbl = cap("lbl_1_1"), before_title = forms::Application().title();
   const auto before_msgs = vkd_messages::msg_table;
   const auto before_alarm = cmb("cmb_al1typ").items();
   const std::string before_fw = panel(1);
 
-  dp_util::fw_version() = 630;
-  dp_util::sensor_type() = 8;
+  image::fw_version() = 630;
+  image::sensor_type() = 8;
   hide({"lbl_1_3"});
   set_lang_main(*main_form::Main_Form, 3);
   EXPECT_NE(panel(1), before_fw);
@@ -230,8 +230,8 @@ TEST_F(LangMain, RangeItemsMoveOneLowerWhileTheUnitItemIsHidden) {
 }
 
 TEST_F(LangMain, SensorType8NamesTheTemperatureItems) {
-  dp_util::sensor_type() = 8;
-  dp_util::fw_version() = 630;
+  image::sensor_type() = 8;
+  image::fw_version() = 630;
   hide({"lbl_1_8"});
   const std::vector<Caption> cases = {
       {de, "lbl_1_3", "1.3 Temperatureinheit"},    {en, "lbl_1_3", "1.3 Temperature unit"},
@@ -243,7 +243,7 @@ TEST_F(LangMain, SensorType8NamesTheTemperatureItems) {
     set_lang_main(*main_form::Main_Form, lang);
     expect_captions(cases, lang);
   }
-  dp_util::sensor_type() = 5;
+  image::sensor_type() = 5;
   set_lang_main(*main_form::Main_Form, en);
   EXPECT_EQ(cap("lbl_1_3"), "1.3 Time scale");
   EXPECT_EQ(cap("lbl_3_4"), "4.5 Velocity 4mA");
@@ -296,8 +296,8 @@ TEST_F(LangMain, OutputGroupsAre47To49WithTheRangeItems) {
   }
   // Sensor type 8 from 6.30 on: the output-variable items are hidden, and the calibration items
   // still carry 2 and 3, so no 4.7.1 is seen.
-  dp_util::sensor_type() = 8;
-  dp_util::fw_version() = 630;
+  image::sensor_type() = 8;
+  image::fw_version() = 630;
   hide({"lbl_aout_fun_1", "lbl_aout_fun_2", "lbl_aout_fun_3"});
   set_lang_main(*main_form::Main_Form, de);
   EXPECT_EQ(cap("grp_aout_1"), "4.7 Analogausgang 1");
@@ -406,7 +406,7 @@ TEST_F(LangMain, SensorTypes5And6NameTheCalibrationMethodItem) {
   set_lang_main(*main_form::Main_Form, en);  // lbl_7_2_4 now "8.2.4. Calibration"
   hide({"lbl_7_2_1", "lbl_7_2_2", "lbl_7_2_4"});
   for (std::int32_t type : {5, 6}) {
-    dp_util::sensor_type() = type;
+    image::sensor_type() = type;
     set_lang_main(*main_form::Main_Form, de);
     EXPECT_EQ(cap("lbl_7_2_3"), "8.2.1. Kalibrierung");
     EXPECT_EQ(cap("lbl_7_2_5"), "8.2.3. Sensor");
@@ -444,15 +444,15 @@ TEST_F(LangMain, CalibrationPageOfTypes5And6NumbersByMethod) {
       {2, en, "chk_ref_sens", "2.11. Ref. Sensor"},
   };
   for (const auto& c : cases) {
-    dp_util::calib_regs[193] = c.method;
+    image::calib_regs[193] = c.method;
     set_lang_main(*main_form::Main_Form, c.lang);
     EXPECT_EQ(cap(c.name), c.text) << "method " << c.method;
   }
   // The rule runs for every sensor type; a method leaves the items it does not name as they were.
-  dp_util::sensor_type() = 0;
-  dp_util::calib_regs[193] = 1;
+  image::sensor_type() = 0;
+  image::calib_regs[193] = 1;
   set_lang_main(*main_form::Main_Form, en);
-  dp_util::calib_regs[193] = 0;
+  image::calib_regs[193] = 0;
   set_lang_main(*main_form::Main_Form, de);
   EXPECT_EQ(cap("lbl_q_limit"), "2.6. Q-Schwelle");
   EXPECT_EQ(cap("lbl_bront_fall"), "2.7. Fall height");
@@ -565,8 +565,8 @@ TEST_F(LangMain, AlarmTypeListBySensorTypeAndFirmware) {
       {7, 630, fr, {"Aucune", "MIN", "MAX"}},
   };
   for (const auto& c : cases) {
-    dp_util::sensor_type() = c.type;
-    dp_util::fw_version() = c.fw;
+    image::sensor_type() = c.type;
+    image::fw_version() = c.fw;
     set_lang_main(*main_form::Main_Form, c.lang);
     EXPECT_EQ(cmb("cmb_al1typ").items(), c.items) << "type " << c.type << " fw " << c.fw;
   }
@@ -579,12 +579,12 @@ TEST_F(LangMain, AlarmTypeListBySensorTypeAndFirmware) {
 class LangMainLayout : public LangMain {
  protected:
   void show(std::int32_t type, std::int32_t fw, std::int32_t lang) {
-    std::copy(dp_util::param_defaults.begin(), dp_util::param_defaults.end(),
-              dp_util::param_regs.begin());
-    std::copy(dp_util::calib_defaults.begin(), dp_util::calib_defaults.end(),
-              dp_util::calib_regs.begin());
-    dp_util::sensor_type() = type;
-    dp_util::fw_version() = fw;
+    std::copy(image::param_defaults.begin(), image::param_defaults.end(),
+              image::param_regs.begin());
+    std::copy(image::calib_defaults.begin(), image::calib_defaults.end(),
+              image::calib_regs.begin());
+    image::sensor_type() = type;
+    image::fw_version() = fw;
     main_form::language = lang;
     main_form::Main_Form->adapt_form();
     main_form::Main_Form->show_params();

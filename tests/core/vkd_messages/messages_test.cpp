@@ -10,11 +10,11 @@ namespace {
 class Messages : public ::testing::Test {
  protected:
   void SetUp() override {
-    dp_util::reset_shared_data();
+    image::reset_shared_data();
     msg_table = msg_table_t{};
     sensor_suffix.clear();
   }
-  void TearDown() override { dp_util::reset_shared_data(); }
+  void TearDown() override { image::reset_shared_data(); }
 };
 
 // Every slot, to check that a refill leaves none empty.
@@ -138,11 +138,11 @@ TEST_F(Messages, SensorSuffixes) {
 }
 
 TEST_F(Messages, PrintTitleAndHeadingCarryTheSuffixOfTheCurrentSensorType) {
-  dp_util::sensor_type() = 7;
+  image::sensor_type() = 7;
   fill_msg_table(0);
   EXPECT_EQ(sensor_suffix, "- Sensor Pavrel");
   EXPECT_EQ(msg_table.msg_cfg_print_title, "Olvani Vantrel ZK Konfiguration- Sensor Pavrel");
-  dp_util::sensor_type() = 0;
+  image::sensor_type() = 0;
   fill_msg_table(0);
   EXPECT_EQ(msg_table.msg_cfg_print_title, "Olvani Vantrel ZK Konfiguration - Sensor Granix");
   EXPECT_EQ(msg_table.msg_cfg_print_header,
@@ -152,7 +152,7 @@ TEST_F(Messages, PrintTitleAndHeadingCarryTheSuffixOfTheCurrentSensorType) {
             "Olvani Vantrel ZK configuration protocol - Sensor Granix");
   EXPECT_EQ(msg_table.msg_cfg_print_header,
             "Olvani Vantrel ZK configuration protokol - Sensor Granix" + std::string(17, ' '));
-  dp_util::sensor_type() = 11;
+  image::sensor_type() = 11;
   fill_msg_table(2);
   EXPECT_EQ(msg_table.msg_cfg_print_header,
             "Olvani Vantrel ZK détails de la configuration - Sensor Granix" + std::string(19, ' '));
@@ -161,7 +161,7 @@ TEST_F(Messages, PrintTitleAndHeadingCarryTheSuffixOfTheCurrentSensorType) {
 TEST_F(Messages, ALanguageOutsideTheListLeavesTheSlots) {
   fill_msg_table(0);
   const msg_table_t german = msg_table;
-  dp_util::sensor_type() = 3;
+  image::sensor_type() = 3;
   fill_msg_table(3);
   EXPECT_EQ(msg_table, german);
   EXPECT_EQ(sensor_suffix, " - Sensor Velkor");

@@ -104,7 +104,7 @@ Unit::Unit(const Options& o)
 Unit::~Unit() { stop(); }
 
 void Unit::seed(const Options& o) {
-  regs_[1000] = dp_util::unit_signature;
+  regs_[1000] = image::unit_signature;
   regs_[1001] = static_cast<std::uint16_t>(o.fw_version);
   regs_[1005] = 1;
   for (int s = 0; s < 3; ++s) {
@@ -116,12 +116,12 @@ void Unit::seed(const Options& o) {
   }
   // Parameter and calibration blocks: the program's start-up tables, as a unit fresh from the
   // factory holds them, with this unit's address and sensor type.
-  for (int i = 0; i < dp_util::param_count; ++i)
+  for (int i = 0; i < image::param_count; ++i)
     regs_[static_cast<std::size_t>(2000 + i)] =
-        static_cast<std::uint16_t>(dp_util::param_defaults[static_cast<std::size_t>(i)]);
-  for (int i = 0; i < dp_util::calib_count; ++i)
+        static_cast<std::uint16_t>(image::param_defaults[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < image::calib_count; ++i)
     regs_[static_cast<std::size_t>(3000 + i)] =
-        static_cast<std::uint16_t>(dp_util::calib_defaults[static_cast<std::size_t>(i)]);
+        static_cast<std::uint16_t>(image::calib_defaults[static_cast<std::size_t>(i)]);
   regs_[2034] = 0;
   regs_[2049] = static_cast<std::uint16_t>(o.address);
   regs_[3192] = static_cast<std::uint16_t>(o.sensor_type);
