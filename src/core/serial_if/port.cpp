@@ -10,8 +10,9 @@ namespace serial_if {
 link::~link() { close_port(*this); }
 
 void serial_init(link& l) {
+  // A port still open from before is given back, its lock file with it, not forgotten.
+  close_port(l);
   l.rx_pending.clear();
-  l.port_handle = -1;
   l.port_chosen = false;
   l.port_lost = false;
   l.port_device.clear();

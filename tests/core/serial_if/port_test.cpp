@@ -1,5 +1,6 @@
 #include "core/serial_if/port.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -122,6 +123,27 @@ TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
   EXPECT_EQ(support::slurp(lock), sim::lock_text(getpid()));
   close_port(link);
   EXPECT_FALSE(std::filesystem::exists(lock));
+}
+
+// The link owns its port: initialising it again (a main window made anew on the same link) gives
+// the open port and its lock back rather than forgetting them.
+TEST(SerialPort, InitialisingTheLinkAgainClosesItsOpenPortAndLock) {
+  serial_if::link link;
+  sim::PortMapDir ports;
+  sim::RawPty pty;
+  ASSERT_TRUE(pty.link_as_com(ports.path(), 2));
+  const std::string device = pty.slave_path();
+  const std::string lock = ports.lock_dir() + "/LCK.." + device.substr(device.rfind('/') + 1);
+  serial_init(link);
+  link.serial_port_index = 1;
+  ASSERT_TRUE(open_port(link));
+  const int handle = link.port_handle;
+  serial_init(link);
+  EXPECT_EQ(link.port_handle, -1);
+  EXPECT_EQ(fcntl(handle, F_GETFD), -1) << "the old handle is closed";
+  EXPECT_FALSE(std::filesystem::exists(lock)) << "and its lock removed";
+  ASSERT_TRUE(open_port(link));
+  EXPECT_EQ(support::slurp(lock), sim::lock_text(getpid()));
 }
 
 // The port map's entry names the device when the port is chosen. The unit on it goes away, and its
