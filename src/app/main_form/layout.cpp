@@ -1,5 +1,6 @@
 // The pages of the main window described: each control's place and design caption, page by page.
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -537,8 +538,13 @@ void TMain_Form::layout_sensor_status_std(page_design& d) {
 }
 
 void TMain_Form::layout_sensor_status_brontf(page_design& d) {
-  constexpr int gw = 236, gh = 340;
-  d.group(grp_bront_sens, {}, 6, 6, gw, gh);
+  // Each group ends a box's pitch below its OK box; the refresh button stands below the tallest.
+  constexpr int gw = 236;
+  int bottom = 0;
+  auto group = [&](TGroupBox* g, const own_caption& caption, int column, const StatusRows& r) {
+    d.group(g, caption, 6 + column * (gw + 6), 6, gw, r.y);
+    bottom = std::max(bottom, 6 + r.y);
+  };
   StatusRows s{d, *this};
   s.rows({
       {"lbl_brontf_ver", "FW-Version", "pnl_brontf_ver"},
@@ -553,8 +559,8 @@ void TMain_Form::layout_sensor_status_brontf(page_design& d) {
   });
   s.y += 6;
   s.box("chk_brontf_act", {});
+  group(grp_bront_sens, {}, 0, s);
 
-  d.group(grp_r7k_sens, "R7K", 6 + gw + 6, 6, gw, gh);
   StatusRows a{d, *this};
   a.rows({
       {"lbl_r7k_ver", "FW-Version", "pnl_r7k_ver"},
@@ -571,8 +577,8 @@ void TMain_Form::layout_sensor_status_brontf(page_design& d) {
   });
   a.y += 6;
   a.box("chk_r7k_act", "OK");
+  group(grp_r7k_sens, "R7K", 1, a);
 
-  d.group(grp_r8k_sens, "R8K", 6 + 2 * (gw + 6), 6, gw, gh);
   StatusRows b{d, *this};
   b.rows({
       {"lbl_r8k_ver", "FW-Version", "pnl_r8k_ver"},
@@ -586,8 +592,9 @@ void TMain_Form::layout_sensor_status_brontf(page_design& d) {
   });
   b.y += 6;
   b.box("chk_r8k_act", "OK");
+  group(grp_r8k_sens, "R8K", 2, b);
 
-  d.button(cmd_srv_refresh_1, "Refresh", 6, 6 + gh + 10, 120);
+  d.button(cmd_srv_refresh_1, "Refresh", 6, bottom + 10, 120);
 }
 
 }  // namespace main_form

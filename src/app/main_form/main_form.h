@@ -166,6 +166,8 @@ class TMain_Form : public forms::TForm {
 
  private:
   std::vector<std::shared_ptr<window_design::row_stack>> row_stacks_;
+  // The service pages' frame, fitted once its pages closed up, and the row below it.
+  std::shared_ptr<window_design::row_stack> service_rows_;
   void collect_rows();
   void create_controls();
   void set_item_lists();

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/main_form/main_form.h"
 #include "app/main_form/page_design.h"
@@ -162,24 +164,57 @@ void TMain_Form::collect_rows() {
   sys.row(chk_init_scr);
   sys.finish(kRow);
 
-  // Sensor status groups keep their height; their rows and boxes close up inside.
+  // A status page's groups stand side by side in one height, the one the tallest shown needs; in
+  // each the rows and boxes close up, and the group ends as designed below the last of them. The
+  // refresh button below follows them.
+  auto status_page = [&](const std::vector<std::vector<std::string>>& groups, TControl* refresh) {
+    std::vector<std::pair<TControl*, std::shared_ptr<row_stack>>> side_by_side;
+    for (const auto& keys : groups) {
+      auto inner = std::make_shared<row_stack>();
+      for (const std::string& k : keys) inner->row(window_design::get<TControl>(*this, k));
+      const TControl* last = window_design::get<TControl>(*this, keys.back());
+      inner->finish(last->parent()->height() - last->top());
+      side_by_side.emplace_back(last->parent(), inner);
+    }
+    auto& page = *stack();
+    page.blocks(std::move(side_by_side));
+    page.row(refresh);
+    page.finish(kRow);
+  };
+  std::vector<std::vector<std::string>> sensors;
   for (int n = 1; n <= 3; ++n) {
     const std::string s = std::to_string(n);
-    auto& st = *stack();
-    for (const std::string& k :
-         {"lbl_s" + s + "_ver", "lbl_s" + s + "_fw", "lbl_srvc_t" + s, "lbl_s" + s + "_nr",
-          "lbl_s" + s + "_rev", "lbl_htype_" + s, "chk_s" + s + "_act"})
-      st.row(window_design::get<TControl>(*this, k));
+    std::vector<std::string> keys{"lbl_s" + s + "_ver", "lbl_s" + s + "_fw",  "lbl_srvc_t" + s,
+                                  "lbl_s" + s + "_nr",  "lbl_s" + s + "_rev", "lbl_htype_" + s,
+                                  "chk_s" + s + "_act"};
     for (const char* b : {"0002", "0020", "0040", "0080", "0100", "0200", "0400"})
-      st.row(window_design::get<TControl>(*this, "chk_s" + s + "_" + b));
-    st.finish(24);
+      keys.push_back("chk_s" + s + "_" + b);
+    keys.push_back("lbl_maxt_" + s);
+    sensors.push_back(std::move(keys));
   }
+  status_page(sensors, cmd_srv_refresh);
+  status_page({{"lbl_brontf_ver", "lbl_fw_type", "lbl_sens_temp", "lbl_brontf_nr", "lbl_brontf_rev",
+                "lbl_srvc_bront_syst", "lbl_srvc_bront_stat_d", "lbl_srvc_bront_stat_v",
+                "lbl_srvc_bront_stat_q", "chk_brontf_act"},
+               {"lbl_r7k_ver", "lbl_r7k_fw", "lbl_r7k_temp", "lbl_r7k_nr", "lbl_r7k_rev",
+                "lbl_r7k_val", "lbl_r7k_ref", "lbl_r7k_qu", "lbl_r7k_noise", "lbl_r7k_sys",
+                "lbl_r7k_statd", "chk_r7k_act"},
+               {"lbl_r8k_ver", "lbl_r8k_fw", "lbl_r8k_nr", "lbl_r8k_rev", "lbl_r8k_str7k",
+                "lbl_r8k_str8k", "lbl_r8k_ke", "lbl_r8k_kd", "chk_r8k_act"}},
+              cmd_srv_refresh_1);
+
+  service_rows_ = std::make_shared<row_stack>();
+  service_rows_->block(pg_service);
+  service_rows_->row(cmd_sensor_dump);
+  service_rows_->finish(kRow);
 }
 
 void TMain_Form::close_up_rows() {
   for (forms::TPageControl* pc : {PageControl2, pgctrl_brontf_cal})
     window_design::fit_to_pages(*pc);
   for (const auto& s : row_stacks_) s->close_up();
+  window_design::fit_to_pages(*pg_service);
+  service_rows_->close_up();
 }
 
 }  // namespace main_form

@@ -22,11 +22,16 @@ void row_stack::kept_row(TControl* key) {
 }
 
 void row_stack::block(TControl* b, std::shared_ptr<row_stack> inner) {
+  blocks({{b, std::move(inner)}});
+}
+
+void row_stack::blocks(std::vector<std::pair<TControl*, std::shared_ptr<row_stack>>> side_by_side) {
   entry e;
-  e.block = b;
-  e.design_y = b->top();
-  e.design_h = b->height();
-  e.inner = std::move(inner);
+  e.design_y = side_by_side.front().first->top();
+  for (auto& [b, inner] : side_by_side) {
+    e.design_h = std::max(e.design_h, b->height());
+    e.blocks.push_back({b, std::move(inner), b->height()});
+  }
   entries_.push_back(std::move(e));
 }
 
@@ -34,7 +39,7 @@ void row_stack::finish(int last_advance) {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     entry& e = entries_[i];
     e.advance = i + 1 < entries_.size() ? entries_[i + 1].design_y - e.design_y : last_advance;
-    if (e.block) design_bottom_ = std::max(design_bottom_, e.design_y + e.design_h);
+    if (!e.blocks.empty()) design_bottom_ = std::max(design_bottom_, e.design_y + e.design_h);
     for (const auto& [c, top] : e.controls)
       design_bottom_ = std::max(design_bottom_, top + c->height());
   }
@@ -59,7 +64,8 @@ void row_stack::followed_by(std::shared_ptr<row_stack> rows,
 
 bool row_stack::shown(const entry& e) {
   if (e.kept) return true;
-  if (e.block) return e.block->visible();
+  for (const block_entry& b : e.blocks)
+    if (b.box->visible()) return true;
   for (const auto& [c, top] : e.controls)
     if (c->visible()) return true;
   return false;
@@ -71,16 +77,25 @@ std::pair<int, int> row_stack::lay_out(int shift) const {
     const bool on = shown(e);
     const int delta = y - e.design_y;
     int advance = e.advance;
-    if (e.block) {
-      int h = e.block->height();
-      if (e.inner) {
-        // A group box ends as far below its last row as it was designed to.
-        const int next = e.inner->close_up();
-        h = e.design_h - (e.inner->design_end() - next);
+    if (!e.blocks.empty()) {
+      // The height of the tallest shown block (of the tallest at all while none is shown).
+      int h = 0, shown_h = 0;
+      for (const block_entry& b : e.blocks) {
+        int bh = b.box->height();
+        if (b.inner) {
+          // A group box ends as far below its last row as it was designed to.
+          const int next = b.inner->close_up();
+          bh = b.design_h - (b.inner->design_end() - next);
+        }
+        // A page control keeps the height it was fitted to.
+        h = std::max(h, bh);
+        if (b.box->visible()) shown_h = std::max(shown_h, bh);
       }
-      // A page control keeps the height it was fitted to; what follows moves with its end.
+      if (on) h = shown_h;
+      // What follows moves with the blocks' end.
       advance = e.advance - (e.design_h - h);
-      e.block->set_bounds(e.block->left(), e.design_y + delta, e.block->width(), h);
+      for (const block_entry& b : e.blocks)
+        b.box->set_bounds(b.box->left(), e.design_y + delta, b.box->width(), h);
       if (on) bottom = std::max(bottom, e.design_y + delta + h);
     } else {
       for (const auto& [c, top] : e.controls) {

@@ -22,6 +22,9 @@ class row_stack {
   void kept_row(forms::TControl* key);
   // A group box (with the rows inside it, which it shrinks with) or a page control.
   void block(forms::TControl* b, std::shared_ptr<row_stack> inner = nullptr);
+  // Group boxes side by side at one top, each with its rows: they take one height, the one the
+  // tallest shown of them needs, so that they stay in line.
+  void blocks(std::vector<std::pair<forms::TControl*, std::shared_ptr<row_stack>>> side_by_side);
   // Ends the column: the distances to the next entry; the last one advances by last_advance.
   void finish(int last_advance);
 
@@ -38,13 +41,17 @@ class row_stack {
   int design_end() const { return entries_.back().design_y + entries_.back().advance; }
 
  private:
+  struct block_entry {
+    forms::TControl* box = nullptr;    // a group box or page control
+    std::shared_ptr<row_stack> inner;  // the rows inside a group box
+    int design_h = 0;
+  };
   struct entry {
     std::vector<std::pair<forms::TControl*, int>> controls;  // a row's controls, design tops
-    forms::TControl* block = nullptr;                        // or a group box or page control
-    std::shared_ptr<row_stack> inner;                        // the rows inside a group box
+    std::vector<block_entry> blocks;                         // or blocks side by side
     bool kept = false;
     int design_y = 0;
-    int design_h = 0;  // of a block
+    int design_h = 0;  // of the tallest block
     int advance = 0;   // design distance to the next entry
   };
   static bool shown(const entry& e);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/main_form/main_form.h"
 #include "core/image/shared.h"
 #include "core/vkd_messages/messages.h"
@@ -175,6 +177,40 @@ TEST_F(Commands, RefreshOfTheStatusPagesReadsTheUnitWithoutABox) {
   EXPECT_TRUE(user.boxes().empty());
   EXPECT_TRUE(params_valid);
   EXPECT_EQ(param_regs[34], 1);  // the refresh leaves the init-screen flag alone
+}
+
+// The space a status group leaves below its lowest shown control (negative: it cuts a row).
+int empty_below_rows(const forms::TGroupBox& g) {
+  int bottom = 0;
+  for (const forms::TControl* c : g.children())
+    if (c->visible()) bottom = std::max(bottom, c->top() + c->height());
+  return g.height() - bottom;
+}
+
+// The status rows shown follow the sensor type the unit reports, by a read and by the refresh of
+// the status page; the groups end below them each time.
+TEST_F(Commands, StatusGroupsFitTheRowsOfTheSensorTypeRead) {
+  sim::Unit& u = connect(8);
+  user.select_page(*Main_Form->tab_service);
+  user.select_page(*Main_Form->tab_sens_stat_std);
+  read_unit();
+  ASSERT_TRUE(Main_Form->txt_htype_1->visible());
+  for (const forms::TGroupBox* g : {Main_Form->grp_sens_1, Main_Form->grp_sens_2}) {
+    EXPECT_GE(empty_below_rows(*g), 0) << g->name();
+    EXPECT_LE(empty_below_rows(*g), 16) << g->name();
+  }
+  const int type8_height = Main_Form->grp_sens_1->height();
+
+  u.set_reg(3192, 0);
+  user.click(*Main_Form->cmd_srv_refresh);
+  ASSERT_TRUE(Main_Form->chk_s1_0400->visible());
+  for (const forms::TGroupBox* g : {Main_Form->grp_sens_1, Main_Form->grp_sens_2}) {
+    EXPECT_GE(empty_below_rows(*g), 0) << g->name();
+    EXPECT_LE(empty_below_rows(*g), 16) << g->name();
+  }
+  EXPECT_GT(Main_Form->grp_sens_1->height(), type8_height);
+  EXPECT_GT(Main_Form->cmd_srv_refresh->top(),
+            Main_Form->grp_sens_1->top() + Main_Form->grp_sens_1->height());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,12 @@ const Area kAreas[] = {
     {"grp_aout_3", {0}, true},
     {"grp_syst_calib", {0}, true},
     {"grp_syst_dsp", {0}, true},
-    {"grp_sens_1", {0}, false},
-    {"grp_sens_2", {0}, false},
-    {"grp_sens_3", {0}, false},
+    {"grp_sens_1", {0}, true},
+    {"grp_sens_2", {0}, true},
+    {"grp_sens_3", {0}, true},
+    {"grp_bront_sens", {0}, false},
+    {"grp_r7k_sens", {0}, true},
+    {"grp_r8k_sens", {0}, false},
 };
 
 // Each empty band between shown controls of one column of the area, as "name: N px above".
@@ -89,39 +93,104 @@ struct Layout {
   bool ref_sensor;
 };
 
-class RowsTest : public PagesTest {};
-
 // Every layout of the sensor types, the methods of types 5 and 6 and the firmware thresholds.
-TEST_F(RowsTest, NoPageOrGroupHasAnEmptyRow) {
+std::vector<Layout> all_layouts() {
   std::vector<Layout> layouts;
   for (int type = 0; type <= 10; ++type)
     for (int fw : {619, 629, 630})
       for (int method : (type == 5 || type == 6) ? std::vector<int>{0, 1, 2} : std::vector<int>{0})
         for (bool ref : {false, true}) layouts.push_back({type, method, fw, ref});
-  for (const Layout& l : layouts) {
+  return layouts;
+}
+
+class RowsTest : public PagesTest {
+ protected:
+  void adapt_to(const Layout& l) {
     image::sensor_type() = l.type;
     image::fw_version() = l.fw;
     R(3193) = l.method;
     R(3196) = l.ref_sensor ? 1 : 0;
     f->adapt_form();
+  }
+};
+
+std::string describe(const Layout& l) {
+  return "type " + std::to_string(l.type) + " method " + std::to_string(l.method) + " fw " +
+         std::to_string(l.fw) + " ref " + std::to_string(l.ref_sensor);
+}
+
+TEST_F(RowsTest, NoPageOrGroupHasAnEmptyRow) {
+  for (const Layout& l : all_layouts()) {
+    adapt_to(l);
     for (const Area& a : kAreas) {
       const auto* area = f->find_as<TWinControl>(a.name);
       ASSERT_NE(area, nullptr) << a.name;
       for (const std::string& gap : empty_rows(*area, a.columns, a.ends_with_rows))
-        ADD_FAILURE() << "type " << l.type << " method " << l.method << " fw " << l.fw << " ref "
-                      << l.ref_sensor << ", " << a.name << ": " << gap;
+        ADD_FAILURE() << describe(l) << ", " << a.name << ": " << gap;
     }
   }
+}
+
+// The lowest edge of a shown control in a control that holds others.
+int lowest_child(const TWinControl& w) {
+  int bottom = 0;
+  for (const TControl* c : w.children())
+    if (c->visible()) bottom = std::max(bottom, c->top() + c->height());
+  return bottom;
 }
 
 // The lowest edge of a shown control on the shown pages of a page control, below its tabs.
 int lowest_shown(const TPageControl& pc) {
   int bottom = 0;
   for (const TTabSheet* sheet : pc.pages())
-    if (sheet->tab_visible())
-      for (const TControl* c : sheet->children())
-        if (c->visible()) bottom = std::max(bottom, c->top() + c->height());
+    if (sheet->tab_visible()) bottom = std::max(bottom, lowest_child(*sheet));
   return bottom;
+}
+
+// A status page's groups stand side by side in one height and the tallest ends below its last
+// shown row, for every layout; the refresh button below them, the frame of the service pages and
+// the row below the frame follow them up.
+TEST_F(RowsTest, StatusGroupsEndBelowTheirRows) {
+  constexpr int kTabs = 30;
+  const struct {
+    const char* page;
+    std::vector<const char*> groups;
+    const char* refresh;
+  } pages[] = {{"tab_sens_stat_std", {"grp_sens_1", "grp_sens_2", "grp_sens_3"}, "cmd_srv_refresh"},
+               {"tab_sens_stat_brontf",
+                {"grp_bront_sens", "grp_r7k_sens", "grp_r8k_sens"},
+                "cmd_srv_refresh_1"}};
+  for (const Layout& l : all_layouts()) {
+    adapt_to(l);
+    for (const auto& p : pages) {
+      if (!f->find_as<TTabSheet>(p.page)->tab_visible()) continue;
+      const TControl* first = ctl(p.groups.front());
+      int least_empty = first->height();
+      for (const char* name : p.groups) {
+        const auto* g = f->find_as<TGroupBox>(name);
+        if (!g->visible()) continue;
+        EXPECT_EQ(g->top(), first->top()) << describe(l) << ", " << name;
+        EXPECT_EQ(g->height(), first->height()) << describe(l) << ", " << name;
+        const int empty = g->height() - lowest_child(*g);
+        EXPECT_GE(empty, 0) << describe(l) << ", " << name << " cuts its rows";
+        least_empty = std::min(least_empty, empty);
+      }
+      EXPECT_LE(least_empty, kEmptyRow) << describe(l) << ", " << p.page << ": empty below rows";
+      const int below = ctl(p.refresh)->top() - (first->top() + first->height());
+      EXPECT_GE(below, 0) << describe(l) << ", " << p.refresh;
+      EXPECT_LE(below, kEmptyRow) << describe(l) << ", " << p.refresh;
+    }
+    const TPageControl* frame = f->pg_service;
+    const int empty = frame->height() - kTabs - lowest_shown(*frame);
+    EXPECT_GE(empty, 0) << describe(l) << ", pg_service";
+    EXPECT_LE(empty, kEmptyRow) << describe(l) << ", pg_service";
+    for (const TControl* c : std::initializer_list<const TControl*>{
+             f->cmd_sensor_dump, f->cmd_exec, f->txt_file_exec, f->cmd_open_exec}) {
+      const int gap = c->top() - (frame->top() + frame->height());
+      EXPECT_GE(gap, 0) << describe(l) << ", " << c->name();
+      EXPECT_LE(gap, kEmptyRow) << describe(l) << ", " << c->name();
+    }
+  }
 }
 
 // A point table's frame ends below its shown rows, for each count of points the user picks, and
