@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ void pause_ms(long ms) {
 
 class EndSignals : public ::testing::TestWithParam<int> {
  protected:
-  // Starts the program in the scratch folder, with its own port map and lock folder.
-  pid_t start_program() {
+  // Starts the program in the scratch folder, with its own port map and lock folder; as_nobody,
+  // as the user "nobody" when the test runs as root.
+  pid_t start_program(bool as_nobody = false) {
     std::vector<std::string> env = {"GRANIXCFG_PORTS=" + ports.string(),
                                     "GRANIXCFG_LOCK_DIR=" + locks.string(),
                                     "QT_QPA_PLATFORM=offscreen"};
@@ -46,6 +48,8 @@ class EndSignals : public ::testing::TestWithParam<int> {
     const pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(scratch.dir().c_str()) != 0) ::_exit(126);
+      if (as_nobody && ::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+        ::_exit(125);
       char* argv[] = {const_cast<char*>(GRANIXCFG_BIN), nullptr};
       ::execve(GRANIXCFG_BIN, argv, envp.data());
       ::_exit(127);
@@ -66,6 +70,38 @@ class EndSignals : public ::testing::TestWithParam<int> {
     return status;
   }
 
+  // The program takes the signal once it has its handler for it.
+  static bool catches(pid_t pid, int sig) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("SigCgt:", 0) == 0)
+        return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1) & 1) != 0;
+    return false;
+  }
+
+  // The unit as COM1 of the program's port map.
+  void start_unit() {
+    fs::create_directories(ports);
+    fs::create_directories(locks);
+    ASSERT_TRUE(unit.start());
+    ASSERT_TRUE(unit.link_as_com(ports.string(), 1));
+  }
+  // Sends the signal and expects the program to end as closing its main window does: the
+  // settings (the defaults) written, the port's lock given back.
+  void end_and_expect_closed(pid_t pid) {
+    ASSERT_EQ(::kill(pid, GetParam()), 0);
+    const int status = wait_for_end(pid, 30000);
+    ASSERT_NE(status, -1) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_EQ(support::slurp(scratch.dir() / image::settings_file_name),
+              dp_util::sum_file_bytes("0|1|1|0||0|0||"));
+    EXPECT_TRUE(fs::is_empty(locks)) << "the lock file stayed";
+  }
+
+  static constexpr uid_t nobody = 65534;
   support::ScratchDir scratch{"granixcfg-signal"};
   const fs::path ports = scratch.dir() / "ports";
   const fs::path locks = scratch.dir() / "lock";
@@ -73,10 +109,7 @@ class EndSignals : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(EndSignals, CloseTheProgramAsClosingItsMainWindowDoes) {
-  fs::create_directories(ports);
-  fs::create_directories(locks);
-  ASSERT_TRUE(unit.start());
-  ASSERT_TRUE(unit.link_as_com(ports.string(), 1));
+  ASSERT_NO_FATAL_FAILURE(start_unit());
   const pid_t pid = start_program();
   ASSERT_GT(pid, 0);
   // The port is open once its lock file is there; a loaded machine may take its time.
@@ -88,16 +121,26 @@ TEST_P(EndSignals, CloseTheProgramAsClosingItsMainWindowDoes) {
   }
   // The window's loop is running when the lock is taken; give it a moment to come up.
   pause_ms(300);
-  ASSERT_EQ(::kill(pid, GetParam()), 0);
-  const int status = wait_for_end(pid, 30000);
-  ASSERT_NE(status, -1) << "the program did not end";
-  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  if (WIFEXITED(status)) {
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+  end_and_expect_closed(pid);
+}
+
+// The settings file cannot be read: its failure box is open while the main window is being made,
+// before the program's loop runs. The signal ends the box, and then the program as well.
+TEST_P(EndSignals, CloseTheProgramFromABoxOfTheStart) {
+  ASSERT_NO_FATAL_FAILURE(start_unit());
+  // The program runs as "nobody", for whom the permission bits hold.
+  const fs::path settings = scratch.dir() / image::settings_file_name;
+  std::ofstream(settings) << "unreadable";
+  for (const fs::path& p : {scratch.dir(), locks, fs::path(unit.slave_path())})
+    ASSERT_EQ(::chmod(p.c_str(), 0777), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(settings.c_str(), nobody, nobody), 0);
   }
-  EXPECT_EQ(support::slurp(scratch.dir() / image::settings_file_name),
-            dp_util::sum_file_bytes("0|1|1|0||0|0||"));
-  EXPECT_TRUE(fs::is_empty(locks)) << "the lock file stayed";
+  ASSERT_EQ(::chmod(settings.c_str(), 0200), 0);
+  const pid_t pid = start_program(true);
+  ASSERT_GT(pid, 0);
+  for (int waited = 0; !catches(pid, GetParam()) && waited < 30000; waited += 20) pause_ms(20);
+  end_and_expect_closed(pid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndSignals, ::testing::Values(SIGTERM, SIGINT, SIGHUP),

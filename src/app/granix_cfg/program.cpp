@@ -18,10 +18,13 @@ void program_main() {
   // The one link to the unit, for the whole run.
   serial_if::link link;
   create_windows(link);
-  app.run();
+  // A signal to end the program that came while a box of the start was open has ended the program
+  // already: its loop does not start.
+  const bool ended = app.terminated();
+  if (!ended) app.run();
   // The loop ended without the main window closing (a signal to end the program): it closes now,
   // as when the user closes it, once the windows in front of it have gone.
-  if (forms::TForm* f = app.main_form(); f && f->visible()) f->close();
+  if (forms::TForm* f = app.main_form(); f && (ended || f->visible())) f->close();
 }
 
 void create_main_window(serial_if::link& link) {

@@ -239,14 +239,31 @@ std::string synced(int fd) {
   return ::fsync(fd) != 0 && errno != EINVAL ? io_error_text(errno, true) : std::string();
 }
 
+// Writes zeros from old_size up to size, then makes sure they are on the disk: a network file
+// system may report a full disk only then. 0, else the errno of the failure.
+int write_zeros(int fd, off_t old_size, off_t size) {
+  static const char zeros[4096] = {};
+  for (off_t at = old_size; at < size;) {
+    const auto chunk = static_cast<std::size_t>(std::min<off_t>(size - at, sizeof zeros));
+    const ssize_t n = ::pwrite(fd, zeros, chunk, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return ENOSPC;
+    at += n;
+  }
+  return ::fdatasync(fd) != 0 && errno != EINVAL ? errno : 0;
+}
+
 // Reserves the whole new length of the file open at fd, of old_size bytes, so a full disk or a
 // quota is met before any old byte is overwritten; on failure the file keeps its previous
-// content, byte for byte.
+// content, byte for byte. A file system without fallocate gets the new length written.
 std::string reserve(int fd, off_t old_size, off_t size) {
   if (size == 0) return {};
   int e;
-  while ((e = ::posix_fallocate(fd, 0, size)) == EINTR) {
-  }
+  do {
+    e = ::fallocate(fd, 0, 0, size) == 0 ? 0 : errno;
+  } while (e == EINTR);
+  if (e == EOPNOTSUPP) e = write_zeros(fd, old_size, size);
   if (e == 0) return {};
   // A reservation that failed part way may have made the file longer.
   if (::ftruncate(fd, old_size) != 0) return io_error_text(errno, true);
@@ -296,13 +313,13 @@ FileWrite::FileWrite(const std::string& path, std::string bytes) : bytes_(std::m
       error_ = io_error_text(errno, true);
       return;
     }
+    old_size_ = st.st_size;
   }
   const int fd = open_private(dir_, tmp_);
   if (fd < 0) {
     // A folder the user may not create files in, holding a file he may write.
     if (exists && (errno == EACCES || errno == EPERM)) {
-      error_ = reserve(old_, st.st_size, static_cast<off_t>(bytes_.size()));
-      old_size_ = st.st_size;
+      error_ = reserve(old_, old_size_, static_cast<off_t>(bytes_.size()));
     } else {
       error_ = io_error_text(errno, true);
     }
@@ -320,8 +337,7 @@ FileWrite::FileWrite(const std::string& path, std::string bytes) : bytes_(std::m
       ::close(fd);
       ::unlinkat(dir_, tmp_.c_str(), 0);
       tmp_.clear();
-      error_ = reserve(old_, st.st_size, static_cast<off_t>(bytes_.size()));
-      old_size_ = st.st_size;
+      error_ = reserve(old_, old_size_, static_cast<off_t>(bytes_.size()));
       return;
     }
     ::close(old_);
@@ -334,6 +350,9 @@ FileWrite::FileWrite(const std::string& path, std::string bytes) : bytes_(std::m
 
 FileWrite::~FileWrite() {
   if (!tmp_.empty()) ::unlinkat(dir_, tmp_.c_str(), 0);
+  // Not put in: the length reserved for the new content goes again.
+  if (old_ >= 0 && static_cast<off_t>(bytes_.size()) > old_size_)
+    (void)::ftruncate(old_, old_size_);
   if (old_ >= 0) ::close(old_);
   if (dir_ >= 0) ::close(dir_);
 }

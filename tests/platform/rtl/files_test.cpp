@@ -2,11 +2,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <filesystem>
+#include <iterator>
 
 #include "support/child.h"
 #include "support/scratch.h"
@@ -153,16 +159,31 @@ class FilesInAClosedFolder : public Files {
     }
   }
   void TearDown() override { ::chmod(dir_.c_str(), 0755); }
-  // The write's failure text, "?" when the child did not end; files may grow to limit bytes.
-  std::string write_as_nobody(const std::string& bytes, unsigned long limit) {
+  // The write's failure text, "?" for another or when the child did not end; files may grow to
+  // limit bytes. Without fallocate, the file system has none, as some network and FUSE ones.
+  std::string write_as_nobody(const std::string& bytes, unsigned long limit,
+                              bool with_fallocate = true) {
     const int code = support::run_in_child(
         [&] {
+          if (!with_fallocate && !fallocate_unsupported()) return 3;
           support::FileSizeLimit small(limit);
           const std::string err = rtl::write_file_bytes(p, bytes);
           return err.empty() ? 0 : err == "Disk full" ? 1 : 2;
         },
         true);
     return code == 0 ? "" : code == 1 ? "Disk full" : "?";
+  }
+  // From now on fallocate fails in this process as where a file system does not have it.
+  static bool fallocate_unsupported() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fallocate, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog prog{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
   }
   static constexpr uid_t nobody = 65534;
 };
@@ -181,6 +202,36 @@ TEST_F(FilesInAClosedFolder, AWriteThatFindsNoSpaceLeavesThePreviousFileWhole) {
   EXPECT_EQ(write_as_nobody(std::string(100, 'n'), 24), "Disk full");
   EXPECT_EQ(slurp(p), "previous content");
   EXPECT_EQ(entries(), 1u);
+}
+
+// Where the file system has no fallocate, the new length is still reserved before the previous
+// content is written over: by writing it, and making sure it is on the disk.
+TEST_F(FilesInAClosedFolder, AFileSystemWithoutFallocateStillHasTheLengthReserved) {
+  EXPECT_EQ(write_as_nobody("short", 1 << 20, false), "");
+  EXPECT_EQ(slurp(p), "short");
+  EXPECT_EQ(write_as_nobody("new content, longer", 1 << 20, false), "");
+  EXPECT_EQ(slurp(p), "new content, longer");
+  EXPECT_EQ(write_as_nobody(std::string(100, 'n'), 24, false), "Disk full");
+  EXPECT_EQ(slurp(p), "new content, longer");
+  EXPECT_EQ(entries(), 1u);
+}
+
+// Made ready and then not put in, as an export is when the configuration beside it cannot be
+// written: the length reserved for it goes again, and the previous file is as it was.
+TEST_F(FilesInAClosedFolder, AWriteNotPutInLeavesThePreviousFileWhole) {
+  for (const bool with_fallocate : {true, false}) {
+    SCOPED_TRACE(with_fallocate ? "fallocate" : "no fallocate");
+    const int code = support::run_in_child(
+        [&] {
+          if (!with_fallocate && !fallocate_unsupported()) return 2;
+          rtl::FileWrite w(p, std::string(100, 'n'));
+          return w.error().empty() ? 0 : 1;
+        },
+        true);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(slurp(p), "previous content");
+    EXPECT_EQ(entries(), 1u);
+  }
 }
 
 // Another user may plant links wherever he may create files: one that is followed would have the
