@@ -69,8 +69,8 @@ void TMain_Form::bind_command_handlers() {
   cmd_srv_refresh_1->on_click = [this](forms::TObject*) { cmd_srv_refreshClick(); };
   // A pick of a link selection reopens the port with all three settings.
   cmb_com->on_click = [this](forms::TObject*) { apply_port(); };
-  cmb_addr->on_click = [this](forms::TObject*) { apply_port(); };
-  cmb_baud->on_click = [this](forms::TObject*) { apply_port(); };
+  cmb_addr->on_click = [this](forms::TObject*) { apply_port(false); };
+  cmb_baud->on_click = [this](forms::TObject*) { apply_port(false); };
   on_close = [this](forms::TObject*, forms::TCloseAction& action) { FormClose(action); };
 }
 

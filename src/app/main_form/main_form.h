@@ -79,7 +79,9 @@ class TMain_Form : public forms::TForm {
   // ---- start-up, port, status-bar menus ----
   void FormCreate();
   void FormClose(forms::TCloseAction& action);
-  void apply_port();
+  // com_picked false (a pick of the baud rate or the address): the port is opened again on the
+  // device it was chosen on, whatever the port map names now.
+  void apply_port(bool com_picked = true);
   void set_language(int n);
   void set_fw_version(int v);
 

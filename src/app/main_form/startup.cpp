@@ -122,15 +122,17 @@ void TMain_Form::FormCreate() {
   show_params();
 }
 
-void TMain_Form::apply_port() {
+void TMain_Form::apply_port(bool com_picked) {
   link_settings.com_index = cmb_com->item_index();
   link_settings.baud_index = cmb_baud->item_index();
   link->device_address = cmb_addr->item_index() + 1;
   link->serial_port_index = link_settings.com_index;
   link->serial_baud =
       baud_table[static_cast<std::size_t>(clamp_int(link_settings.baud_index, 0, 3))];
-  // A port that cannot be opened is not reported: the layout disables the device commands.
-  port_open = serial_if::open_port(*link);
+  // Only the start-up and the COM list choose the device anew: a new baud rate or address keeps
+  // the unit the commands were talking to. A port that cannot be opened is not reported: the
+  // layout disables the device commands.
+  port_open = com_picked ? serial_if::open_port(*link) : serial_if::reopen_port(*link);
   adapt_form();
   calib_full::calib_full_busy = false;
 }

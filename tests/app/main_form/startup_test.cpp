@@ -159,6 +159,59 @@ TEST_F(StartUp, PortHeldByAnotherProgramLeavesTheCommandsDisabled) {
   ::close(fd);
 }
 
+// The port map's entry for the open port goes (ln -sf leaves a moment without one) or leads to
+// another unit, while the unit the port was opened on still runs. A pick of another baud rate or
+// of the address reopens the port on that unit; only a pick in the COM list looks at the entry
+// anew.
+struct EntryCase {
+  const char* name;
+  bool repointed;  // false: the entry is gone
+  bool baud;       // false: the address list is picked
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+
+class ReopenOnPick : public support::ProgramTest,
+                     public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(ReopenOnPick, BaudOrAddressPickStaysOnTheDeviceTheCommandsWereTalkingTo) {
+  const EntryCase& c = GetParam();
+  sim::Unit& chosen = start_unit();
+  sim::Unit other;
+  ASSERT_TRUE(other.start());
+  start_program();
+  std::filesystem::remove(ports / "COM1");
+  if (c.repointed) {
+    ASSERT_TRUE(other.link_as_com(ports.string(), 1));
+  }
+  if (c.baud)
+    user.pick(*Main_Form->cmb_baud, "19200");
+  else
+    user.pick(*Main_Form->cmb_addr, "1");
+  EXPECT_TRUE(port_open);
+  chosen.clear_requests();
+  user.click(*Main_Form->cmd_read);
+  ASSERT_EQ(user.boxes().size(), 1u);
+  EXPECT_EQ(user.boxes()[0].text, "Parameter eingelesen.");
+  EXPECT_EQ(chosen.requests().size(), 5u);
+  EXPECT_TRUE(other.requests().empty()) << "the other unit was asked";
+  if (!c.repointed) return;
+  // Picked in the COM list: the port is chosen anew, on what the entry names now.
+  user.pick(*Main_Form->cmb_com, "COM 1");
+  chosen.clear_requests();
+  other.clear_requests();
+  user.click(*Main_Form->cmd_read);
+  EXPECT_TRUE(chosen.requests().empty());
+  EXPECT_EQ(other.requests().size(), 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, ReopenOnPick,
+                         ::testing::Values(EntryCase{"BaudEntryGone", false, true},
+                                           EntryCase{"AddressEntryGone", false, false},
+                                           EntryCase{"BaudEntryRepointed", true, true},
+                                           EntryCase{"AddressEntryRepointed", true, false}),
+                         ::testing::PrintToStringParamName());
+
 }  // namespace
 
 namespace {
