@@ -14,9 +14,9 @@
 #include "app/main_form/main_form.h"
 #include "app/main_form/report_rows.h"
 #include "core/dp_util/report.h"
-#include "core/image/defaults.h"
 #include "core/image/shared.h"
 #include "qt/qt_backend.h"
+#include "support/main_on_defaults.h"
 #include "support/scratch.h"
 
 using namespace forms;
@@ -179,10 +179,7 @@ class ReportPdf : public ::testing::TestWithParam<int> {
 
   // The window in this layout and language with every calibration point shown.
   void lay_out(const Layout& l, int lang) {
-    std::copy(image::param_defaults.begin(), image::param_defaults.end(),
-              image::param_regs.begin());
-    std::copy(image::calib_defaults.begin(), image::calib_defaults.end(),
-              image::calib_regs.begin());
+    support::defaults_into_images();
     image::sensor_type() = l.type;
     image::calib_regs[193] = l.method;
     image::calib_regs[2] = 5;    // five points per sensor

@@ -21,12 +21,12 @@
 #include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 #include "app/vkd_online3/vkd_online3.h"
-#include "core/image/defaults.h"
 #include "core/image/shared.h"
 #include "core/vkd_messages/lang_calib.h"
 #include "core/vkd_messages/lang_live.h"
 #include "core/vkd_messages/messages.h"
 #include "qt/qt_backend.h"
+#include "support/main_on_defaults.h"
 
 using namespace forms;
 using main_form::Main_Form;
@@ -137,10 +137,7 @@ TEST_P(MainWindowTextsFit, InEveryLayout) {
   const int lang = GetParam();
   {
     for (const Layout& l : layouts) {
-      std::copy(image::param_defaults.begin(), image::param_defaults.end(),
-                image::param_regs.begin());
-      std::copy(image::calib_defaults.begin(), image::calib_defaults.end(),
-                image::calib_regs.begin());
+      support::defaults_into_images();
       image::sensor_type() = l.type;
       image::calib_regs[193] = l.method;
       image::calib_regs[196] = 1;  // a reference sensor: its controls show too

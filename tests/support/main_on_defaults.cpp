@@ -9,10 +9,14 @@
 
 namespace support {
 
-void image_on_defaults() {
-  image::reset_shared_data();
+void defaults_into_images() {
   std::copy(image::param_defaults.begin(), image::param_defaults.end(), image::param_regs.begin());
   std::copy(image::calib_defaults.begin(), image::calib_defaults.end(), image::calib_regs.begin());
+}
+
+void image_on_defaults() {
+  image::reset_shared_data();
+  defaults_into_images();
   vkd_messages::fill_msg_table(1);
 }
 

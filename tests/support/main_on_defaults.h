@@ -4,6 +4,8 @@
 
 namespace support {
 
+// Copies the parameter and calibration defaults into their images; nothing else changes.
+void defaults_into_images();
 // Empties the shared data, copies the parameter and calibration defaults into their images and
 // fills the message table in English.
 void image_on_defaults();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
+#include "platform/rtl/locale.h"
 #include "platform/rtl/text.h"
 
 namespace support {
@@ -9,6 +12,13 @@ namespace support {
 using dp_util::report_line;
 using dp_util::report_part;
 using headless::PrintOp;
+
+std::string today_text() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return rtl::format_date(rtl::locale_short_date_format(), t);
+}
 
 std::vector<forms::PrintText> printed_texts(const headless::HeadlessBackend& b) {
   std::vector<forms::PrintText> v;

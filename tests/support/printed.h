@@ -19,6 +19,9 @@ const forms::PrintText* printed_at_line(const headless::HeadlessBackend& b, int 
 // The drawn text that is exactly text, or null.
 const forms::PrintText* printed(const headless::HeadlessBackend& b, const std::string& text);
 
+// Today's date as the report's heading carries it.
+std::string today_text();
+
 // The widths of the printer at hand, in the report's font.
 dp_util::text_width_fn printer_width();
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <initializer_list>
 
@@ -11,8 +10,8 @@
 #include "core/image/shared.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/rtl/files.h"
-#include "platform/rtl/locale.h"
 #include "platform/rtl/text.h"
+#include "support/printed.h"
 #include "support/program_fixture.h"
 #include "support/scratch.h"
 
@@ -25,13 +24,6 @@ using vkd_messages::msg_table;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  return rtl::format_date(rtl::locale_short_date_format(), t);
-}
 
 // What a control shows: an edit its text, a combo box its selected item, the others their caption.
 std::string T(const forms::TControl* c) {
@@ -114,10 +106,10 @@ TEST_F(Export, GranixLayoutGivesEveryVisibleItemInReportOrderBesideTheSavedFile)
 
   const fs::path file = dir.path() / "plant" / "line 3.cfq";
   fs::create_directories(file.parent_path());
-  const std::string date_before = today();
+  const std::string date_before = support::today_text();
   user.answer_file(file.string());
   user.click(*m.cmd_save);
-  const std::string date_after = today();
+  const std::string date_after = support::today_text();
   ASSERT_TRUE(user.boxes().empty());
   // The save stored the tag as the unit holds it: ten characters.
   ASSERT_EQ(m.txt_tag->text(), "a;b       ");

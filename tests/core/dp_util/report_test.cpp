@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "core/dp_util/export.h"
 #include "core/vkd_messages/messages.h"
-#include "platform/rtl/locale.h"
 #include "platform/rtl/text.h"
 #include "support/headless.h"
 #include "support/printed.h"
@@ -19,13 +17,6 @@ using vkd_messages::msg_table;
 using kind_t = report_item::kind_t;
 
 namespace {
-
-std::string today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  return rtl::format_date(rtl::locale_short_date_format(), t);
-}
 
 std::string dots(int n) { return std::string(static_cast<std::size_t>(n), '.'); }
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
@@ -120,9 +111,9 @@ class Report : public ::testing::Test {
 };
 
 TEST_F(Report, OneJobOnePageHeadingThenEveryItemNinetyUnitsApart) {
-  const std::string date_before = today();
+  const std::string date_before = support::today_text();
   print(value_lines);
-  const std::string date_after = today();
+  const std::string date_after = support::today_text();
   EXPECT_TRUE(app.backend.boxes.empty());
 
   const auto& ops = app.backend.print_ops;
