@@ -1,6 +1,7 @@
 #include "qt/form_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QResizeEvent>
 
 #include "platform/forms/forms.h"
@@ -24,6 +25,18 @@ void FormWindow::closeEvent(QCloseEvent* e) {
   }
   e->ignore();
   form_.close();
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* e) {
+  const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  const char32_t key = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ? U'\r'
+                       : e->key() == Qt::Key_Escape                            ? U'\x1b'
+                                                                               : 0;
+  if (plain && key && form_.user_dialog_key(key)) {
+    e->accept();
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }
 
 }  // namespace qtui

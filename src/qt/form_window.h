@@ -11,7 +11,8 @@ class TForm;
 
 namespace qtui {
 
-// A form's window: the title-bar close goes to the model, which decides.
+// A form's window: the title-bar close goes to the model, which decides, and so do Enter and
+// Escape that the focused widget leaves to its window.
 class FormWindow : public QWidget {
  public:
   explicit FormWindow(forms::TForm& f);
@@ -22,6 +23,7 @@ class FormWindow : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   forms::TForm& form_;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <cstdlib>
@@ -42,6 +43,8 @@ enum class Leave {
   button,      // one of the window's buttons, clicked
   title_bar,   // the close request of the window system: title-bar button, Alt+F4
   unit_stops,  // the unit stops answering: the window's poll shows a box and closes it
+  escape,      // the Escape key, wherever the focus is
+  enter,       // the Enter key, with the focus moved by Tab onto the control named in button
 };
 
 struct LeaveCase {
@@ -51,7 +54,8 @@ struct LeaveCase {
   const char* opener;                     // the main window's button that opens the window
   TForm* (*window)();
   Leave leave;
-  const char* button = "";  // the window's button for Leave::button
+  const char* button = "";  // the window's button for Leave::button, the focus for Leave::enter
+  TModalResult result = mrNone;  // how the window ends, where the way of leaving decides it
 };
 
 void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.what; }
@@ -153,6 +157,7 @@ TEST_P(ModalWindowsQt, LeavesNoWindowModalAndTheMainWindowTakesTheNextClick) {
   TButton& opener = *button_of(*Main_Form, c.opener);
   show_page_of(opener);
   ASSERT_TRUE(widget(opener)->isVisible()) << opener.name();
+  int tabs = 0;
   open_and_leave(opener, f, [&] {
     switch (c.leave) {
       case Leave::button: {
@@ -168,10 +173,29 @@ TEST_P(ModalWindowsQt, LeavesNoWindowModalAndTheMainWindowTakesTheNextClick) {
       }
       case Leave::title_bar: widget(f)->windowHandle()->close(); return true;
       case Leave::unit_stops: unit_->add_fault({sim::Fault::no_reply, -1, 3, 1005}); return true;
+      case Leave::escape: QTest::keyClick(widget(f)->windowHandle(), Qt::Key_Escape); return true;
+      case Leave::enter: {
+        TControl* target = f.find_as<TControl>(c.button);
+        // One Tab a tick until the focus stands on the target.
+        if (!target || f.active_control() != target) {
+          if (++tabs > 20) {
+            ADD_FAILURE() << "Tab does not reach " << c.button;
+            f.set_modal_result(mrCancel);
+            return true;
+          }
+          QTest::keyClick(widget(f)->windowHandle(), Qt::Key_Tab);
+          return false;
+        }
+        QTest::keyClick(widget(f)->windowHandle(), Qt::Key_Return);
+        return true;
+      }
     }
     return true;
   });
   EXPECT_FALSE(widget(f)->isVisible());
+  if (c.result != mrNone) {
+    EXPECT_EQ(f.modal_result(), c.result);
+  }
   EXPECT_EQ(QGuiApplication::modalWindow(), nullptr)
       << QGuiApplication::modalWindow()->objectName().toStdString();
   if (c.leave == Leave::unit_stops) {
@@ -195,6 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"point_abort", 0, kPoints, "cmd_cal_1_1", capture, Leave::button, "cmd_abort"},
         LeaveCase{"point_title_bar", 0, kPoints, "cmd_cal_1_1", capture, Leave::title_bar},
         LeaveCase{"point_unit_stops", 0, kPoints, "cmd_cal_1_1", capture, Leave::unit_stops},
+        LeaveCase{"point_escape", 0, kPoints, "cmd_cal_1_1", capture, Leave::escape, "", mrCancel},
+        LeaveCase{"expert_escape", 5, kExpert, "cmd_cal_exp_v_1", capture, Leave::escape, "",
+                  mrCancel},
         LeaveCase{"expert_save", 5, kExpert, "cmd_cal_exp_d_1", capture, Leave::button, "cmd_ok"},
         LeaveCase{"expert_abort", 5, kExpert, "cmd_cal_exp_v_1", capture, Leave::button,
                   "cmd_abort"},
@@ -207,13 +234,34 @@ INSTANTIATE_TEST_SUITE_P(
                   Leave::title_bar},
         LeaveCase{"multi_point_unit_stops", 5, kMultiPoint, "cmd_td_1", multi_point,
                   Leave::unit_stops},
+        LeaveCase{"multi_point_escape", 5, kMultiPoint, "cmd_td_1", multi_point, Leave::escape, "",
+                  mrCancel},
         LeaveCase{"output_4ma_save", 0, {}, "cmd_calib_4ma_1", output, Leave::button, "cmd_ok"},
         LeaveCase{"output_4ma_abort", 0, {}, "cmd_calib_4ma_1", output, Leave::button, "cmd_abort"},
         LeaveCase{"output_4ma_title_bar", 0, {}, "cmd_calib_4ma_1", output, Leave::title_bar},
         LeaveCase{"output_20ma_save", 0, {}, "cmd_calib_20ma_2", output, Leave::button, "cmd_ok"},
         LeaveCase{
             "output_20ma_abort", 0, {}, "cmd_calib_20ma_1", output, Leave::button, "cmd_abort"},
-        LeaveCase{"output_20ma_title_bar", 0, {}, "cmd_calib_20ma_3", output, Leave::title_bar}),
+        LeaveCase{"output_20ma_title_bar", 0, {}, "cmd_calib_20ma_3", output, Leave::title_bar},
+        LeaveCase{
+            "output_4ma_escape", 0, {}, "cmd_calib_4ma_2", output, Leave::escape, "", mrCancel},
+        // Enter clicks the default button "Speichern", or the button that has the focus.
+        LeaveCase{"output_20ma_enter",
+                  0,
+                  {},
+                  "cmd_calib_20ma_1",
+                  output,
+                  Leave::enter,
+                  "trk_cal_out",
+                  mrOk},
+        LeaveCase{"output_4ma_enter_on_abort",
+                  0,
+                  {},
+                  "cmd_calib_4ma_3",
+                  output,
+                  Leave::enter,
+                  "cmd_abort",
+                  mrCancel}),
     [](const ::testing::TestParamInfo<LeaveCase>& i) { return std::string(i.param.what); });
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
@@ -159,6 +160,36 @@ TEST_F(QtBackendTest, UserInputReachesTheModelOnce) {
   emit widget<QComboBox>(*win->combo)->activated(0);
   EXPECT_EQ(win->combo->item_index(), 0);
   EXPECT_EQ(picks, 1);
+}
+
+// Enter and Escape that the focused widget leaves to its window click the window's default and
+// cancel buttons; Escape in the open list of a combo box only closes the list.
+TEST_F(QtBackendTest, EnterAndEscapeLeftByTheFocusedWidgetClickTheWindowsButtons) {
+  win->button->set_default(true);
+  win->inside_button->set_cancel(true);
+  std::vector<std::string> clicks;
+  for (TButton* b : {win->button, win->inside_button})
+    b->on_click = [&clicks](TObject* s) { clicks.push_back(static_cast<TButton*>(s)->name()); };
+  QWindow* window = widget<QWidget>(*win)->windowHandle();
+
+  widget<QLineEdit>(*win->edit)->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(window, Qt::Key_Return);
+  EXPECT_EQ(clicks, std::vector<std::string>{"button"});
+
+  auto* combo = widget<QComboBox>(*win->combo);
+  combo->setFocus();
+  combo->showPopup();
+  QApplication::processEvents();
+  ASSERT_TRUE(combo->view()->isVisible());
+  QTest::keyClick(combo->view()->window()->windowHandle(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(combo->view()->isVisible());
+  EXPECT_EQ(clicks, std::vector<std::string>{"button"});
+
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"button", "inside_button"}));
+  EXPECT_EQ(win->active_control(), win->combo);
 }
 
 // The page the widget shows is the model's active page, and that is never a hidden one.

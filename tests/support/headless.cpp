@@ -160,11 +160,7 @@ int HeadlessBackend::print_text_height(const TFont& f, const std::string&) {
 // ---- user ----
 
 bool User::may_use(const TControl& c, const char* what) {
-  TForm* f = form_of(c);
-  if (!Application().accepts_input(f)) {
-    ADD_FAILURE() << what << " " << c.name() << ": its window does not take input now";
-    return false;
-  }
+  if (!may_use_window(*form_of(c), what)) return false;
   if (!c.showing()) {
     ADD_FAILURE() << what << " " << c.name() << ": not shown";
     return false;
@@ -302,12 +298,18 @@ void User::choose(TMenuItem& item) {
   item.click();
 }
 
+bool User::may_use_window(const TForm& f, const char* what) {
+  if (Application().accepts_input(&f)) return true;
+  ADD_FAILURE() << what << " " << f.name() << ": the window does not take input now";
+  return false;
+}
+
 void User::close(TForm& f) {
-  if (!Application().accepts_input(&f)) {
-    ADD_FAILURE() << "close " << f.name() << ": the window does not take input now";
-    return;
-  }
-  f.close();
+  if (may_use_window(f, "close")) f.close();
+}
+
+void User::press_key(TForm& f, char32_t key) {
+  if (may_use_window(f, "press a key in")) f.user_dialog_key(key);
 }
 
 void User::move(TTrackBar& t, int position) {

@@ -133,6 +133,8 @@ class User {
   // Chooses an item of the pop-up menu that is open.
   void choose(forms::TMenuItem& item);
   void close(forms::TForm& f);
+  // A key pressed in the form that the focused control does not take: Enter or Escape.
+  void press_key(forms::TForm& f, char32_t key);
   void move(forms::TTrackBar& t, int position);
 
   // Scripting of what comes up later.
@@ -151,6 +153,7 @@ class User {
 
  private:
   bool may_use(const forms::TControl& c, const char* what);
+  bool may_use_window(const forms::TForm& f, const char* what);
   HeadlessBackend& b_;
 };
 

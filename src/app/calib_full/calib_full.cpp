@@ -26,7 +26,7 @@ const window_design::control design[] = {
     // The raw value under its label.
     {kind::Panel, "pnl_qmax", "", 20, 24, 325, 26},
     {kind::Button, "cmd_ok", "", 92, 58, 84, 25},
-    {kind::Button, "cmd_abort", "", 189, 58, 84, 25},
+    {kind::Button, "cmd_abort", "", 189, 58, 84, 25, {}, {}, window_design::cancel_button},
     {kind::Label,
      "lbl_sens_err",
      "",

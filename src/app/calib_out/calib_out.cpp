@@ -22,8 +22,8 @@ const window_design::control design[] = {
     {kind::Button, "cmd_calout_dn", "", 8, 10, 25, 25, "<"},
     {kind::TrackBar, "trk_cal_out", "", 38, 6, 284, 34},
     {kind::Button, "cmd_calout_up", "", 327, 10, 25, 25, ">"},
-    {kind::Button, "cmd_ok", "", 92, 48, 84, 25},
-    {kind::Button, "cmd_abort", "", 184, 48, 84, 25},
+    {kind::Button, "cmd_ok", "", 92, 48, 84, 25, {}, {}, window_design::default_button},
+    {kind::Button, "cmd_abort", "", 184, 48, 84, 25, {}, {}, window_design::cancel_button},
     {kind::Panel, "pnl_raw", "", 8, 48, 60, 25, {}, {}, window_design::hidden},
 };
 

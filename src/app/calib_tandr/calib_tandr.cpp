@@ -60,7 +60,9 @@ std::vector<window_design::control> design() {
   d.push_back(label("Label8", "Total Samples", kColX[3], kTotalY + 5, kColW));
   d.push_back(panel("pnl_total_smp", 4, kTotalY));
   d.push_back({kind::Button, "cmd_ok", "", 186, 204, 90, 28, "Speichern"});
-  d.push_back({kind::Button, "cmd_abort", "", 296, 204, 90, 28, "Abbrechen"});
+  window_design::control abort{kind::Button, "cmd_abort", "", 296, 204, 90, 28, "Abbrechen"};
+  abort.look = window_design::cancel_button;
+  d.push_back(abort);
   return d;
 }
 

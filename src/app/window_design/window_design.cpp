@@ -119,6 +119,10 @@ void build(TForm& window, std::span<const control> controls, text_table texts) {
       if (c.look & right_aligned) l->set_alignment(TAlignment::taRightJustify);
     }
     if (c.look & hidden) t->set_visible(false);
+    if (auto* b = dynamic_cast<TButton*>(t)) {
+      b->set_default(c.look & default_button);
+      b->set_cancel(c.look & cancel_button);
+    }
     if (auto* e = dynamic_cast<TEdit*>(t)) e->set_max_length(c.max_length);
   }
 }

@@ -21,7 +21,7 @@ using text_table = std::span<const vkd_messages::lang_main::caption_row>;
 // The toolkit's control kinds; a display is an empty panel that shows a value.
 using kind = forms::Kind;
 
-// Looks beyond the kind's defaults.
+// Looks and roles beyond the kind's defaults.
 enum style : unsigned {
   plain = 0,
   bold = 1,
@@ -29,6 +29,8 @@ enum style : unsigned {
   centred = 4,
   right_aligned = 8,
   hidden = 16,                   // shown by the window's code
+  default_button = 32,           // a button that Enter in its window clicks
+  cancel_button = 64,            // a button that Escape in its window clicks
   alert = bold | red | centred,  // a state or error text
 };
 

@@ -545,6 +545,20 @@ void TForm::user_resized(int w, int h) {
   peer = keep;
 }
 
+bool TForm::user_dialog_key(char32_t key) {
+  if (key != U'\r' && key != U'\x1b') return false;
+  auto takes_input = [](const TButton* b) { return b->showing() && b->effectively_enabled(); };
+  TButton* target = nullptr;
+  if (auto* b = dynamic_cast<TButton*>(active_); key == U'\r' && b && takes_input(b)) target = b;
+  for (auto it = components_.begin(); !target && it != components_.end(); ++it) {
+    auto* b = dynamic_cast<TButton*>(it->get());
+    if (b && (key == U'\r' ? b->is_default() : b->is_cancel()) && takes_input(b)) target = b;
+  }
+  if (!target) return false;
+  target->click();
+  return true;
+}
+
 void TForm::show() {
   set_visible(true);
   if (Backend* b = backend_or_null()) b->show_form(*this);

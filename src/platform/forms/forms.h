@@ -239,6 +239,16 @@ class TButton : public TWinControl {
   // Runs on_click (after the focus moved to the button, which the user side does), then hands
   // modal_result to the form.
   void click();
+  // The default button takes Enter in its form, the cancel button Escape (see
+  // TForm::user_dialog_key).
+  bool is_default() const { return default_; }
+  void set_default(bool d) { default_ = d; }
+  bool is_cancel() const { return cancel_; }
+  void set_cancel(bool c) { cancel_ = c; }
+
+ private:
+  bool default_ = false;
+  bool cancel_ = false;
 };
 
 class TBitBtn : public TButton {
@@ -527,6 +537,11 @@ class TForm : public TWinControl {
 
   // User side: the window was resized on the screen.
   void user_resized(int w, int h);
+  // User side: Enter (U'\r') or Escape (U'\x1b') pressed in the form and not taken by the focused
+  // control. Enter clicks the focused button, else the default button; Escape clicks the cancel
+  // button; a hidden or disabled one takes no key. The click does not move the focus. Returns
+  // whether a button was clicked.
+  bool user_dialog_key(char32_t key);
 
   // Runs after the form's global reference is set, as the form's creation handler.
   virtual void form_create() {}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,75 @@ TEST_F(FormsTest, ClosingTheMainFormEndsTheLoop) {
   EXPECT_TRUE(closed);
   EXPECT_TRUE(Application().terminated());
   EXPECT_FALSE(form->visible());
+}
+
+// A dialog with a default button "ok", a cancel button "cancel" and a plain button "other".
+struct KeyDialog : TForm {
+  KeyDialog() : TForm("KeyDialog") {
+    edit = make<TEdit>(nullptr, "edit");
+    box = make<TGroupBox>(nullptr, "box");
+    ok = make<TButton>(box, "ok");
+    ok->modal_result = mrOk;
+    ok->set_default(true);
+    cancel = make<TButton>(box, "cancel");
+    cancel->modal_result = mrCancel;
+    cancel->set_cancel(true);
+    other = make<TButton>(nullptr, "other");
+  }
+  TEdit* edit;
+  TGroupBox* box;
+  TButton *ok, *cancel, *other;
+};
+
+struct KeyCase {
+  const char* what;
+  const char* focus;  // the control that has the focus
+  char32_t key;
+  std::function<void(KeyDialog&)> before;  // changes to the dialog before the key
+  const char* clicked;                     // the button the key clicks, or ""
+  TModalResult result;
+};
+
+// Enter clicks the focused button, else the default one; Escape the cancel button; a key falls
+// through when its button is hidden or disabled, or when it is neither of the two.
+TEST_F(FormsTest, EnterAndEscapeClickTheDialogsButtons) {
+  const auto none = [](KeyDialog&) {};
+  const KeyCase cases[] = {
+      {"enter_in_edit", "edit", U'\r', none, "ok", mrOk},
+      {"escape_in_edit", "edit", U'\x1b', none, "cancel", mrCancel},
+      {"enter_on_cancel", "cancel", U'\r', none, "cancel", mrCancel},
+      {"enter_on_other", "other", U'\r', none, "other", mrNone},
+      {"escape_on_ok", "ok", U'\x1b', none, "cancel", mrCancel},
+      {"enter_ok_hidden", "edit", U'\r', [](KeyDialog& d) { d.ok->set_visible(false); }, "",
+       mrNone},
+      {"enter_ok_disabled", "edit", U'\r', [](KeyDialog& d) { d.ok->set_enabled(false); }, "",
+       mrNone},
+      {"escape_cancel_hidden", "edit", U'\x1b', [](KeyDialog& d) { d.cancel->set_visible(false); },
+       "", mrNone},
+      {"escape_cancel_disabled", "edit", U'\x1b',
+       [](KeyDialog& d) { d.cancel->set_enabled(false); }, "", mrNone},
+      {"escape_group_disabled", "edit", U'\x1b', [](KeyDialog& d) { d.box->set_enabled(false); },
+       "", mrNone},
+      {"other_key", "edit", U'a', none, "", mrNone},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyDialog* d = nullptr;
+    Application().create_form(d);
+    d->show();
+    std::vector<std::string> clicks;
+    for (TButton* b : {d->ok, d->cancel, d->other})
+      b->on_click = [&clicks](TObject* s) { clicks.push_back(static_cast<TButton*>(s)->name()); };
+    c.before(*d);
+    auto* focus = d->find_as<TWinControl>(c.focus);
+    user.focus(*focus);
+    user.press_key(*d, c.key);
+    EXPECT_EQ(clicks,
+              c.clicked[0] ? std::vector<std::string>{c.clicked} : std::vector<std::string>{});
+    EXPECT_EQ(d->modal_result(), c.result);
+    EXPECT_EQ(d->active_control(), focus);  // a click by key leaves the focus where it was
+    d->hide();
+  }
 }
 
 TEST_F(FormsTest, TrackBarRaisesChangeOnlyOnActualMoves) {
