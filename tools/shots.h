@@ -48,12 +48,16 @@ struct unit_on_com1 {
     std::filesystem::current_path(scratch.dir());
     std::filesystem::create_directories(scratch.dir() / "ports");
     setenv("GRANIXCFG_PORTS", scratch.path("ports").c_str(), 1);
+    // Lock files of its own too: the system's folder is the real programs'.
+    std::filesystem::create_directories(scratch.dir() / "lock");
+    setenv("GRANIXCFG_LOCK_DIR", scratch.path("lock").c_str(), 1);
     started = unit.start() && unit.link_as_com(scratch.path("ports"), 1);
     if (!started) std::fprintf(stderr, "cannot start the simulated unit\n");
   }
   ~unit_on_com1() {
     unit.stop();
     unsetenv("GRANIXCFG_PORTS");
+    unsetenv("GRANIXCFG_LOCK_DIR");
   }
   unit_on_com1(const unit_on_com1&) = delete;
   unit_on_com1& operator=(const unit_on_com1&) = delete;

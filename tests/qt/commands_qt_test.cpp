@@ -17,6 +17,7 @@
 #include "core/serial_if/port.h"
 #include "qt/qt_backend.h"
 #include "qt_user.h"
+#include "raw_pty.h"
 #include "sim_unit.h"
 #include "support/program_fixture.h"
 
@@ -27,9 +28,9 @@ namespace {
 
 TEST(CommandsQt, ReadAndProgramTheSimulatedUnitThroughTheWidgets) {
   support::TempDir dir;
-  auto ports = dir.path() / "ports";
-  std::filesystem::create_directories(ports);
-  setenv("GRANIXCFG_PORTS", ports.c_str(), 1);
+  // The port map, with lock files of its own.
+  sim::PortMapDir port_map;
+  const std::filesystem::path ports = port_map.path();
   image::reset_shared_data();
   main_form::language = 0;
   sim::Unit unit;
@@ -70,7 +71,6 @@ TEST(CommandsQt, ReadAndProgramTheSimulatedUnitThroughTheWidgets) {
   Application().set_backend(nullptr);
   serial_if::close_port(link);
   unit.stop();
-  unsetenv("GRANIXCFG_PORTS");
 }
 
 }  // namespace

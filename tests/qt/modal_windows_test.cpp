@@ -27,6 +27,7 @@
 #include "core/serial_if/port.h"
 #include "qt/qt_backend.h"
 #include "qt_user.h"
+#include "raw_pty.h"
 #include "sim_unit.h"
 #include "support/program_fixture.h"
 
@@ -77,9 +78,6 @@ class ModalWindowsQt : public ::testing::TestWithParam<LeaveCase> {
  protected:
   void SetUp() override {
     const LeaveCase& c = GetParam();
-    ports_ = dir_.path() / "ports";
-    std::filesystem::create_directories(ports_);
-    setenv("GRANIXCFG_PORTS", ports_.c_str(), 1);
     image::reset_shared_data();
     main_form::language = 0;
     sim::Unit::Options o;
@@ -99,7 +97,6 @@ class ModalWindowsQt : public ::testing::TestWithParam<LeaveCase> {
     Application().set_backend(nullptr);
     serial_if::close_port(link_);
     unit_->stop();
-    unsetenv("GRANIXCFG_PORTS");
   }
   // The page of a control comes up, with every page that holds it.
   static void show_page_of(TControl& c) {
@@ -139,7 +136,9 @@ class ModalWindowsQt : public ::testing::TestWithParam<LeaveCase> {
   }
 
   support::TempDir dir_;
-  std::filesystem::path ports_;
+  // The port map, with lock files of its own.
+  sim::PortMapDir port_map_;
+  std::filesystem::path ports_{port_map_.path()};
   serial_if::link link_;
   std::unique_ptr<sim::Unit> unit_;
 };

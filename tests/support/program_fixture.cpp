@@ -23,9 +23,6 @@ TempDir::~TempDir() {
 }
 
 ProgramTest::ProgramTest() {
-  ports = dir.path() / "ports";
-  fs::create_directories(ports);
-  setenv("GRANIXCFG_PORTS", ports.c_str(), 1);
   // A COM port without a unit behind it: the link opens nothing.
   for (int n = 1; n <= 4; ++n)
     fs::create_symlink(dir.path() / "no-such-device", ports / ("COM" + std::to_string(n)));
@@ -37,7 +34,6 @@ ProgramTest::~ProgramTest() {
   serial_if::close_port(link);
   forms::Application().destroy_forms();
   if (unit) unit->stop();
-  unsetenv("GRANIXCFG_PORTS");
 }
 
 void ProgramTest::start_program() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "raw_pty.h"
 #include "sim_unit.h"
 #include "support/headless.h"
 #include "support/link_timing.h"
@@ -46,7 +47,10 @@ class ProgramTest : public ::testing::Test {
   headless::HeadlessApp app;
   headless::User& user = app.user;
   TempDir dir;
-  std::filesystem::path ports;
+  // The port map, and lock files of its own: tests side by side never meet in the system's lock
+  // folder, where a pseudo-terminal's number another test had would still be locked.
+  sim::PortMapDir port_map;
+  std::filesystem::path ports{port_map.path()};
   std::unique_ptr<sim::Unit> unit;
   // The program's one link, handed to its windows.
   serial_if::link link;
