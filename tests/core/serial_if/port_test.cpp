@@ -159,7 +159,12 @@ TEST(SerialPort, LostPortIsOpenedOnlyOnTheDeviceItWasOpenedOn) {
     sim::Unit first, other;
     ASSERT_TRUE(first.start());
     ASSERT_TRUE(other.start());
-    ASSERT_TRUE(first.link_as_com(ports.path(), 5));
+    // The entry names the adapter by a link of its own that goes with it, as /dev/serial/by-id
+    // does: a pseudo-terminal's number that another program takes after the unit went is never
+    // what the reopen finds.
+    const std::string adapter = ports.path() + "/first-adapter";
+    std::filesystem::create_symlink(first.slave_path(), adapter);
+    ASSERT_TRUE(sim::link_com(ports.path(), 5, adapter));
     support::SkippingClock line_clock{
         link, [&] { return support::unit_quiet(first, link) && support::unit_quiet(other, link); }};
     serial_init(link);
@@ -169,6 +174,7 @@ TEST(SerialPort, LostPortIsOpenedOnlyOnTheDeviceItWasOpenedOn) {
     std::vector<std::int32_t> live(1, 0);
     ASSERT_EQ(modbus_read_once(link, 1000, 1, live.data()), link_result::ok);
     first.vanish();
+    std::filesystem::remove(adapter);
     if (e != Entry::repointed) std::filesystem::remove(ports.path() + "/COM5");
     if (e == Entry::removed_then_repointed) {
       EXPECT_EQ(modbus_read_once(link, 1000, 1, live.data()), link_result::timeout) << at;
@@ -204,7 +210,12 @@ TEST(SerialPort, LostPortIsNotOpenedOnTheBuiltInDeviceWhenItsEntryGoes) {
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
           return 77;
         sim::Unit first, other;
-        if (!first.start() || !other.start() || !first.link_as_com(ports.path(), 1)) return 2;
+        // The entry names the adapter by a link that goes with it (see above).
+        const std::string adapter = ports.path() + "/first-adapter";
+        if (!first.start() || !other.start()) return 2;
+        std::error_code ec;
+        std::filesystem::create_symlink(first.slave_path(), adapter, ec);
+        if (ec || !sim::link_com(ports.path(), 1, adapter)) return 2;
         if (mount(other.slave_path().c_str(), "/dev/ttyS0", nullptr, MS_BIND, nullptr) != 0)
           return 77;
         support::SkippingClock line_clock{
@@ -217,6 +228,7 @@ TEST(SerialPort, LostPortIsNotOpenedOnTheBuiltInDeviceWhenItsEntryGoes) {
         if (!open_port(link) || modbus_read_once(link, 1000, 1, live.data()) != link_result::ok)
           return 3;
         first.vanish();
+        std::filesystem::remove(adapter);
         std::filesystem::remove(ports.path() + "/COM1");
         for (int k = 0; k < 2; ++k)
           if (modbus_read_once(link, 1000, 1, live.data()) != link_result::timeout) return 4;

@@ -134,14 +134,16 @@ TEST_F(Resync, LostPortIsOpenedAgainOnceTheDeviceIsBack) {
   std::filesystem::create_symlink(unit.slave_path(), adapter);
   ASSERT_TRUE(open_port(link));
   ASSERT_TRUE(read_device(link));
+  // The adapter's name goes with it: the pseudo-terminal's number, free now, may be another
+  // program's next.
   unit.vanish();
+  std::filesystem::remove(adapter);
   std::int64_t t0 = rtl::get_tick_count();
   EXPECT_FALSE(read_device(link));
   EXPECT_LT(rtl::get_tick_count() - t0, 500) << "a port that is gone fails at once";
   ASSERT_EQ(app.backend.boxes.size(), 1u);
   EXPECT_EQ(app.backend.boxes[0].text, vkd_messages::msg_table.msg_timeout);
   ASSERT_TRUE(unit.come_back());
-  std::filesystem::remove(adapter);
   std::filesystem::create_symlink(unit.slave_path(), adapter);
   // The adapter's name leads to its new device: the next poll and the next read work.
   std::vector<std::int32_t> live(125, 0);
