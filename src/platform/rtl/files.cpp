@@ -35,23 +35,34 @@ std::string io_error_text(int err, bool creating) {
   }
 }
 
-int open_regular(const std::string& path, int flags, std::string& err) {
-  const bool creating = (flags & O_ACCMODE) != O_RDONLY;
-  // O_NONBLOCK: opening a pipe or a device must not wait for its other end.
-  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+namespace {
+
+// Opens the file name in the folder dir (AT_FDCWD: the current one) with flags only when it is a
+// regular file: a pipe or a device is not waited for (O_NONBLOCK), nor is a pipe's missing
+// reader. -1 with errno set, EACCES for anything but a regular file; else the file's stat in st.
+int open_regular_at(int dir, const char* name, int flags, struct stat& st) {
+  const int fd = ::openat(dir, name, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) {
     // A pipe without reader refuses a non-blocking writer: no file either.
-    err = io_error_text(errno == ENXIO ? EACCES : errno, creating);
+    if (errno == ENXIO) errno = EACCES;
     return -1;
   }
-  struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    err = io_error_text(EACCES, creating);
     ::close(fd);
+    errno = EACCES;
     return -1;
   }
   // Back to blocking, so a write of a regular file is never cut short.
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+int open_regular(const std::string& path, int flags, std::string& err) {
+  struct stat st;
+  const int fd = open_regular_at(AT_FDCWD, path.c_str(), flags, st);
+  if (fd < 0) err = io_error_text(errno, (flags & O_ACCMODE) != O_RDONLY);
   return fd;
 }
 
@@ -199,23 +210,10 @@ std::string read_file_bytes(const std::string& path, std::string& bytes, std::si
 namespace {
 
 // Opens the file name in the folder dir with flags only when it is a regular file; a link (one put
-// there since the path was resolved) is refused, and a pipe's missing reader is not waited for. -1
-// with errno set, EACCES for anything but a regular file; else the file's stat in st.
+// there since the path was resolved) is refused. As open_regular_at otherwise.
 int open_placed(int dir, const std::string& name, int flags, struct stat& st) {
-  const int fd =
-      ::openat(dir, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    // A pipe without reader refuses a non-blocking writer: no file either.
-    if (errno == ENXIO || errno == ELOOP) errno = EACCES;
-    return -1;
-  }
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    errno = EACCES;
-    return -1;
-  }
-  // Back to blocking, so a write of a regular file is never cut short.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const int fd = open_regular_at(dir, name.c_str(), flags | O_NOFOLLOW, st);
+  if (fd < 0 && errno == ELOOP) errno = EACCES;
   return fd;
 }
 
