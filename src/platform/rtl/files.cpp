@@ -237,35 +237,28 @@ std::string synced(int fd) {
   return ::fsync(fd) != 0 && errno != EINVAL ? io_error_text(errno, true) : std::string();
 }
 
-// Writes zeros from old_size up to size, then makes sure they are on the disk: a network file
-// system may report a full disk only then. 0, else the errno of the failure.
-int write_zeros(int fd, off_t old_size, off_t size) {
-  static const char zeros[4096] = {};
-  for (off_t at = old_size; at < size;) {
-    const auto chunk = static_cast<std::size_t>(std::min<off_t>(size - at, sizeof zeros));
-    const ssize_t n = ::pwrite(fd, zeros, chunk, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return ENOSPC;
-    at += n;
-  }
-  return ::fdatasync(fd) != 0 && errno != EINVAL ? errno : 0;
-}
-
 // Reserves the whole new length of the file open at fd, of old_size bytes, so a full disk or a
 // quota is met before any old byte is overwritten; on failure the file keeps its previous
-// content, byte for byte. A file system without fallocate gets the new length written.
+// content, byte for byte. A file system without fallocate gets zeros written up to the new
+// length, on the disk before they count: a network file system may report a full disk only then.
 std::string reserve(int fd, off_t old_size, off_t size) {
   if (size == 0) return {};
   int e;
   do {
     e = ::fallocate(fd, 0, 0, size) == 0 ? 0 : errno;
   } while (e == EINTR);
-  if (e == EOPNOTSUPP) e = write_zeros(fd, old_size, size);
   if (e == 0) return {};
+  std::string err = io_error_text(e, true);
+  if (e == EOPNOTSUPP) {
+    const auto more = static_cast<std::size_t>(std::max<off_t>(size - old_size, 0));
+    err = ::lseek(fd, old_size, SEEK_SET) < 0 ? io_error_text(errno, true)
+                                              : write_all(fd, std::string(more, '\0'));
+    if (err.empty()) err = synced(fd);
+    if (err.empty()) return {};
+  }
   // A reservation that failed part way may have made the file longer.
   if (::ftruncate(fd, old_size) != 0) return io_error_text(errno, true);
-  return io_error_text(e, true);
+  return err;
 }
 
 // Opens a new file of its own in the folder: a short name, so a target name near the length
@@ -364,8 +357,9 @@ std::string FileWrite::commit() {
     return {};
   }
   if (old_ < 0) return {};  // committed before
-  // Over the old content, in the space reserved for it.
-  error_ = write_all(old_, bytes_);
+  // Over the old content from its start, in the space reserved for it.
+  if (::lseek(old_, 0, SEEK_SET) < 0) error_ = io_error_text(errno, true);
+  if (error_.empty()) error_ = write_all(old_, bytes_);
   const auto size = static_cast<off_t>(bytes_.size());
   if (error_.empty() && size < old_size_ && ::ftruncate(old_, size) != 0)
     error_ = io_error_text(errno, true);
