@@ -59,13 +59,6 @@ int open_regular_at(int dir, const char* name, int flags, struct stat& st) {
 
 }  // namespace
 
-int open_regular(const std::string& path, int flags, std::string& err) {
-  struct stat st;
-  const int fd = open_regular_at(AT_FDCWD, path.c_str(), flags, st);
-  if (fd < 0) err = io_error_text(errno, (flags & O_ACCMODE) != O_RDONLY);
-  return fd;
-}
-
 bool no_such_file(const std::string& path) {
   struct stat st;
   if (path.empty()) return true;
@@ -185,9 +178,10 @@ int resolve(const std::string& path, Place& place) {
 std::string read_file_bytes(const std::string& path, std::string& bytes, std::size_t limit) {
   bytes.clear();
   if (path.empty()) return io_error_text(ENOENT, false);
+  struct stat st;
+  const int fd = open_regular_at(AT_FDCWD, path.c_str(), O_RDONLY, st);
+  if (fd < 0) return io_error_text(errno, false);
   std::string err;
-  const int fd = open_regular(path, O_RDONLY, err);
-  if (fd < 0) return err;
   // One byte past the limit tells a longer file; the rest is never read.
   const std::size_t want = limit == static_cast<std::size_t>(-1) ? limit : limit + 1;
   char buf[65536];
