@@ -16,6 +16,7 @@
 #include "core/dp_util/container.h"
 #include "core/image/shared.h"
 #include "sim_unit.h"
+#include "support/child.h"
 #include "support/scratch.h"
 
 extern char** environ;
@@ -45,29 +46,14 @@ class EndSignals : public ::testing::TestWithParam<int> {
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (::chdir(scratch.dir().c_str()) != 0) ::_exit(126);
-      if (as_nobody && ::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
-        ::_exit(125);
-      char* argv[] = {const_cast<char*>(GRANIXCFG_BIN), nullptr};
-      ::execve(GRANIXCFG_BIN, argv, envp.data());
-      ::_exit(127);
-    }
-    return pid;
-  }
-  // The program's wait status; -1 when it had not ended within limit_ms (it is killed then).
-  static int wait_for_end(pid_t pid, long limit_ms) {
-    int status = 0;
-    for (long waited = 0; ::waitpid(pid, &status, WNOHANG) == 0; waited += 20) {
-      if (waited >= limit_ms) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        return -1;
-      }
-      pause_ms(20);
-    }
-    return status;
+    return support::start_child(
+        [&] {
+          if (::chdir(scratch.dir().c_str()) != 0) return 126;
+          char* argv[] = {const_cast<char*>(GRANIXCFG_BIN), nullptr};
+          ::execve(GRANIXCFG_BIN, argv, envp.data());
+          return 127;
+        },
+        as_nobody);
   }
 
   // The program takes the signal once it has its handler for it.
@@ -90,7 +76,7 @@ class EndSignals : public ::testing::TestWithParam<int> {
   // settings (the defaults) written, the port's lock given back.
   void end_and_expect_closed(pid_t pid) {
     ASSERT_EQ(::kill(pid, GetParam()), 0);
-    const int status = wait_for_end(pid, 30000);
+    const int status = support::wait_child(pid, 30000);
     ASSERT_NE(status, -1) << "the program did not end";
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     if (WIFEXITED(status)) {

@@ -12,7 +12,6 @@
 #include "core/dp_util/entry.h"
 #include "core/dp_util/export.h"
 #include "core/dp_util/report.h"
-#include "core/dp_util/textfile.h"
 #include "core/image/shared.h"
 #include "core/vkd_messages/messages.h"
 #include "platform/rtl/files.h"

@@ -35,25 +35,29 @@ std::string io_error_text(int err, bool creating) {
   }
 }
 
-int open_regular(const std::string& path, int flags, std::string& err) {
-  const bool creating = (flags & O_ACCMODE) != O_RDONLY;
-  // O_NONBLOCK: opening a pipe or a device must not wait for its other end.
-  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+namespace {
+
+// Opens the file name in the folder dir (AT_FDCWD: the current one) with flags only when it is a
+// regular file: a pipe or a device is not waited for (O_NONBLOCK), nor is a pipe's missing
+// reader. -1 with errno set, EACCES for anything but a regular file; else the file's stat in st.
+int open_regular_at(int dir, const char* name, int flags, struct stat& st) {
+  const int fd = ::openat(dir, name, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) {
     // A pipe without reader refuses a non-blocking writer: no file either.
-    err = io_error_text(errno == ENXIO ? EACCES : errno, creating);
+    if (errno == ENXIO) errno = EACCES;
     return -1;
   }
-  struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    err = io_error_text(EACCES, creating);
     ::close(fd);
+    errno = EACCES;
     return -1;
   }
   // Back to blocking, so a write of a regular file is never cut short.
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
+
+}  // namespace
 
 bool no_such_file(const std::string& path) {
   struct stat st;
@@ -174,9 +178,10 @@ int resolve(const std::string& path, Place& place) {
 std::string read_file_bytes(const std::string& path, std::string& bytes, std::size_t limit) {
   bytes.clear();
   if (path.empty()) return io_error_text(ENOENT, false);
+  struct stat st;
+  const int fd = open_regular_at(AT_FDCWD, path.c_str(), O_RDONLY, st);
+  if (fd < 0) return io_error_text(errno, false);
   std::string err;
-  const int fd = open_regular(path, O_RDONLY, err);
-  if (fd < 0) return err;
   // One byte past the limit tells a longer file; the rest is never read.
   const std::size_t want = limit == static_cast<std::size_t>(-1) ? limit : limit + 1;
   char buf[65536];
@@ -199,23 +204,10 @@ std::string read_file_bytes(const std::string& path, std::string& bytes, std::si
 namespace {
 
 // Opens the file name in the folder dir with flags only when it is a regular file; a link (one put
-// there since the path was resolved) is refused, and a pipe's missing reader is not waited for. -1
-// with errno set, EACCES for anything but a regular file; else the file's stat in st.
+// there since the path was resolved) is refused. As open_regular_at otherwise.
 int open_placed(int dir, const std::string& name, int flags, struct stat& st) {
-  const int fd =
-      ::openat(dir, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    // A pipe without reader refuses a non-blocking writer: no file either.
-    if (errno == ENXIO || errno == ELOOP) errno = EACCES;
-    return -1;
-  }
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    errno = EACCES;
-    return -1;
-  }
-  // Back to blocking, so a write of a regular file is never cut short.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const int fd = open_regular_at(dir, name.c_str(), flags | O_NOFOLLOW, st);
+  if (fd < 0 && errno == ELOOP) errno = EACCES;
   return fd;
 }
 
@@ -239,35 +231,28 @@ std::string synced(int fd) {
   return ::fsync(fd) != 0 && errno != EINVAL ? io_error_text(errno, true) : std::string();
 }
 
-// Writes zeros from old_size up to size, then makes sure they are on the disk: a network file
-// system may report a full disk only then. 0, else the errno of the failure.
-int write_zeros(int fd, off_t old_size, off_t size) {
-  static const char zeros[4096] = {};
-  for (off_t at = old_size; at < size;) {
-    const auto chunk = static_cast<std::size_t>(std::min<off_t>(size - at, sizeof zeros));
-    const ssize_t n = ::pwrite(fd, zeros, chunk, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return ENOSPC;
-    at += n;
-  }
-  return ::fdatasync(fd) != 0 && errno != EINVAL ? errno : 0;
-}
-
 // Reserves the whole new length of the file open at fd, of old_size bytes, so a full disk or a
 // quota is met before any old byte is overwritten; on failure the file keeps its previous
-// content, byte for byte. A file system without fallocate gets the new length written.
+// content, byte for byte. A file system without fallocate gets zeros written up to the new
+// length, on the disk before they count: a network file system may report a full disk only then.
 std::string reserve(int fd, off_t old_size, off_t size) {
   if (size == 0) return {};
   int e;
   do {
     e = ::fallocate(fd, 0, 0, size) == 0 ? 0 : errno;
   } while (e == EINTR);
-  if (e == EOPNOTSUPP) e = write_zeros(fd, old_size, size);
   if (e == 0) return {};
+  std::string err = io_error_text(e, true);
+  if (e == EOPNOTSUPP) {
+    const auto more = static_cast<std::size_t>(std::max<off_t>(size - old_size, 0));
+    err = ::lseek(fd, old_size, SEEK_SET) < 0 ? io_error_text(errno, true)
+                                              : write_all(fd, std::string(more, '\0'));
+    if (err.empty()) err = synced(fd);
+    if (err.empty()) return {};
+  }
   // A reservation that failed part way may have made the file longer.
   if (::ftruncate(fd, old_size) != 0) return io_error_text(errno, true);
-  return io_error_text(e, true);
+  return err;
 }
 
 // Opens a new file of its own in the folder: a short name, so a target name near the length
@@ -366,8 +351,9 @@ std::string FileWrite::commit() {
     return {};
   }
   if (old_ < 0) return {};  // committed before
-  // Over the old content, in the space reserved for it.
-  error_ = write_all(old_, bytes_);
+  // Over the old content from its start, in the space reserved for it.
+  if (::lseek(old_, 0, SEEK_SET) < 0) error_ = io_error_text(errno, true);
+  if (error_.empty()) error_ = write_all(old_, bytes_);
   const auto size = static_cast<off_t>(bytes_.size());
   if (error_.empty() && size < old_size_ && ::ftruncate(old_, size) != 0)
     error_ = io_error_text(errno, true);

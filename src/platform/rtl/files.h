@@ -11,11 +11,6 @@ namespace rtl {
 // creation ("Invalid filename") from a missing file on opening ("File not found").
 std::string io_error_text(int err, bool creating);
 
-// Opens path (flags as for open(2)) only when it is a regular file, without waiting for the other
-// end of a pipe or a device; anything else gives "File access denied". -1 with the failure text
-// in err.
-[[nodiscard]] int open_regular(const std::string& path, int flags, std::string& err);
-
 // Writes every byte at fd's position (the end, for O_APPEND); empty on success, else the failure
 // text.
 [[nodiscard]] std::string write_all(int fd, const std::string& bytes);
