@@ -22,7 +22,6 @@
 #include <tuple>
 #include <vector>
 
-#include "app/main_form/main_form.h"
 #include "core/image/shared.h"
 #include "core/serial_if/modbus.h"
 #include "core/serial_if/port.h"
@@ -168,7 +167,7 @@ int syscalls_of(serial_if::link& link, sim::Unit& unit, const std::string& who) 
 int main(int argc, char** argv) {
   headless::HeadlessApp app;
   sim::PortMapDir ports;
-  support::main_on_defaults();
+  support::image_on_defaults();
   serial_if::link link;
 
   sim::Unit unit;
@@ -178,9 +177,7 @@ int main(int argc, char** argv) {
   }
   const bool side_only = argc == 2 && std::string(argv[1]) == "--side-by-side";
   if (argc == 3 && std::string(argv[1]) == "--syscalls") {
-    int rc = syscalls_of(link, unit, argv[2]);
-    main_form::Main_Form = nullptr;
-    return rc;
+    return syscalls_of(link, unit, argv[2]);
   }
   bool all_ok = true;
 
@@ -222,7 +219,6 @@ int main(int argc, char** argv) {
   std::printf("\n");
   if (side_only) {
     serial_if::close_port(link);
-    main_form::Main_Form = nullptr;
     std::printf("%s\n", all_ok ? "targets met" : "TARGETS MISSED");
     return all_ok ? 0 : 1;
   }
@@ -311,7 +307,6 @@ int main(int argc, char** argv) {
            r2 == serial_if::link_result::timeout && cpu <= 0.02 * wait && cpu2 <= 0.02 * wait2;
 
   serial_if::close_port(link);
-  main_form::Main_Form = nullptr;
   std::printf("%s\n", all_ok ? "targets met" : "TARGETS MISSED");
   return all_ok ? 0 : 1;
 }

@@ -22,10 +22,9 @@ struct link {
   std::int32_t serial_port_index = 0;  // the port opened is COM serial_port_index+1
   std::int32_t serial_baud = 9600;     // baud rate of the next open
   // The chosen port went away while open (hang-up, device gone) or could not be opened again; it
-  // is reopened with the current settings before the next exchange.
+  // is reopened with the current settings before the next exchange. Set only on a port that
+  // open_port or reopen_port chose, and cleared by close_port.
   bool port_lost = false;
-  // Opened by open_port or reopen_port and not closed by close_port since.
-  bool port_chosen = false;
   // The device COM serial_port_index+1 named when open_port chose it. A reopen goes there only:
   // the port map's entry may be gone or lead elsewhere by then (re-pointed, or the unit stopped),
   // and the program must not talk to, or program, another unit than the one chosen.

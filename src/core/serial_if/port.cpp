@@ -13,8 +13,6 @@ void serial_init(link& l) {
   // A port still open from before is given back, its lock file with it, not forgotten.
   close_port(l);
   l.rx_pending.clear();
-  l.port_chosen = false;
-  l.port_lost = false;
   l.port_device.clear();
 }
 
@@ -31,16 +29,15 @@ bool reopen_port(link& l) {
   serial::OpenResult r;
   if (!l.port_device.empty()) r = serial::open_device(l.port_device, l.serial_baud);
   l.port_handle = r.fd;
-  l.port_chosen = true;
   l.port_lost = r.fd == -1;
   return r.fd != -1 && r.configured;
 }
 
-bool port_in_use(const link& l) { return l.port_handle != -1 || (l.port_chosen && l.port_lost); }
+bool port_in_use(const link& l) { return l.port_handle != -1 || l.port_lost; }
 
 void reopen_if_lost(link& l) {
   // A failed reopen leaves the port lost: the exchange then fails as on a missing port.
-  if (l.port_chosen && l.port_lost) (void)reopen_port(l);
+  if (l.port_lost) (void)reopen_port(l);
 }
 
 std::int32_t rx_waiting(int handle) {
@@ -101,7 +98,6 @@ void purge_or_reopen(link& l) {
 }
 
 void close_port(link& l) {
-  l.port_chosen = false;
   l.port_lost = false;
   if (l.port_handle == -1) return;
   serial::close_fd(l.port_handle);

@@ -10,8 +10,8 @@ namespace serial_if {
 
 inline constexpr int queue_size = 1024;
 
-// Closes a port still open with its lock, empties the link's received bytes and marks it closed and
-// never chosen.
+// Closes a port still open with its lock, empties the link's received bytes and forgets the device
+// it was chosen on.
 void serial_init(link& l);
 // Chooses the port: closes any open port, then opens and configures the device that COM
 // serial_port_index+1 names now at serial_baud. False with port_handle -1 when the port is

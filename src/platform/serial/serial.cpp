@@ -259,11 +259,6 @@ OpenResult open_device(const std::string& device, int baud) {
   return r;
 }
 
-OpenResult open_com(int com_number, int baud) {
-  if (com_number < 1) return {};
-  return open_device(device_path(com_number), baud);
-}
-
 void close_fd(int fd) {
   if (fd < 0) return;
   auto it = ports.find(fd);

@@ -31,8 +31,6 @@ struct OpenResult {
 // one that cannot be read; one of a process that has ended is taken over; where no lock file can
 // be made, or something other than a file has its name, the other two hold.
 OpenResult open_device(const std::string& device, int baud);
-// open_device on the device COM n names now.
-OpenResult open_com(int com_number, int baud);
 // Applies the line settings to an open device. Pseudo-terminals keep 8 bits without parity;
 // a read-back that differs only there counts as applied.
 bool configure(int fd, int baud);

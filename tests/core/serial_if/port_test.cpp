@@ -81,15 +81,27 @@ TEST_F(PtyLink, PortHeldByAnotherProgramCannotBeOpened) {
   link.port_handle = held;
 }
 
-// The UUCP lock file that terminal programs make: LCK.. and the device's name, the owner's PID in
-// ten characters and a newline.
-TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
+// A bare pty as COM 2 of a private port map, not opened yet, and the path of its UUCP lock file,
+// the one terminal programs make: LCK.. and the device's name, the owner's PID in ten characters
+// and a newline.
+class PtyLock : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(pty.link_as_com(ports.path(), 2)); }
+  // The link initialised and set to COM 2 at 9600 baud.
+  void init_link() {
+    serial_init(link);
+    link.serial_port_index = 1;
+    link.serial_baud = 9600;
+  }
+
   serial_if::link link;
   sim::PortMapDir ports;
   sim::RawPty pty;
-  ASSERT_TRUE(pty.link_as_com(ports.path(), 2));
-  const std::string device = pty.slave_path();
-  const std::string lock = ports.lock_dir() + "/LCK.." + device.substr(device.rfind('/') + 1);
+  const std::string lock =
+      ports.lock_dir() + "/LCK.." + pty.slave_path().substr(pty.slave_path().rfind('/') + 1);
+};
+
+TEST_F(PtyLock, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
   pid_t ended = fork();
   if (ended == 0) _exit(0);
   ASSERT_GT(ended, 0);
@@ -102,9 +114,7 @@ TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
   for (const Case& c :
        {Case{getppid(), false}, Case{ended, true}, Case{0, true}, Case{getpid(), true}}) {
     { std::ofstream(lock) << sim::lock_text(c.owner); }
-    serial_init(link);
-    link.serial_port_index = 1;
-    link.serial_baud = 9600;
+    init_link();
     EXPECT_EQ(open_port(link), c.opens) << "owner " << c.owner;
     EXPECT_EQ(link.port_handle != -1, c.opens) << "owner " << c.owner;
     if (!c.opens) {
@@ -117,8 +127,7 @@ TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
   }
   std::filesystem::remove(lock);
   // No lock at all: the port opens and is locked while open.
-  serial_init(link);
-  link.serial_port_index = 1;
+  init_link();
   ASSERT_TRUE(open_port(link));
   EXPECT_EQ(support::slurp(lock), sim::lock_text(getpid()));
   close_port(link);
@@ -127,15 +136,8 @@ TEST(SerialPort, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
 
 // The link owns its port: initialising it again (a main window made anew on the same link) gives
 // the open port and its lock back rather than forgetting them.
-TEST(SerialPort, InitialisingTheLinkAgainClosesItsOpenPortAndLock) {
-  serial_if::link link;
-  sim::PortMapDir ports;
-  sim::RawPty pty;
-  ASSERT_TRUE(pty.link_as_com(ports.path(), 2));
-  const std::string device = pty.slave_path();
-  const std::string lock = ports.lock_dir() + "/LCK.." + device.substr(device.rfind('/') + 1);
-  serial_init(link);
-  link.serial_port_index = 1;
+TEST_F(PtyLock, InitialisingTheLinkAgainClosesItsOpenPortAndLock) {
+  init_link();
   ASSERT_TRUE(open_port(link));
   const int handle = link.port_handle;
   serial_init(link);

@@ -21,6 +21,11 @@
 
 namespace {
 
+// The device COM n names now, opened as the link chooses a port.
+serial::OpenResult open_com(int com_number, int baud) {
+  return serial::open_device(serial::device_path(com_number), baud);
+}
+
 TEST(PortMap, FolderComesFromTheEnvironmentInOrder) {
   sim::SavedEnv a("GRANIXCFG_PORTS"), b("XDG_CONFIG_HOME"), c("HOME");
   setenv("HOME", "/home/tech", 1);
@@ -48,7 +53,7 @@ TEST(PortMap, EntryWinsElseTheBuiltInDevice) {
   EXPECT_EQ(serial::device_path(6), dir.path() + "/COM6");
   EXPECT_EQ(serial::device_path(1), "/dev/ttyS0");
   EXPECT_EQ(serial::device_path(12), "/dev/ttyS11");
-  EXPECT_EQ(serial::open_com(4, 9600).fd, -1);
+  EXPECT_EQ(open_com(4, 9600).fd, -1);
 }
 
 TEST(OpenCom, PseudoTerminalIsRawAndHeldExclusively) {
@@ -56,7 +61,7 @@ TEST(OpenCom, PseudoTerminalIsRawAndHeldExclusively) {
   sim::RawPty pty;
   ASSERT_TRUE(pty.ok());
   ASSERT_TRUE(pty.link_as_com(dir.path(), 2));
-  serial::OpenResult r = serial::open_com(2, 19200);
+  serial::OpenResult r = open_com(2, 19200);
   ASSERT_GE(r.fd, 0);
   EXPECT_TRUE(r.configured);
   termios t{};
@@ -69,9 +74,9 @@ TEST(OpenCom, PseudoTerminalIsRawAndHeldExclusively) {
   EXPECT_EQ(t.c_cflag & (CRTSCTS | CSTOPB), 0u);
   EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
 
-  EXPECT_EQ(serial::open_com(2, 9600).fd, -1) << "a second open of a held port must fail";
+  EXPECT_EQ(open_com(2, 9600).fd, -1) << "a second open of a held port must fail";
   serial::close_fd(r.fd);
-  serial::OpenResult again = serial::open_com(2, 9600);
+  serial::OpenResult again = open_com(2, 9600);
   EXPECT_GE(again.fd, 0) << "closing releases the port";
   serial::close_fd(again.fd);
 }
@@ -80,7 +85,7 @@ TEST(OpenCom, UnknownBaudRateLeavesThePortOpenButUnconfigured) {
   sim::PortMapDir dir;
   sim::RawPty pty;
   ASSERT_TRUE(pty.link_as_com(dir.path(), 1));
-  serial::OpenResult r = serial::open_com(1, 12345);
+  serial::OpenResult r = open_com(1, 12345);
   EXPECT_GE(r.fd, 0);
   EXPECT_FALSE(r.configured);
   serial::close_fd(r.fd);
@@ -97,7 +102,7 @@ TEST(OpenCom, DeviceThatIsNotATerminalOpensUnconfiguredAndWaitingOnItSleeps) {
   // A file of its own, not /dev/null: the port's flock would meet any other program holding that.
   { std::ofstream(dir.path() + "/not_a_terminal"); }
   std::filesystem::create_symlink(dir.path() + "/not_a_terminal", dir.path() + "/COM6");
-  serial::OpenResult r = serial::open_com(6, 9600);
+  serial::OpenResult r = open_com(6, 9600);
   ASSERT_GE(r.fd, 0);
   EXPECT_FALSE(r.configured);
   // poll() calls a file always ready, yet nothing is ever counted to read: the wait must use
@@ -112,7 +117,7 @@ TEST(Queues, CountsReadsAndPurge) {
   sim::PortMapDir dir;
   sim::RawPty pty;
   ASSERT_TRUE(pty.link_as_com(dir.path(), 1));
-  serial::OpenResult r = serial::open_com(1, 9600);
+  serial::OpenResult r = open_com(1, 9600);
   ASSERT_GE(r.fd, 0);
   EXPECT_EQ(serial::in_queue(r.fd), 0);
   std::uint8_t buf[16];
@@ -177,7 +182,7 @@ TEST(LockFile, NameTakenByWhatIsNotAFileIsNeitherWaitedForNorRemoved) {
     if (c.type == std::filesystem::file_type::symlink)
       std::filesystem::create_symlink(dir.path() + "/held", lock);
     const int opened = support::run_in_child([] {
-      serial::OpenResult r = serial::open_com(7, 9600);
+      serial::OpenResult r = open_com(7, 9600);
       if (r.fd < 0) return 1;
       serial::close_fd(r.fd);
       return 0;
@@ -213,7 +218,7 @@ TEST(LockFile, OwnerIsReadInEveryFormProgramsWrite) {
   };
   for (const Case& c : cases) {
     { std::ofstream(lock, std::ios::binary) << c.content; }
-    serial::OpenResult r = serial::open_com(3, 9600);
+    serial::OpenResult r = open_com(3, 9600);
     EXPECT_EQ(r.fd >= 0, c.opens) << "lock holding \"" << c.content << "\"";
     if (r.fd < 0) {
       EXPECT_EQ(support::slurp(lock), c.content) << "another program's lock stays";
@@ -252,7 +257,7 @@ TEST(LockFile, ProgramsRacingForAStaleLockLeaveOneHolderAndItsLock) {
         char c;
         while (read(go[0], &c, 1) > 0) {
         }
-        const Outcome o{getpid(), serial::open_com(9, 9600).fd >= 0};
+        const Outcome o{getpid(), open_com(9, 9600).fd >= 0};
         if (write(told[1], &o, sizeof o) != sizeof o) _exit(1);
         while (read(release[0], &c, 1) > 0) {
         }
