@@ -119,8 +119,7 @@ TEST_F(MainWindowQt, ClickOnReadButtonReachesTheModel) {
     EXPECT_EQ(s, Main_Form->cmd_read);
     ++clicks;
   };
-  QTest::mouseClick(static_cast<QAbstractButton*>(qtui::QtBackend::widget_of(*Main_Form->cmd_read)),
-                    Qt::LeftButton);
+  qt_user::click_through_window(*Main_Form->cmd_read);
   EXPECT_EQ(clicks, 1);
 }
 
