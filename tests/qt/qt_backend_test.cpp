@@ -30,6 +30,7 @@
 
 #include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
+#include "qt_user.h"
 #include "support/scratch.h"
 
 using namespace forms;
@@ -172,14 +173,14 @@ TEST_F(QtBackendTest, EnterAndEscapeLeftByTheFocusedWidgetClickTheWindowsButtons
     b->on_click = [&clicks](TObject* s) { clicks.push_back(static_cast<TButton*>(s)->name()); };
   QWindow* window = widget<QWidget>(*win)->windowHandle();
 
-  widget<QLineEdit>(*win->edit)->setFocus();
-  QApplication::processEvents();
+  qt_user::click_through_window(*win->edit);
+  ASSERT_EQ(win->active_control(), win->edit);
   QTest::keyClick(window, Qt::Key_Return);
   EXPECT_EQ(clicks, std::vector<std::string>{"button"});
 
+  // A click opens the combo box's list.
   auto* combo = widget<QComboBox>(*win->combo);
-  combo->setFocus();
-  combo->showPopup();
+  qt_user::click_through_window(*win->combo);
   QApplication::processEvents();
   ASSERT_TRUE(combo->view()->isVisible());
   QTest::keyClick(combo->view()->window()->windowHandle(), Qt::Key_Escape);
