@@ -198,7 +198,7 @@ void type_out_of_range_filter() {
   EXPECT_EQ(Main_Form->active_control(), Main_Form->txt_filter);
   QTest::keyClick(window, Qt::Key_Home);
   QTest::keyClick(window, Qt::Key_End, Qt::ShiftModifier);
-  QTest::keyClick(window, Qt::Key_0);
+  qt_user::type_through_window(window, "0");
   QTest::keyClick(window, Qt::Key_Tab);
 }
 
