@@ -3,11 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/granix_cfg/program.h"
@@ -47,8 +42,7 @@ TEST(CommandsQt, ReadAndProgramTheSimulatedUnitThroughTheWidgets) {
   ASSERT_TRUE(image::port_open);
 
   qt_user::BoxAnswerer answers;
-  auto* read = static_cast<QAbstractButton*>(qtui::QtBackend::widget_of(*Main_Form->cmd_read));
-  QTest::mouseClick(read, Qt::LeftButton);
+  qt_user::click_through_window(*Main_Form->cmd_read);
   ASSERT_EQ(answers.texts, std::vector<std::string>{"Parameter eingelesen."});
   EXPECT_EQ(image::calib_regs[10], 4321);
   EXPECT_FALSE(
@@ -57,11 +51,9 @@ TEST(CommandsQt, ReadAndProgramTheSimulatedUnitThroughTheWidgets) {
   EXPECT_TRUE(write->isEnabled());
 
   image::calib_regs[10] = 1111;
-  QTest::mouseClick(
-      static_cast<QAbstractButton*>(qtui::QtBackend::widget_of(*Main_Form->cmb_ovr_calib)),
-      Qt::LeftButton);
+  qt_user::click_through_window(*Main_Form->cmb_ovr_calib);
   EXPECT_TRUE(Main_Form->cmb_ovr_calib->checked());
-  QTest::mouseClick(write, Qt::LeftButton);
+  qt_user::click_through_window(*Main_Form->cmd_write);
   ASSERT_EQ(answers.texts.size(), 3u);
   EXPECT_EQ(answers.texts[2], "Parameter wurden übertragen.");
   EXPECT_EQ(unit.reg(3010), 1111);

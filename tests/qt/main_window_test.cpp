@@ -119,8 +119,7 @@ TEST_F(MainWindowQt, ClickOnReadButtonReachesTheModel) {
     EXPECT_EQ(s, Main_Form->cmd_read);
     ++clicks;
   };
-  QTest::mouseClick(static_cast<QAbstractButton*>(qtui::QtBackend::widget_of(*Main_Form->cmd_read)),
-                    Qt::LeftButton);
+  qt_user::click_through_window(*Main_Form->cmd_read);
   EXPECT_EQ(clicks, 1);
 }
 
@@ -188,6 +187,21 @@ std::string range_error() {
          msg_table.msg_range_end;
 }
 
+// The user's way to the range error: a click into 1.7, a value below its range typed over the
+// text, and Tab to the next control, all through the window system.
+void type_out_of_range_filter() {
+  for (TControl* p = Main_Form->txt_filter->parent(); p; p = p->parent())
+    if (auto* sheet = dynamic_cast<TTabSheet*>(p)) sheet->page_control()->set_active_page(sheet);
+  QApplication::processEvents();
+  QWindow* window = qtui::QtBackend::widget_of(*Main_Form)->windowHandle();
+  qt_user::click_through_window(*Main_Form->txt_filter);
+  EXPECT_EQ(Main_Form->active_control(), Main_Form->txt_filter);
+  QTest::keyClick(window, Qt::Key_Home);
+  QTest::keyClick(window, Qt::Key_End, Qt::ShiftModifier);
+  qt_user::type_through_window(window, "0");
+  QTest::keyClick(window, Qt::Key_Tab);
+}
+
 class BoxCentre : public MainWindowQt, public ::testing::WithParamInterface<BoxCase> {};
 
 // A box comes up with its middle on the middle of its window, however far its text wraps.
@@ -208,6 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"range_error_de", 0, [] { dp_util::show_error_box(range_error()); }},
         BoxCase{"range_error_en", 1, [] { dp_util::show_error_box(range_error()); }},
         BoxCase{"range_error_fr", 2, [] { dp_util::show_error_box(range_error()); }},
+        BoxCase{"range_error_typed_de", 0, type_out_of_range_filter},
+        BoxCase{"range_error_typed_fr", 2, type_out_of_range_filter},
         BoxCase{"timeout_de", 0, [] { dp_util::show_error_box(msg_table.msg_timeout); }},
         BoxCase{"timeout_fr", 2, [] { dp_util::show_error_box(msg_table.msg_timeout); }},
         BoxCase{"damaged_file_de", 0, [] { dp_util::show_plain_box(msg_table.msg_bad_cfg_file); }},

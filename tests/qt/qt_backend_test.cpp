@@ -30,6 +30,7 @@
 
 #include "platform/forms/forms.h"
 #include "qt/qt_backend.h"
+#include "qt_user.h"
 #include "support/scratch.h"
 
 using namespace forms;
@@ -138,22 +139,22 @@ TEST_F(QtBackendTest, UserInputReachesTheModelOnce) {
   };
   win->combo->on_change = [&](TObject*) { ++picks; };
 
-  widget<QLineEdit>(*win->edit)->setFocus();
-  QApplication::processEvents();
-  QTest::keyClicks(widget<QLineEdit>(*win->edit), "7x");
+  QWindow* window = widget<QWidget>(*win)->windowHandle();
+  qt_user::click_through_window(*win->edit);
+  qt_user::type_through_window(window, "7x");
   EXPECT_EQ(win->edit->text(), "7");
   EXPECT_EQ(changes, 1);
-  QTest::keyClicks(widget<QLineEdit>(*win->edit), "1234567");  // max length 6
+  qt_user::type_through_window(window, "1234567");  // max length 6
   EXPECT_EQ(win->edit->text(), "712345");
   EXPECT_EQ(widget<QLineEdit>(*win->edit)->text(), "712345");
   changes = 1;
   EXPECT_EQ(exits, 0);
-  widget<QLineEdit>(*win->other)->setFocus();
+  qt_user::click_through_window(*win->other);
   QApplication::processEvents();
   EXPECT_EQ(exits, 1);
   EXPECT_EQ(win->active_control(), win->other);
 
-  QTest::mouseClick(widget<QPushButton>(*win->button), Qt::LeftButton);
+  qt_user::click_through_window(*win->button);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(exits, 1);
 
@@ -172,14 +173,14 @@ TEST_F(QtBackendTest, EnterAndEscapeLeftByTheFocusedWidgetClickTheWindowsButtons
     b->on_click = [&clicks](TObject* s) { clicks.push_back(static_cast<TButton*>(s)->name()); };
   QWindow* window = widget<QWidget>(*win)->windowHandle();
 
-  widget<QLineEdit>(*win->edit)->setFocus();
-  QApplication::processEvents();
+  qt_user::click_through_window(*win->edit);
+  ASSERT_EQ(win->active_control(), win->edit);
   QTest::keyClick(window, Qt::Key_Return);
   EXPECT_EQ(clicks, std::vector<std::string>{"button"});
 
+  // A click opens the combo box's list.
   auto* combo = widget<QComboBox>(*win->combo);
-  combo->setFocus();
-  combo->showPopup();
+  qt_user::click_through_window(*win->combo);
   QApplication::processEvents();
   ASSERT_TRUE(combo->view()->isVisible());
   QTest::keyClick(combo->view()->window()->windowHandle(), Qt::Key_Escape);
@@ -274,14 +275,14 @@ TEST_F(QtBackendTest, ADisabledGroupTakesNoInputButItsValuesStayReadable) {
   QApplication::processEvents();
   EXPECT_TRUE(widget<QLabel>(*win->inside)->isEnabled());
   EXPECT_TRUE(widget<QLineEdit>(*win->inside_edit)->isEnabled());
-  QTest::mouseClick(widget<QPushButton>(*win->inside_button), Qt::LeftButton);
+  qt_user::click_through_window(*win->inside_button);
   EXPECT_EQ(clicks, 0);
-  QTest::mouseClick(widget<QLineEdit>(*win->inside_edit), Qt::LeftButton);
-  QTest::keyClicks(widget<QLineEdit>(*win->inside_edit), "12");
+  qt_user::click_through_window(*win->inside_edit);
+  qt_user::type_through_window(widget<QWidget>(*win)->windowHandle(), "12");
   EXPECT_EQ(win->inside_edit->text(), "");
   EXPECT_FALSE(widget<QLineEdit>(*win->inside_edit)->hasFocus());
   win->group->set_enabled(true);
-  QTest::mouseClick(widget<QPushButton>(*win->inside_button), Qt::LeftButton);
+  qt_user::click_through_window(*win->inside_button);
   EXPECT_EQ(clicks, 1);
 }
 

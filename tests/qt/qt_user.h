@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/forms/forms.h"
@@ -22,6 +23,11 @@ inline void click_through_window(const forms::TControl& c) {
   QWidget* w = qtui::QtBackend::widget_of(c);
   QWidget* win = w->window();
   QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, w->mapTo(win, w->rect().center()));
+}
+
+// Types text (printable ASCII) through the window system into the focused control of a window.
+inline void type_through_window(QWindow* window, std::string_view text) {
+  for (char c : text) QTest::keyClick(window, c);
 }
 
 // Answers every message box that comes up with its accepting button; keeps its text and where

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "app/main_form/main_form.h"
 #include "app/main_form/page_design.h"
