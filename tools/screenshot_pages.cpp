@@ -1,9 +1,10 @@
 // Shows the main window offscreen and writes a picture of every page (and of every page of the
 // nested page controls) into a folder, for looking over the layout. A page that the start-up
 // layout hides is shown with the first sensor type, firmware, calibration mode and method that
-// shows it.
+// shows it. Last, the window enlarged.
 //   QT_QPA_PLATFORM=offscreen ./screenshot_pages [folder]   (default docs/screenshots)
 
+#include <QWindow>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -125,5 +126,18 @@ int main(int argc, char** argv) {
     }
     reset(first);
   }
+
+  // The window grown as a window manager maximizes it on a larger screen, the first page shown;
+  // once more while a sensor dump runs, its progress bar in the status line.
+  Main_Form->pagecontrol1->set_active_page(Main_Form->TabSheet1);
+  QWindow* window = qtui::QtBackend::widget_of(*Main_Form)->windowHandle();
+  window->resize(1600, 1000);
+  ok = grab(dir + "/main-enlarged-1600x1000.png") && ok;
+  Main_Form->pgb_main->set_range(0, 16);
+  Main_Form->pgb_main->set_position(6);
+  Main_Form->pgb_main->set_visible(true);
+  ok = grab(dir + "/main-enlarged-1600x1000-dump.png") && ok;
+  Main_Form->pgb_main->set_visible(false);
+  window->resize(Main_Form->width(), Main_Form->height());
   return ok ? 0 : 1;
 }

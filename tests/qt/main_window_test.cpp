@@ -20,12 +20,11 @@
 #include "app/calib_full/calib_full.h"
 #include "app/calib_out/calib_out.h"
 #include "app/calib_tandr/calib_tandr.h"
-#include "app/granix_cfg/program.h"
 #include "app/main_form/main_form.h"
 #include "app/vkd_online3/vkd_online3.h"
 #include "core/dp_util/boxes.h"
-#include "core/image/shared.h"
 #include "core/vkd_messages/messages.h"
+#include "main_window_fixture.h"
 #include "qt/qt_backend.h"
 #include "qt_user.h"
 #include "support/scratch.h"
@@ -35,22 +34,6 @@ using main_form::Main_Form;
 using vkd_messages::msg_table;
 
 namespace {
-
-class MainWindowQt : public ::testing::Test {
- protected:
-  void SetUp() override {
-    image::reset_shared_data();
-    Application().set_backend(std::make_unique<qtui::QtBackend>());
-    granix_cfg::create_windows(link);
-    Main_Form->show();
-    QApplication::setActiveWindow(qtui::QtBackend::widget_of(*Main_Form));
-    qtui::QtBackend::widget_of(*Main_Form)->move(140, 70);
-    QApplication::processEvents();
-  }
-  void TearDown() override { Application().set_backend(nullptr); }
-
-  serial_if::link link;
-};
 
 // Every control's widget shows what the model holds.
 TEST_F(MainWindowQt, WidgetTreeMatchesTheModel) {

@@ -20,8 +20,8 @@ namespace {
 constexpr int ac_factor_reset = 100;
 // kc and kd (registers 3000, 3001) of 1.000 when the reference sensor is switched off.
 constexpr int factor_one = 1000;
-// The progress bar of the sensor dump sits in the status line, this far above the window's foot.
-constexpr int progress_bar_offset = 47;
+// The progress bar of the sensor dump sits in the status line, this far below its top edge.
+constexpr int progress_bar_inset = 2;
 
 void filter_edit_key(TObject* sender, char32_t& key, bool allow_sep) {
   auto* edit = dynamic_cast<TEdit*>(sender);
@@ -132,6 +132,7 @@ void TMain_Form::cmb_bront_ptsChange(TObject*) { show_bront_rows(); }
 
 void TMain_Form::txt_unit_pChange(TObject*) { show_unit_labels(); }
 
-void TMain_Form::FormResize(TObject*) { pgb_main->set_top(height() - progress_bar_offset); }
+// The status bar has moved to the window's new foot already.
+void TMain_Form::FormResize(TObject*) { pgb_main->set_top(stb_stat->top() + progress_bar_inset); }
 
 }  // namespace main_form

@@ -71,6 +71,8 @@ void TControl::set_visible(bool v) {
   if (visible_ == v) return;
   visible_ = v;
   changed(Prop::Visible);
+  // A hidden aligned control gives its edge to the others.
+  if (align_ != TAlign::alNone && parent_) parent_->realign();
 }
 
 void TControl::set_enabled(bool e) {
@@ -111,7 +113,9 @@ void TControl::set_bounds(int l, int t, int w, int h) {
   width_ = w;
   height_ = h;
   changed(Prop::Bounds);
-  if (resized && kind() == Kind::Form) {
+  if (!resized) return;
+  if (auto* wc = dynamic_cast<TWinControl*>(this)) wc->realign();
+  if (kind() == Kind::Form) {
     auto* f = static_cast<TForm*>(this);
     if (f->on_resize) f->on_resize(f);
   }
@@ -132,6 +136,7 @@ void TControl::set_align(TAlign a) {
   if (align_ == a) return;
   align_ = a;
   changed(Prop::Align);
+  if (parent_) parent_->realign();
 }
 
 void TControl::set_hint(const std::string& h) {
@@ -167,6 +172,40 @@ void TControl::set_font_bold(bool b) {
 bool TWinControl::focused() const {
   TForm* f = form_of(this);
   return f && f->active_control() == this;
+}
+
+// Top and bottom bars take the whole width first, then the side ones the height between them, and
+// a client-aligned control what is left; among controls of one alignment the first made is nearest
+// the edge. Hidden controls take no room; the controls not aligned keep their place.
+void TWinControl::realign() {
+  int l = 0, t = 0, r = width(), b = height();
+  for (TAlign a :
+       {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
+    for (TControl* c : children_) {
+      if (c->align() != a || !c->visible()) continue;
+      const int w = std::max(r - l, 0), h = std::max(b - t, 0);
+      switch (a) {
+        case TAlign::alTop:
+          c->set_bounds(l, t, w, c->height());
+          t += c->height();
+          break;
+        case TAlign::alBottom:
+          c->set_bounds(l, b - c->height(), w, c->height());
+          b -= c->height();
+          break;
+        case TAlign::alLeft:
+          c->set_bounds(l, t, c->width(), h);
+          l += c->width();
+          break;
+        case TAlign::alRight:
+          c->set_bounds(r - c->width(), t, c->width(), h);
+          r -= c->width();
+          break;
+        case TAlign::alClient: c->set_bounds(l, t, w, h); break;
+        case TAlign::alNone: break;
+      }
+    }
+  }
 }
 
 void TWinControl::set_focus() {

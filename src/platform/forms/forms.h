@@ -140,6 +140,9 @@ class TWinControl : public TControl {
   bool can_focus() const { return focusable() && showing() && effectively_enabled(); }
   void set_focus();
   bool focused() const;
+  // Places the aligned children along the edges of the client area, as the classic toolkit does
+  // whenever the control's size changes.
+  void realign();
 
   TNotifyEvent on_enter;
   TNotifyEvent on_exit;

@@ -219,7 +219,9 @@ namespace {
 TEST_F(StartUp, ResizingTheWindowKeepsTheProgressBarAboveTheBottom) {
   start_program();
   Main_Form->user_resized(1200, 800);
-  EXPECT_EQ(Main_Form->pgb_main->top(), 800 - 47);
+  // In the status line, which lies along the window's new foot.
+  EXPECT_EQ(Main_Form->stb_stat->top(), 800 - 22);
+  EXPECT_EQ(Main_Form->pgb_main->top(), 800 - 22 + 2);
 }
 
 // The settings file as something else than a regular file: the window comes up at once with the

@@ -291,6 +291,64 @@ TEST_F(FormsTest, TrackBarRaisesChangeOnlyOnActualMoves) {
   EXPECT_EQ(events.size(), 1u);
 }
 
+// Aligned controls keep to their edges whatever size the window takes, by code or by the user: top
+// and bottom bars across the width, side panels between them, a client control in the rest; a
+// hidden one gives its edge up; the controls not aligned keep their place. The resize handler sees
+// the new places.
+TEST_F(FormsTest, AlignedControlsKeepToTheirEdgesAsTheWindowChangesSize) {
+  struct Placed {
+    TControl* c;
+    TAlign align;
+    int l, t, w, h;  // design place in a 400 x 300 window
+  };
+  const std::vector<Placed> design = {
+      {form->make<TPanel>(nullptr, "top"), TAlign::alTop, 0, 0, 400, 30},
+      {form->make<TStatusBar>(nullptr, "bottom"), TAlign::alBottom, 0, 280, 400, 20},
+      {form->make<TStatusBar>(nullptr, "above_bottom"), TAlign::alBottom, 0, 270, 400, 10},
+      {form->make<TPanel>(nullptr, "left"), TAlign::alLeft, 0, 30, 50, 240},
+      {form->make<TPanel>(nullptr, "right"), TAlign::alRight, 360, 30, 40, 240},
+      {form->make<TMemo>(nullptr, "client"), TAlign::alClient, 50, 30, 310, 240},
+      {form->make<TButton>(nullptr, "free"), TAlign::alNone, 100, 100, 80, 25}};
+  form->set_bounds(0, 0, 400, 300);
+  for (const Placed& p : design) {
+    p.c->set_bounds(p.l, p.t, p.w, p.h);
+    p.c->set_align(p.align);
+  }
+  auto places = [&] {
+    std::vector<std::string> v;
+    for (const Placed& p : design)
+      v.push_back(p.c->name() + " " + std::to_string(p.c->left()) + "," +
+                  std::to_string(p.c->top()) + " " + std::to_string(p.c->width()) + "x" +
+                  std::to_string(p.c->height()));
+    return v;
+  };
+  const std::vector<std::string> at_design = places();
+  EXPECT_EQ(at_design, (std::vector<std::string>{"top 0,0 400x30", "bottom 0,280 400x20",
+                                                 "above_bottom 0,270 400x10", "left 0,30 50x240",
+                                                 "right 360,30 40x240", "client 50,30 310x240",
+                                                 "free 100,100 80x25"}));
+  std::string bottom_seen;
+  form->on_resize = [&](TObject*) {
+    bottom_seen = std::to_string(design[1].c->top()) + " " + std::to_string(design[1].c->width());
+  };
+
+  form->user_resized(600, 500);
+  EXPECT_EQ(places(), (std::vector<std::string>{"top 0,0 600x30", "bottom 0,480 600x20",
+                                                "above_bottom 0,470 600x10", "left 0,30 50x440",
+                                                "right 560,30 40x440", "client 50,30 510x440",
+                                                "free 100,100 80x25"}));
+  EXPECT_EQ(bottom_seen, "480 600");
+
+  design[2].c->set_visible(false);
+  EXPECT_EQ(design[3].c->height(), 450);
+  EXPECT_EQ(design[5].c->height(), 450);
+  design[2].c->set_visible(true);
+
+  form->set_bounds(0, 0, 400, 300);
+  EXPECT_EQ(places(), at_design);
+  EXPECT_EQ(bottom_seen, "280 400");
+}
+
 TEST(FileDialogFilter, ANameWithoutExtensionGetsTheDefaultOneUnlessTheDialogKeepsIt) {
   // "/bin/true" exists and has no extension; "plant" in a fresh folder does not exist.
   support::ScratchDir dir;
