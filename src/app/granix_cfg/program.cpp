@@ -8,10 +8,14 @@
 #include "app/vkd_online3/vkd_online3.h"
 #include "core/dp_util/container.h"
 #include "platform/forms/forms.h"
+#include "platform/process/end_signals.h"
 
 namespace granix_cfg {
 
 void program_main() {
+  // Before the first write, the port's lock among them: a file-size limit then fails a write
+  // instead of ending the program.
+  process::ignore_file_size_signal();
   forms::TApplication& app = forms::Application();
   app.initialize();
   app.set_title("Olvani Vantrel - ZK Konfigurationsprogramm");

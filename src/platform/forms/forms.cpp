@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/forms/backend.h"
 
@@ -694,6 +695,15 @@ void TApplication::process_messages() {
 
 TModalResult TApplication::message_box(MsgKind kind, const std::string& title,
                                        const std::string& text) {
+  // The program was told to end (a signal, a logout): nobody is there to answer a box, and a
+  // logout would wait for it. Its text goes to standard error as one line.
+  if (terminated_) {
+    std::string line = title + ": " + text;
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return mrCancel;
+  }
   if (!backend_) return mrCancel;
   ++boxes_open_;
   TModalResult r = backend_->message_box(kind, title, text);

@@ -596,7 +596,8 @@ class TApplication {
   bool terminated() const { return terminated_; }
   void process_messages();
 
-  // Modal message box; returns mrOk or mrCancel.
+  // Modal message box; returns mrOk or mrCancel. Once the program has been told to end, no box
+  // is shown: its title and text go to standard error, and the result is mrCancel.
   TModalResult message_box(MsgKind kind, const std::string& title, const std::string& text);
 
   // The topmost modal form, or null.

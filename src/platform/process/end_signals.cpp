@@ -43,4 +43,6 @@ bool end_signal_arrived(int fd) {
   return any;
 }
 
+void ignore_file_size_signal() { ::signal(SIGXFSZ, SIG_IGN); }
+
 }  // namespace process

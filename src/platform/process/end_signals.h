@@ -12,4 +12,8 @@ int catch_end_signals();
 // Takes every byte the signals have written into the pipe; true when there was one.
 bool end_signal_arrived(int fd);
 
+// From now on a write past the file-size limit (ulimit -f) fails with EFBIG, as on a full disk,
+// rather than ending the program by SIGXFSZ. Programs started later get the default back.
+void ignore_file_size_signal();
+
 }  // namespace process

@@ -101,29 +101,49 @@ std::map<int, PortInfo> ports;
 
 enum class LockResult { taken, held, unavailable, again };
 
-// The PID in a UUCP lock file's text: ASCII digits of any length with blanks or a newline around
-// them (ten characters and a newline, as most programs write it), else the four bytes of a binary
-// PID, as old systems write it; 0 for anything else.
-long lock_pid(const char* text, ssize_t n) {
+// The PID in a UUCP lock file's text: the decimal number after leading blanks, whatever follows
+// it (ten characters and a newline, as most programs write it; terminal programs add their name
+// and user, or more lines), else the four bytes of a binary PID, as old systems write it; 0 for
+// anything else. `whole`: the text is the whole file, not only its start.
+long lock_pid(const char* text, ssize_t n, bool whole) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  ssize_t from = 0, to = n;
-  while (from < to && blank(text[from])) ++from;
-  while (to > from && blank(text[to - 1])) --to;
-  bool digits = from < to;
+  ssize_t i = 0;
+  while (i < n && blank(text[i])) ++i;
+  const ssize_t first = i;
   long pid = 0;
-  for (ssize_t i = from; i < to && digits; ++i) {
-    digits = text[i] >= '0' && text[i] <= '9';
-    if (digits && pid <= INT_MAX) pid = pid * 10 + (text[i] - '0');
+  for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
+    if (pid <= INT_MAX) pid = pid * 10 + (text[i] - '0');
+  // Digits up to the end of a start read are perhaps not all of them.
+  const bool number = i > first && (i < n || whole);
+  ssize_t end = i;
+  while (end < n && blank(text[end])) ++end;
+  if (number && whole && end == n) return pid;
+  if (whole && n == 4) {
+    std::int32_t binary;
+    std::memcpy(&binary, text, sizeof binary);
+    return binary;
   }
-  if (digits) return pid;
-  if (n != 4) return 0;
-  std::int32_t binary;
-  std::memcpy(&binary, text, sizeof binary);
-  return binary;
+  return number ? pid : 0;
+}
+
+// A zombie has ended and holds nothing, yet kill() reaches it until its parent waits for it. Its
+// state in /proc/<pid>/stat ("pid (name) state ...") follows the last ')', as the name may hold
+// blanks and parentheses.
+bool zombie(long pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char stat_text[512];
+  const ssize_t n = ::read(fd, stat_text, sizeof stat_text);
+  ::close(fd);
+  if (n <= 0) return false;
+  const char* name_end = static_cast<const char*>(memrchr(stat_text, ')', static_cast<size_t>(n)));
+  return name_end && name_end + 2 < stat_text + n && name_end[1] == ' ' && name_end[2] == 'Z';
 }
 
 bool process_alive(long pid) {
-  return pid > 0 && pid <= INT_MAX && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+  return pid > 0 && pid <= INT_MAX && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) &&
+         !zombie(pid);
 }
 
 // flock on the lock file, waited for a little: the programs that judge the same lock hold it only
@@ -141,10 +161,11 @@ bool flock_lock_file(int fd) {
 // by renaming the private file `mine` over it: of the programs that judge one stale lock, one
 // replaces it, and what it replaces is the very file it judged. The owner is read without waiting
 // and only from a regular file, never through a link: anyone may make things in the lock folder.
+// Without `mine` (no lock could be made) a missing or stale lock is only judged, never replaced.
 LockResult take_over(const std::string& lock, const std::string& mine, const OwnLock& made) {
   const int fd = ::open(lock.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) return LockResult::again;
+    if (errno == ENOENT) return mine.empty() ? LockResult::unavailable : LockResult::again;
     return errno == ELOOP ? LockResult::unavailable : LockResult::held;
   }
   LockResult r = LockResult::held;
@@ -159,14 +180,13 @@ LockResult take_over(const std::string& lock, const std::string& mine, const Own
   } else if (lstat(lock.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
     r = LockResult::again;  // replaced or removed while the flock was awaited
   } else if ((n = pread(fd, text, sizeof text, 0)) >= 0) {
-    // A file that fills the buffer is longer than any lock text.
-    const long owner = lock_pid(text, n == sizeof text ? 0 : n);
+    const long owner = lock_pid(text, n, n < static_cast<ssize_t>(sizeof text));
     // This PID on a lock that no open port of this run made: left by an earlier process.
     const bool ours_open = std::any_of(ports.begin(), ports.end(),
                                        [&](const auto& p) { return p.second.lock.path == lock; });
     if (owner == getpid() ? ours_open : process_alive(owner)) {
       r = LockResult::held;
-    } else if (rename(mine.c_str(), lock.c_str()) != 0) {
+    } else if (mine.empty() || rename(mine.c_str(), lock.c_str()) != 0) {
       r = LockResult::unavailable;
     } else {
       r = lstat(lock.c_str(), &now) == 0 && now.st_dev == made.dev && now.st_ino == made.ino
@@ -179,31 +199,38 @@ LockResult take_over(const std::string& lock, const std::string& mine, const Own
 }
 
 // Makes the lock file complete under a private name, then links it in: a lock is never seen
-// half written. A lock of a process that no longer runs is stale and taken over.
+// half written. A lock of a process that no longer runs is stale and taken over. Where no lock
+// can be made (a folder that may not be written, a full disk), another program's lock is still
+// honoured.
 LockResult take_lock(OwnLock& own) {
   const std::string& lock = own.path;
   std::string dir = lock.substr(0, lock.rfind('/'));
   std::string tmp = dir + "/LTMP." + std::to_string(getpid());
   unlink(tmp.c_str());  // left by an earlier process of this PID
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return LockResult::unavailable;
-  char text[16];
-  int len = std::snprintf(text, sizeof text, "%10ld\n", static_cast<long>(getpid()));
-  struct stat st {};
-  bool written = ::write(fd, text, static_cast<size_t>(len)) == len && fstat(fd, &st) == 0;
-  ::close(fd);
-  own.dev = st.st_dev;
-  own.ino = st.st_ino;
-  LockResult r = written ? LockResult::again : LockResult::unavailable;
-  for (int attempt = 0; attempt < 5 && r == LockResult::again; ++attempt) {
-    if (link(tmp.c_str(), lock.c_str()) == 0)
-      r = LockResult::taken;
-    else if (errno != EEXIST)
-      r = LockResult::unavailable;
-    else
-      r = take_over(lock, tmp, own);
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  const bool created = fd >= 0;
+  bool made = false;
+  if (created) {
+    char text[16];
+    int len = std::snprintf(text, sizeof text, "%10ld\n", static_cast<long>(getpid()));
+    struct stat st {};
+    made = ::write(fd, text, static_cast<size_t>(len)) == len && fstat(fd, &st) == 0;
+    ::close(fd);
+    own.dev = st.st_dev;
+    own.ino = st.st_ino;
   }
-  unlink(tmp.c_str());
+  LockResult r = LockResult::again;
+  for (int attempt = 0; attempt < 5 && r == LockResult::again; ++attempt) {
+    if (made && link(tmp.c_str(), lock.c_str()) == 0) {
+      r = LockResult::taken;
+    } else if (made && errno == EEXIST) {
+      r = take_over(lock, tmp, own);
+    } else {
+      made = false;
+      r = take_over(lock, {}, own);
+    }
+  }
+  if (created) unlink(tmp.c_str());
   return r == LockResult::again ? LockResult::held : r;
 }
 

@@ -28,8 +28,9 @@ struct OpenResult {
 // Opens a device for reading and writing, non-blocking and exclusive (the UUCP lock file with this
 // process's PID, flock and TIOCEXCL), raw, 8 data bits, even parity, one stop bit, no flow
 // control, at the given baud rate. A lock file of a running process refuses the port, and so does
-// one that cannot be read; one of a process that has ended is taken over; where no lock file can
-// be made, or something other than a file has its name, the other two hold.
+// one that cannot be read; one of a process that has ended (or is a zombie) is taken over; where
+// no lock file can be made, such locks are still judged, and where something other than a file
+// has its name, the flock and TIOCEXCL alone hold.
 OpenResult open_device(const std::string& device, int baud);
 // Applies the line settings to an open device. Pseudo-terminals keep 8 bits without parity;
 // a read-back that differs only there counts as applied.

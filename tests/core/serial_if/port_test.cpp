@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -132,6 +134,30 @@ TEST_F(PtyLock, UucpLockOfARunningProgramRefusesThePortAStaleOneIsTakenOver) {
   EXPECT_EQ(support::slurp(lock), sim::lock_text(getpid()));
   close_port(link);
   EXPECT_FALSE(std::filesystem::exists(lock));
+}
+
+// Terminal programs write their name and user after the PID, or more lines. Such a lock of a
+// running program refuses the port, and the program's lock file is the same file with the same
+// bytes after the refused open and after the link's close.
+TEST_F(PtyLock, LockWithTextAfterTheOwnerOfARunningProgramStaysThroughOpenAndClose) {
+  const std::string owner = std::to_string(getppid());
+  char minicom[64];
+  std::snprintf(minicom, sizeof minicom, "%10d minicom root\n", getppid());
+  for (const std::string& text :
+       {std::string(minicom), "     " + owner + "\nextra\n", owner + " cu uucp\n"}) {
+    std::filesystem::remove(lock);
+    { std::ofstream(lock, std::ios::binary) << text; }
+    struct stat before {};
+    ASSERT_EQ(lstat(lock.c_str(), &before), 0);
+    init_link();
+    EXPECT_FALSE(open_port(link)) << text;
+    EXPECT_EQ(link.port_handle, -1) << text;
+    close_port(link);
+    struct stat after {};
+    ASSERT_EQ(lstat(lock.c_str(), &after), 0) << text << ": the other program's lock is gone";
+    EXPECT_EQ(after.st_ino, before.st_ino) << text;
+    EXPECT_EQ(support::slurp(lock), text);
+  }
 }
 
 // The link owns its port: initialising it again (a main window made anew on the same link) gives

@@ -92,18 +92,21 @@ TEST_F(Process, ChildGetsNoDescriptorButTheStandardOnesAndDefaultSignals) {
   const std::string prog =
       script("check.sh", "if [ -e /proc/self/fd/" + std::to_string(fd) +
                              " ]; then echo inherited; else echo closed; fi > \"$1\"\n"
-                             "kill -TERM $$\n");
-  struct sigaction ignore {
-  }, old{};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGTERM, &ignore, &old);
-  const start_result r = start(prog, {(dir_ / "out").string()}, "");
-  ::sigaction(SIGTERM, &old, nullptr);
+                             "kill -$2 $$\n");
+  // The program ignores a file-size limit's signal; a program it starts must not.
+  for (const int sig : {SIGTERM, SIGXFSZ}) {
+    struct sigaction ignore {
+    }, old{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(sig, &ignore, &old);
+    const start_result r = start(prog, {(dir_ / "out").string(), std::to_string(sig)}, "");
+    ::sigaction(sig, &old, nullptr);
+    ASSERT_GT(r.pid, 0) << r.error;
+    // A signal ignored in the caller would let the script run on to exit 0.
+    EXPECT_EQ(wait_for_exit(r.pid), 128 + sig) << sigabbrev_np(sig);
+    EXPECT_EQ(slurp(dir_ / "out"), "closed\n");
+  }
   ::close(fd);
-  ASSERT_GT(r.pid, 0) << r.error;
-  // An ignored SIGTERM in the caller would let the script run on to exit 0.
-  EXPECT_EQ(wait_for_exit(r.pid), 128 + SIGTERM);
-  EXPECT_EQ(slurp(dir_ / "out"), "closed\n");
 }
 
 TEST_F(Process, StartReturnsWhileTheProgramRuns) {

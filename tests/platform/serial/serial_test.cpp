@@ -8,7 +8,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -227,6 +229,112 @@ TEST(LockFile, OwnerIsReadInEveryFormProgramsWrite) {
     EXPECT_EQ(support::slurp(lock), sim::lock_text(getpid()));
     serial::close_fd(r.fd);
     EXPECT_FALSE(std::filesystem::exists(lock)) << "closing removes the lock";
+  }
+}
+
+// A process that has exited but was not yet waited for: it still answers kill(pid, 0), yet it
+// holds nothing any more.
+class Zombie {
+ public:
+  Zombie() : pid_(fork()) {
+    if (pid_ == 0) _exit(0);
+    siginfo_t info{};
+    waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT);
+  }
+  ~Zombie() { waitpid(pid_, nullptr, 0); }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_;
+};
+
+// What an ordinary user's open of COM n did to the lock file it found there.
+enum class Opened { refused, with_own_lock, without_own_lock };
+
+Opened open_as_nobody(int com_number, const std::string& lock) {
+  const int r = support::run_in_child(
+      [&] {
+        serial::OpenResult o = open_com(com_number, 9600);
+        if (o.fd < 0) return 0;
+        const bool own = support::slurp(lock) == sim::lock_text(getpid());
+        serial::close_fd(o.fd);
+        if (own && std::filesystem::exists(lock)) return 3;  // closing left its lock
+        return own ? 1 : 2;
+      },
+      true);
+  EXPECT_GE(r, 0) << "the open did not end";
+  EXPECT_LE(r, 2) << "the port's own lock stayed after its close";
+  return static_cast<Opened>(std::clamp(r, 0, 2));
+}
+
+// Lock files as terminal programs write them, met by an ordinary user in a lock folder it may
+// write and in one that only root may write. The owner is the leading number,
+// whatever follows it. A running owner refuses the port in both folders, and its lock stays byte
+// for byte, the same file. An owner that no longer runs, or a zombie, leaves a stale lock: it is
+// replaced where the folder may be written, else the port opens without a lock of its own.
+TEST(LockFile, OtherProgramsLocksAreHonouredByAnOrdinaryUserInEveryLockFolder) {
+  sim::PortMapDir dir;
+  const std::string lock = plain_device(dir, 4, "line4");
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod((dir.path() + "/line4").c_str(), 0666), 0);
+  const Zombie zombie;
+  const std::string dead = std::to_string(ended_process());
+  const std::string gone = std::to_string(zombie.pid());
+  auto minicom = [](const std::string& pid) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%10d minicom root\n", std::stoi(pid));
+    return std::string(text);
+  };
+  struct Case {
+    std::string content;
+    bool live;
+  };
+  const Case cases[] = {
+      {sim::lock_text(1), true},
+      {minicom("1"), true},
+      {"     1\nextra\n", true},
+      {"1 cu uucp", true},
+      {"\t1\r\n", true},
+      {binary_pid(1), true},
+      {minicom(dead), false},
+      {"     " + dead + "\nextra\n", false},
+      {sim::lock_text(zombie.pid()), false},
+      {minicom(gone), false},
+      {"minicom 1\n", false},
+      {"", false},
+  };
+  for (const mode_t folder : {mode_t{0777}, mode_t{0755}}) {
+    ASSERT_EQ(chmod(dir.lock_dir().c_str(), folder), 0);
+    const bool writable = folder == 0777;
+    for (const Case& c : cases) {
+      std::filesystem::remove(lock);
+      { std::ofstream(lock, std::ios::binary) << c.content; }
+      struct stat before {};
+      ASSERT_EQ(lstat(lock.c_str(), &before), 0);
+      const Opened got = open_as_nobody(4, lock);
+      const std::string what = "lock \"" + c.content +
+                               (writable ? "\" in a folder it may write" : "\" in root's folder");
+      const Opened want = c.live     ? Opened::refused
+                          : writable ? Opened::with_own_lock
+                                     : Opened::without_own_lock;
+      EXPECT_EQ(static_cast<int>(got), static_cast<int>(want)) << what;
+      if (want == Opened::with_own_lock) {
+        EXPECT_FALSE(std::filesystem::exists(lock)) << what;
+        continue;
+      }
+      struct stat after {};
+      if (lstat(lock.c_str(), &after) != 0) {
+        ADD_FAILURE() << what << ": the lock is gone";
+        continue;
+      }
+      EXPECT_EQ(after.st_ino, before.st_ino) << what;
+      EXPECT_EQ(support::slurp(lock), c.content) << what;
+    }
+    // No lock at all: the port opens, with a lock of its own only where one can be made.
+    std::filesystem::remove(lock);
+    EXPECT_EQ(static_cast<int>(open_as_nobody(4, lock)),
+              static_cast<int>(writable ? Opened::with_own_lock : Opened::without_own_lock));
+    EXPECT_FALSE(std::filesystem::exists(lock));
   }
 }
 
