@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing need; does nothing when all are there.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
-      qt6-base-dev libgl-dev libmodbus-dev locales poppler-utils
+      qt6-base-dev qt6-base-private-dev libgl-dev libmodbus-dev locales poppler-utils
       desktop-file-utils clang-format qt6-translations-l10n)
 missing=()
 for p in "${pkgs[@]}"; do

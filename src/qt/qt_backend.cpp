@@ -1,5 +1,6 @@
 #include "qt/qt_backend.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QPainter>
@@ -80,7 +81,14 @@ void QtBackend::quit() {
   QApplication::quit();
 }
 
-void QtBackend::process_messages() { QApplication::processEvents(); }
+// Everything due runs: timers, painting, the window system's other events. The user's input
+// waits in the queue until the handler that lets messages run has ended: a release that came with
+// its press would otherwise reach its control before the press does. The wake-up makes the loop's
+// next turn take the input that waits.
+void QtBackend::process_messages() {
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (QAbstractEventDispatcher* d = QCoreApplication::eventDispatcher()) d->wakeUp();
+}
 
 void QtBackend::timer_changed(TTimer& t) {
   auto* q = static_cast<QTimer*>(t.peer);

@@ -545,7 +545,21 @@ void QtBackend::on_focus_changed(QWidget*, QWidget* now) {
   TControl* top = wc;
   while (top->parent()) top = top->parent();
   auto* form = static_cast<TForm*>(top);
-  if (form->active_control() != wc) form->focus_control(wc);
+  if (form->active_control() == wc) return;
+  // A press moves the focus before its control takes the press, so the handlers of the focus
+  // move run in between. A box they show takes the input while it is up: the press's release,
+  // however soon it came, ends in the box and never reaches the control, which would take the
+  // press afterwards and stay down. The control gets its release after the press, as one click.
+  auto* button = qobject_cast<QAbstractButton*>(now);
+  const bool pressed = button && (QGuiApplication::mouseButtons() & Qt::LeftButton);
+  form->focus_control(wc);
+  if (pressed && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+    const QPointF middle = QRectF(button->rect()).center();
+    QCoreApplication::postEvent(
+        button,
+        new QMouseEvent(QEvent::MouseButtonRelease, middle, button->mapToGlobal(middle),
+                        Qt::LeftButton, Qt::NoButton, QGuiApplication::keyboardModifiers()));
+  }
 }
 
 void QtBackend::client_to_screen(const TControl& c, int& x, int& y) {

@@ -98,15 +98,6 @@ class ModalWindowsQt : public ::testing::TestWithParam<LeaveCase> {
     serial_if::close_port(link_);
     unit_->stop();
   }
-  // The page of a control comes up, with every page that holds it.
-  static void show_page_of(TControl& c) {
-    std::vector<TTabSheet*> chain;
-    for (TControl* p = c.parent(); p; p = p->parent())
-      if (auto* t = dynamic_cast<TTabSheet*>(p)) chain.push_back(t);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-      (*it)->page_control()->set_active_page(*it);
-    QApplication::processEvents();
-  }
   static TButton* button_of(TForm& f, const std::string& name) {
     for (const auto& comp : f.components())
       if (comp->name() == name) return dynamic_cast<TButton*>(comp.get());
@@ -154,7 +145,7 @@ TEST_P(ModalWindowsQt, LeavesNoWindowModalAndTheMainWindowTakesTheNextClick) {
 
   TForm& f = *c.window();
   TButton& opener = *button_of(*Main_Form, c.opener);
-  show_page_of(opener);
+  qt_user::show_page_of(opener);
   ASSERT_TRUE(widget(opener)->isVisible()) << opener.name();
   int tabs = 0;
   open_and_leave(opener, f, [&] {
