@@ -188,12 +188,9 @@ int open_placed(int dir, const std::string& name, int flags, struct stat& st) {
 
 std::string read_file_bytes(const std::string& path, std::string& bytes, std::size_t limit) {
   bytes.clear();
-  // A file read through another user's link would be one he chose, read with this program's
-  // rights.
-  Place place;
-  if (const int e = resolve(path, place); e != 0) return io_error_text(e, false);
+  if (path.empty()) return io_error_text(ENOENT, false);
   struct stat st;
-  const int fd = open_placed(place.dir, place.name, O_RDONLY, st);
+  const int fd = open_regular_at(AT_FDCWD, path.c_str(), O_RDONLY, st);
   if (fd < 0) return io_error_text(errno, false);
   std::string err;
   // One byte past the limit tells a longer file; the rest is never read.

@@ -21,10 +21,9 @@ std::string io_error_text(int err, bool creating);
 // not missing.
 bool no_such_file(const std::string& path);
 
-// Reads the bytes of the regular file into `bytes`, opened for reading only, its links followed
-// as a write follows them. A file longer than limit bytes gives its first limit + 1 bytes, so the
-// caller can tell it is too long without reading it whole. Empty on success, else the failure
-// text.
+// Reads the bytes of the regular file into `bytes`, opened for reading only. A file longer than
+// limit bytes gives its first limit + 1 bytes, so the caller can tell it is too long without
+// reading it whole. Empty on success, else the failure text.
 [[nodiscard]] std::string read_file_bytes(const std::string& path, std::string& bytes,
                                           std::size_t limit = static_cast<std::size_t>(-1));
 

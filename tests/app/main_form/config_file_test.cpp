@@ -408,11 +408,10 @@ TEST_F(ConfigFile, AFolderReachedThroughALinkOfAnotherUserDoesNotBecomeCurrent) 
   EXPECT_EQ(user.boxes()[2].text, msg_table.msg_save_failed);
   EXPECT_EQ(fs::current_path(), dir.path());
   user.clear_boxes();
+  // Reading the file the user chose is his choice; only the current folder stays.
   load_from(x);
-  ASSERT_EQ(user.boxes().size(), 2u);
-  EXPECT_EQ(user.boxes()[0].text, "File access denied");
-  EXPECT_EQ(user.boxes()[1].text, msg_table.msg_bad_cfg_file);
-  EXPECT_FALSE(params_valid);
+  EXPECT_TRUE(user.boxes().empty());
+  EXPECT_TRUE(params_valid);
   EXPECT_EQ(fs::current_path(), dir.path());
 
   user.clear_boxes();
