@@ -41,12 +41,12 @@ std::string absolute_path(const std::string& path) {
   return ec ? path : p.string();
 }
 
-// The chosen file's folder becomes the current one, so the settings file follows it at exit.
+// The chosen file's folder becomes the current one, so the settings file follows it at exit. It
+// is reached as the file is written: a folder behind another user's link, or one that cannot be
+// entered, leaves the current one.
 void enter_folder_of(const std::string& path) {
   const fs::path folder = fs::path(path).parent_path();
-  if (folder.empty()) return;
-  std::error_code ec;
-  fs::current_path(folder, ec);  // a folder that cannot be entered leaves the current one
+  if (!folder.empty()) (void)rtl::enter_folder(folder.string());
 }
 
 // The extension of the file name (after its last ".") replaced by ext, or ext appended.
@@ -69,21 +69,35 @@ void TMain_Form::save_config() {
   path = absolute_path(path);
   std::string csv;
   build_config_export(config_report_items(*this), csv);
-  // Both files are made ready beside their names before either goes in, and the export goes in
-  // only after the configuration, so a configuration that cannot be written leaves the export
-  // as it was. The boxes come as the steps are: the export's failure, then the configuration's.
-  rtl::FileWrite export_file(change_ext(path, ".csv"), rtl::utf8_to_cp1252(csv));
-  // A failed export has shown its message; the configuration is saved all the same.
-  if (!export_file.error().empty()) show_plain_box(export_file.error());
-  enter_folder_of(path);
-  rtl::FileWrite config(path, sum_file_bytes(config_to_text()));
-  if (const std::string err = config.commit(); !err.empty()) {
-    show_plain_box(err);
+  std::string config_err, export_err;
+  bool export_is_config = false;
+  {
+    // Both files are made ready beside their names before either goes in, and the export goes
+    // in only after the configuration, so a configuration that cannot be written leaves the
+    // export as it was. The boxes come as the steps are: the export's failure, then the
+    // configuration's.
+    rtl::FileWrite export_file(change_ext(path, ".csv"), rtl::utf8_to_cp1252(csv));
+    // A failed export has shown its message; the configuration is saved all the same.
+    if (!export_file.error().empty()) show_plain_box(export_file.error());
+    enter_folder_of(path);
+    rtl::FileWrite config(path, sum_file_bytes(config_to_text()));
+    config_err = config.commit();
+    // A name typed with ".csv", or an export that is the configuration under another name: the
+    // export would replace the configuration just saved.
+    if (config_err.empty() && export_file.error().empty()) {
+      export_is_config = export_file.goes_over(config);
+      if (!export_is_config) export_err = export_file.commit();
+    }
+  }
+  // The later boxes come once neither file holds anything in the folder: the program may be
+  // ended while one is shown.
+  if (!config_err.empty()) {
+    show_plain_box(config_err);
     show_plain_box(msg_table.msg_save_failed);
     return;
   }
-  if (export_file.error().empty())
-    if (const std::string err = export_file.commit(); !err.empty()) show_plain_box(err);
+  if (!export_err.empty()) show_plain_box(export_err);
+  if (export_is_config) show_plain_box(msg_table.msg_export_is_config);
 }
 
 void TMain_Form::load_config() {

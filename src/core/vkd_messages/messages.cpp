@@ -45,6 +45,9 @@ void fill_german(msg_table_t& m) {
   m.msg_bad_cfg_file =
       "Die ausgewählte Datei ist beschädigt oder ist keine Vantrel ZK Konfigurationsdatei";
   m.msg_save_failed = "save failed ...";
+  m.msg_export_is_config =
+      "Die Konfiguration wurde gespeichert. Die CSV-Liste wurde nicht geschrieben, weil sie die "
+      "Konfigurationsdatei überschrieben hätte.";
   m.msg_online_failed =
       "Verbindung zum Gerät kann nicht aufgebaut werden. On-Line darstellung nicht möglich.";
   m.msg_overwrite_params = "Bestehende Parameter werden überschrieben. Trotzdem fortfahren ?";
@@ -91,6 +94,9 @@ void fill_english(msg_table_t& m) {
   m.msg_range_end = ".";
   m.msg_bad_cfg_file = "Selected file is damaged or is not any Vantrel ZK configuration file.";
   m.msg_save_failed = "save failed ...";
+  m.msg_export_is_config =
+      "The configuration has been saved. The CSV list was not written, as it would have "
+      "overwritten the configuration file.";
   m.msg_online_failed = "Connection failure. On-Line representetion not possible.";
   m.msg_overwrite_params = "Overwrite existing parameters. Are You sure ?";
   m.msg_sensor_mismatch = "Connected Sensor type not corresponds to settings. Process anyway ?";
@@ -138,6 +144,9 @@ void fill_french(msg_table_t& m) {
   m.msg_range_and = " et ";
   m.msg_bad_cfg_file =
       "Le fichier est défectueux ou n´est pas un fichier de configuration de Granix";
+  m.msg_export_is_config =
+      "La configuration a été sauvegardée. La liste CSV n´a pas été écrite, car elle aurait "
+      "écrasé le fichier de configuration.";
   m.msg_online_failed =
       "Pas de communication avec l´appareil. Pas de possibilité d´affichage en ligne.";
   m.msg_overwrite_params = "Les paramètres existants vont être écrasés. Voulez vous continuer ?";

@@ -20,6 +20,7 @@ struct msg_table_t {
   std::string msg_range_end;
   std::string msg_bad_cfg_file;
   std::string msg_save_failed;
+  std::string msg_export_is_config;
   std::string msg_online_failed;
   std::string msg_overwrite_params;
   std::string msg_sensor_mismatch;

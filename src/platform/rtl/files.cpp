@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <deque>
+#include <vector>
 
 namespace rtl {
 
@@ -117,14 +119,15 @@ std::deque<std::string> path_names(const std::string& path) {
 // write the file it names with this program's rights.
 bool may_follow(const struct stat& link) { return link.st_uid == ::geteuid() || link.st_uid == 0; }
 
-// The folder that holds the file path names, and its name there. Every link on the way is read
-// from the very object that was opened, so none can be swapped in between the check and its use.
-// 0, else the errno of the failure (EACCES for a link of another user).
-int resolve(const std::string& path, Place& place) {
+// The folder that holds the file path names, and its name there; with folder, the folder path
+// names itself (name empty). Every link on the way is read from the very object that was opened,
+// so none can be swapped in between the check and its use. 0, else the errno of the failure
+// (EACCES for a link of another user).
+int resolve(const std::string& path, Place& place, bool folder = false) {
   if (path.empty()) return ENOENT;
   if (path.size() >= PATH_MAX) return ENAMETOOLONG;
   // A path ending in "/" names a folder.
-  if (path.back() == '/') return EISDIR;
+  if (path.back() == '/' && !folder) return EISDIR;
   std::deque<std::string> names = path_names(path);
   place.enter(::open(path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (place.dir < 0) return errno;
@@ -134,7 +137,7 @@ int resolve(const std::string& path, Place& place) {
     names.pop_front();
     const int fd = ::openat(place.dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-      if (!names.empty() || errno != ENOENT) return errno;
+      if (folder || !names.empty() || errno != ENOENT) return errno;
       place.name = std::move(name);  // a file yet to be made
       return 0;
     }
@@ -158,7 +161,7 @@ int resolve(const std::string& path, Place& place) {
       if (place.dir < 0) return errno;
       continue;
     }
-    if (names.empty()) {
+    if (names.empty() && !folder) {
       ::close(fd);
       place.name = std::move(name);
       return 0;
@@ -170,7 +173,15 @@ int resolve(const std::string& path, Place& place) {
     place.enter(fd);
   }
   // Nothing but folders: "/", ".", or a link to one.
-  return EISDIR;
+  return folder ? 0 : EISDIR;
+}
+
+// Opens the file name in the folder dir with flags only when it is a regular file; a link (one put
+// there since the path was resolved) is refused. As open_regular_at otherwise.
+int open_placed(int dir, const std::string& name, int flags, struct stat& st) {
+  const int fd = open_regular_at(dir, name.c_str(), flags | O_NOFOLLOW, st);
+  if (fd < 0 && errno == ELOOP) errno = EACCES;
+  return fd;
 }
 
 }  // namespace
@@ -201,17 +212,11 @@ std::string read_file_bytes(const std::string& path, std::string& bytes, std::si
   return err;
 }
 
-namespace {
-
-// Opens the file name in the folder dir with flags only when it is a regular file; a link (one put
-// there since the path was resolved) is refused. As open_regular_at otherwise.
-int open_placed(int dir, const std::string& name, int flags, struct stat& st) {
-  const int fd = open_regular_at(dir, name.c_str(), flags | O_NOFOLLOW, st);
-  if (fd < 0 && errno == ELOOP) errno = EACCES;
-  return fd;
+std::string enter_folder(const std::string& folder) {
+  Place place;
+  if (const int e = resolve(folder, place, true); e != 0) return io_error_text(e, false);
+  return ::fchdir(place.dir) == 0 ? std::string() : io_error_text(errno, false);
 }
-
-}  // namespace
 
 int open_to_write(const std::string& path, int flags) {
   Place place;
@@ -231,28 +236,81 @@ std::string synced(int fd) {
   return ::fsync(fd) != 0 && errno != EINVAL ? io_error_text(errno, true) : std::string();
 }
 
-// Reserves the whole new length of the file open at fd, of old_size bytes, so a full disk or a
-// quota is met before any old byte is overwritten; on failure the file keeps its previous
-// content, byte for byte. A file system without fallocate gets zeros written up to the new
-// length, on the disk before they count: a network file system may report a full disk only then.
-std::string reserve(int fd, off_t old_size, off_t size) {
+// Writes bytes at the offset at of the file open at fd; empty on success, else the failure text.
+std::string write_at(int fd, off_t at, const std::string& bytes) {
+  return ::lseek(fd, at, SEEK_SET) < 0 ? io_error_text(errno, true) : write_all(fd, bytes);
+}
+
+// Gives back the space reserved past the end of the file open at fd; its length stays.
+void release_past_end(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) == 0) (void)::ftruncate(fd, st.st_size);
+}
+
+// Reserves the space of the whole new length of the file open at fd, so a full disk or a quota
+// is met before any old byte is overwritten; the length others see stays the previous one until
+// the new content goes in. On failure the file keeps its previous content, byte for byte. A file
+// system without fallocate reserves nothing: the part past the old end is then written first.
+std::string reserve(int fd, off_t size) {
   if (size == 0) return {};
   int e;
   do {
-    e = ::fallocate(fd, 0, 0, size) == 0 ? 0 : errno;
+    e = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0 ? 0 : errno;
   } while (e == EINTR);
-  if (e == 0) return {};
-  std::string err = io_error_text(e, true);
-  if (e == EOPNOTSUPP) {
-    const auto more = static_cast<std::size_t>(std::max<off_t>(size - old_size, 0));
-    err = ::lseek(fd, old_size, SEEK_SET) < 0 ? io_error_text(errno, true)
-                                              : write_all(fd, std::string(more, '\0'));
-    if (err.empty()) err = synced(fd);
-    if (err.empty()) return {};
+  if (e == 0 || e == EOPNOTSUPP) return {};
+  // A reservation that failed part way may hold space past the end.
+  release_past_end(fd);
+  return io_error_text(e, true);
+}
+
+// The names of the extended attributes of the file open at fd; false when they cannot be listed.
+// A file system without them gives none.
+bool xattr_names(int fd, std::vector<std::string>& names) {
+  names.clear();
+  std::string list;
+  for (;;) {
+    const ssize_t n = ::flistxattr(fd, nullptr, 0);
+    if (n < 0) return errno == ENOTSUP;
+    list.resize(static_cast<std::size_t>(n));
+    const ssize_t got = ::flistxattr(fd, list.data(), list.size());
+    if (got >= 0) {
+      list.resize(static_cast<std::size_t>(got));
+      break;
+    }
+    if (errno != ERANGE) return false;  // grown since: ask again
   }
-  // A reservation that failed part way may have made the file longer.
-  if (::ftruncate(fd, old_size) != 0) return io_error_text(errno, true);
-  return err;
+  for (std::size_t at = 0; at < list.size();) {
+    const std::size_t end = list.find('\0', at);
+    names.push_back(list.substr(at, end - at));
+    at = end == std::string::npos ? list.size() : end + 1;
+  }
+  return true;
+}
+
+// Gives the file open at to the extended attributes of the file open at from, and only those:
+// its access control list (system.posix_acl_access) among them, and not the default list of the
+// folder that a new file takes. False when one cannot be carried over.
+bool copy_xattrs(int from, int to) {
+  std::vector<std::string> old_names, new_names;
+  if (!xattr_names(from, old_names) || !xattr_names(to, new_names)) return false;
+  for (const std::string& name : new_names)
+    if (std::find(old_names.begin(), old_names.end(), name) == old_names.end() &&
+        ::fremovexattr(to, name.c_str()) != 0 && errno != ENODATA)
+      return false;
+  for (const std::string& name : old_names) {
+    std::string value;
+    ssize_t n;
+    do {
+      n = ::fgetxattr(from, name.c_str(), nullptr, 0);
+      if (n < 0) return false;
+      value.resize(static_cast<std::size_t>(n));
+      n = ::fgetxattr(from, name.c_str(), value.data(), value.size());
+    } while (n < 0 && errno == ERANGE);
+    if (n < 0) return false;
+    value.resize(static_cast<std::size_t>(n));
+    if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+  }
+  return true;
 }
 
 // Opens a new file of its own in the folder: a short name, so a target name near the length
@@ -299,62 +357,101 @@ FileWrite::FileWrite(const std::string& path, std::string bytes) : bytes_(std::m
       return;
     }
     old_size_ = st.st_size;
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
   }
   const int fd = open_private(dir_, tmp_);
   if (fd < 0) {
-    // A folder the user may not create files in, holding a file he may write.
-    if (exists && (errno == EACCES || errno == EPERM)) {
-      error_ = reserve(old_, old_size_, static_cast<off_t>(bytes_.size()));
-    } else {
-      error_ = io_error_text(errno, true);
-    }
     tmp_.clear();
+    // A folder the user may not create files in, holding a file he may write.
+    error_ = exists && (errno == EACCES || errno == EPERM)
+                 ? reserve(old_, static_cast<off_t>(bytes_.size()))
+                 : io_error_text(errno, true);
+    if (!error_.empty()) drop();
+    return;
+  }
+  struct stat mine;
+  if (::fstat(fd, &mine) != 0) {
+    error_ = io_error_text(errno, true);
+    ::close(fd);
+    drop();
     return;
   }
   if (exists) {
-    // The new file takes the old one's owner, group and mode. Only root may give a file away;
-    // where the user may not, only writing over the file keeps who owns it.
-    struct stat mine;
-    const bool owner_kept =
-        ::fstat(fd, &mine) == 0 && ((mine.st_uid == st.st_uid && mine.st_gid == st.st_gid) ||
-                                    ::fchown(fd, st.st_uid, st.st_gid) == 0);
-    if (!owner_kept || ::fchmod(fd, st.st_mode & 07777) != 0) {
+    // The new file takes the old one's owner, group, extended attributes (its access control
+    // list among them) and mode, in that order: a change of owner clears the set-id bits, and
+    // the mode's group bits are the list's mask. Only root may give a file away; where the user
+    // may not, or an attribute cannot be carried over, only writing over the file keeps it as
+    // it was.
+    const bool owner_kept = (mine.st_uid == st.st_uid && mine.st_gid == st.st_gid) ||
+                            ::fchown(fd, st.st_uid, st.st_gid) == 0;
+    if (!owner_kept || !copy_xattrs(old_, fd) || ::fchmod(fd, st.st_mode & 07777) != 0) {
       ::close(fd);
       ::unlinkat(dir_, tmp_.c_str(), 0);
       tmp_.clear();
-      error_ = reserve(old_, old_size_, static_cast<off_t>(bytes_.size()));
+      error_ = reserve(old_, static_cast<off_t>(bytes_.size()));
+      if (!error_.empty()) drop();
       return;
     }
     ::close(old_);
     old_ = -1;
   }
+  dev_ = mine.st_dev;
+  ino_ = mine.st_ino;
   error_ = write_all(fd, bytes_);
   if (error_.empty()) error_ = synced(fd);
   if (::close(fd) != 0 && error_.empty()) error_ = io_error_text(errno, true);
+  if (!error_.empty()) drop();
 }
 
 FileWrite::~FileWrite() {
-  if (!tmp_.empty()) ::unlinkat(dir_, tmp_.c_str(), 0);
-  // Not put in: the length reserved for the new content goes again.
-  if (old_ >= 0 && static_cast<off_t>(bytes_.size()) > old_size_)
-    (void)::ftruncate(old_, old_size_);
-  if (old_ >= 0) ::close(old_);
+  drop();
   if (dir_ >= 0) ::close(dir_);
+}
+
+// Not put in: the content's own file goes, and so does the space reserved for it.
+void FileWrite::drop() {
+  if (!tmp_.empty()) ::unlinkat(dir_, tmp_.c_str(), 0);
+  tmp_.clear();
+  if (old_ >= 0 && static_cast<off_t>(bytes_.size()) > old_size_) release_past_end(old_);
+  if (old_ >= 0) ::close(old_);
+  old_ = -1;
+}
+
+bool FileWrite::goes_over(const FileWrite& done) const {
+  struct stat st;
+  return dir_ >= 0 && done.ino_ != 0 &&
+         ::fstatat(dir_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == done.dev_ &&
+         st.st_ino == done.ino_;
 }
 
 std::string FileWrite::commit() {
   if (!error_.empty()) return error_;
   if (!tmp_.empty()) {
-    if (::renameat(dir_, tmp_.c_str(), dir_, name_.c_str()) != 0)
-      return error_ = io_error_text(errno, true);
+    if (::renameat(dir_, tmp_.c_str(), dir_, name_.c_str()) != 0) {
+      error_ = io_error_text(errno, true);
+      drop();
+      return error_;
+    }
     tmp_.clear();
     return {};
   }
   if (old_ < 0) return {};  // committed before
-  // Over the old content from its start, in the space reserved for it.
-  if (::lseek(old_, 0, SEEK_SET) < 0) error_ = io_error_text(errno, true);
-  if (error_.empty()) error_ = write_all(old_, bytes_);
   const auto size = static_cast<off_t>(bytes_.size());
+  // The part past the old end first, in the space reserved for it: a disk that proves full all
+  // the same, a file size limit, or a file system without fallocate meet their failure there,
+  // and the previous content stays, byte for byte and no longer.
+  if (size > old_size_) {
+    error_ = write_at(old_, old_size_, bytes_.substr(static_cast<std::size_t>(old_size_)));
+    if (error_.empty()) error_ = synced(old_);
+    if (!error_.empty()) {
+      (void)::ftruncate(old_, old_size_);
+      drop();
+      return error_;
+    }
+  }
+  // Then over the old content from its start.
+  error_ = write_at(old_, 0, bytes_.substr(0, static_cast<std::size_t>(std::min(size, old_size_))));
   if (error_.empty() && size < old_size_ && ::ftruncate(old_, size) != 0)
     error_ = io_error_text(errno, true);
   if (error_.empty()) error_ = synced(old_);

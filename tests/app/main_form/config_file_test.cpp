@@ -336,6 +336,98 @@ TEST_F(ConfigFile, FailedWriteShowsTheFileErrorThenSaveFailed) {
   EXPECT_TRUE(fs::is_directory(file));
 }
 
+// A name typed with an extension stays as it is: saved as unit7.csv, the export's name is the
+// configuration's own; with unit7.csv a link to unit7.cfq, the export is the configuration too.
+// The configuration is kept and loads, and the user is told why there is no export.
+TEST_F(ConfigFile, AnExportWhoseNameIsTheConfigurationsOwnIsNotWrittenOverIt) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* link;  // to unit7.cfq, or none
+  };
+  const Case cases[] = {{"saved as unit7.csv", "unit7.csv", nullptr},
+                        {"unit7.csv a link to unit7.cfq", "unit7.cfq", "unit7.csv"}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = sub("case" + std::to_string(++n));
+    if (c.link) fs::create_symlink("unit7.cfq", folder / c.link);
+    fill_pattern();
+    user.clear_boxes();
+    save_as(folder / c.file);
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].kind, MsgKind::Plain);
+    EXPECT_EQ(user.boxes()[0].text, msg_table.msg_export_is_config);
+    const std::vector<std::int32_t> saved = file_order();
+    param_regs.fill(7);
+    calib_regs.fill(7);
+    user.clear_boxes();
+    load_from(folder / c.file);
+    EXPECT_TRUE(user.boxes().empty());
+    EXPECT_EQ(file_order(), saved);
+    if (c.link) {
+      EXPECT_TRUE(fs::is_symlink(folder / c.link));
+    }
+  }
+}
+
+// A failed save is told in boxes, and the program may be ended while one is shown: no file of its
+// own is in the folder by then.
+TEST_F(ConfigFile, NoFileOfItsOwnIsLeftWhileAFailedSaveIsTold) {
+  const fs::path file = sub("taken.cfq");  // a folder: the configuration cannot go there
+  std::vector<std::string> left;
+  const auto look = [&] {
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      if (e.path().filename().string().rfind(".write", 0) == 0) left.push_back(e.path());
+  };
+  user.answer(forms::mrOk, look);
+  user.answer(forms::mrOk, look);
+  save_as(file);
+  ASSERT_EQ(user.boxes().size(), 2u);
+  EXPECT_EQ(user.boxes()[1].text, msg_table.msg_save_failed);
+  EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+// Another user's link to a folder: saving and loading through it are refused, and that folder
+// does not become the current one, so neither the sensor dump nor the settings file at close go
+// there. Root's link is followed, and its folder becomes the current one.
+TEST_F(ConfigFile, AFolderReachedThroughALinkOfAnotherUserDoesNotBecomeCurrent) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to make";
+  const fs::path theirs = sub("theirs");
+  const fs::path real = sub("real");
+  ASSERT_TRUE(write_sum_file((theirs / "x.cfq").string(), config_to_text()));
+  fs::create_symlink(theirs, dir.path() / "planted");
+  ASSERT_EQ(::lchown((dir.path() / "planted").c_str(), 1234, 1234), 0);
+  fs::create_symlink(real, dir.path() / "mine");
+  const fs::path x = dir.path() / "planted" / "x.cfq";
+
+  save_as(x);
+  ASSERT_EQ(user.boxes().size(), 3u);
+  EXPECT_EQ(user.boxes()[0].text, "File access denied");
+  EXPECT_EQ(user.boxes()[1].text, "File access denied");
+  EXPECT_EQ(user.boxes()[2].text, msg_table.msg_save_failed);
+  EXPECT_EQ(fs::current_path(), dir.path());
+  user.clear_boxes();
+  // Reading the file the user chose is his choice; only the current folder stays.
+  load_from(x);
+  EXPECT_TRUE(user.boxes().empty());
+  EXPECT_TRUE(params_valid);
+  EXPECT_EQ(fs::current_path(), dir.path());
+
+  user.clear_boxes();
+  save_as(dir.path() / "mine" / "y.cfq");
+  EXPECT_TRUE(user.boxes().empty());
+  EXPECT_EQ(fs::current_path(), real);
+  save_as(x);
+  EXPECT_EQ(fs::current_path(), real);
+  user.select_page(*Main_Form->tab_service);
+  user.click(*Main_Form->cmd_sensor_dump);
+  close_program();
+  EXPECT_TRUE(fs::exists(real / "sensor_dump.txt"));
+  EXPECT_TRUE(fs::exists(real / settings_file_name));
+  for (const auto& e : fs::directory_iterator(theirs)) EXPECT_EQ(e.path().filename(), "x.cfq");
+}
+
 TEST_F(ConfigFile, ABareNameGetsTheExtensionAlthoughAFileOfThatNameExists) {
   const fs::path notes = dir.path() / "notes";
   spit(notes, "my notes");
@@ -523,6 +615,30 @@ TEST_F(ConfigFileOfOthers, AnExportThatIsALinkOfAnotherUserIsNotWrittenThrough) 
   EXPECT_EQ(slurp(secret), "root only");
   EXPECT_TRUE(fs::is_symlink(shared / "a.csv"));
   EXPECT_EQ(read_sum_file((shared / "a.cfq").string()), config_to_text());
+}
+
+// A configuration and its export that are one file under two names (hard links), in a folder
+// where files are written over in place: the configuration goes in, the export does not follow
+// it into the same file.
+TEST_F(ConfigFileOfOthers, AnExportThatIsTheSameFileIsNotWrittenOverTheConfigurationInPlace) {
+  const fs::path cfq = dir.path() / "unit7.cfq";
+  ASSERT_TRUE(write_sum_file(cfq.string(), "old"));
+  ASSERT_EQ(::chown(cfq.c_str(), 65534, 65534), 0);
+  fs::create_hard_link(cfq, dir.path() / "unit7.csv");
+  param_regs[86] = 4242;
+  const int code = support::run_in_child(
+      [&] {
+        user.answer_file(cfq.string());
+        user.click(*Main_Form->cmd_save);
+        const auto& b = user.boxes();
+        return b.size() == 1 && b[0].text == msg_table.msg_export_is_config
+                   ? 0
+                   : 1 + static_cast<int>(b.size());
+      },
+      true);
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(slurp(cfq).find("|4242|\x1a"), std::string::npos);
+  EXPECT_EQ(load_as_nobody(cfq), 0);
 }
 
 TEST_F(ConfigFileOfOthers, SavingToAPipeIsRefusedAtOnce) {

@@ -19,24 +19,25 @@ class Messages : public ::testing::Test {
 
 // Every slot, to check that a refill leaves none empty.
 constexpr std::string msg_table_t::*kSlots[] = {
-    &msg_table_t::msg_timeout,         &msg_table_t::msg_crc_error,
-    &msg_table_t::msg_no_connection,   &msg_table_t::msg_incompatible,
-    &msg_table_t::msg_fw_unsupported,  &msg_table_t::msg_params_read,
-    &msg_table_t::msg_params_written,  &msg_table_t::msg_range_prefix,
-    &msg_table_t::msg_range_and,       &msg_table_t::msg_range_end,
-    &msg_table_t::msg_bad_cfg_file,    &msg_table_t::msg_save_failed,
-    &msg_table_t::msg_online_failed,   &msg_table_t::msg_overwrite_params,
-    &msg_table_t::msg_sensor_mismatch, &msg_table_t::msg_request_sent,
-    &msg_table_t::msg_fw_version,      &msg_table_t::msg_cfg_file_desc,
-    &msg_table_t::msg_cfg_save_title,  &msg_table_t::msg_cfg_filter,
-    &msg_table_t::msg_cfg_load_title,  &msg_table_t::msg_log_file_desc,
-    &msg_table_t::msg_cfg_print_title, &msg_table_t::msg_cfg_print_header,
-    &msg_table_t::msg_if_connected,    &msg_table_t::msg_if_disconnected,
-    &msg_table_t::hdr_log_rc,          &msg_table_t::hdr_log_vm,
-    &msg_table_t::hdr_log_s1s2,        &msg_table_t::hdr_log_current,
-    &msg_table_t::hdr_log_ras,         &msg_table_t::hdr_log_ras_total,
-    &msg_table_t::hdr_log_noise,       &msg_table_t::msg_sensor_error,
-    &msg_table_t::msg_invalid_entry,   &msg_table_t::msg_sensor_adjust,
+    &msg_table_t::msg_timeout,          &msg_table_t::msg_crc_error,
+    &msg_table_t::msg_no_connection,    &msg_table_t::msg_incompatible,
+    &msg_table_t::msg_fw_unsupported,   &msg_table_t::msg_params_read,
+    &msg_table_t::msg_params_written,   &msg_table_t::msg_range_prefix,
+    &msg_table_t::msg_range_and,        &msg_table_t::msg_range_end,
+    &msg_table_t::msg_bad_cfg_file,     &msg_table_t::msg_save_failed,
+    &msg_table_t::msg_online_failed,    &msg_table_t::msg_overwrite_params,
+    &msg_table_t::msg_sensor_mismatch,  &msg_table_t::msg_request_sent,
+    &msg_table_t::msg_fw_version,       &msg_table_t::msg_cfg_file_desc,
+    &msg_table_t::msg_cfg_save_title,   &msg_table_t::msg_cfg_filter,
+    &msg_table_t::msg_cfg_load_title,   &msg_table_t::msg_log_file_desc,
+    &msg_table_t::msg_cfg_print_title,  &msg_table_t::msg_cfg_print_header,
+    &msg_table_t::msg_if_connected,     &msg_table_t::msg_if_disconnected,
+    &msg_table_t::hdr_log_rc,           &msg_table_t::hdr_log_vm,
+    &msg_table_t::hdr_log_s1s2,         &msg_table_t::hdr_log_current,
+    &msg_table_t::hdr_log_ras,          &msg_table_t::hdr_log_ras_total,
+    &msg_table_t::hdr_log_noise,        &msg_table_t::msg_sensor_error,
+    &msg_table_t::msg_invalid_entry,    &msg_table_t::msg_sensor_adjust,
+    &msg_table_t::msg_export_is_config,
 };
 
 TEST_F(Messages, EveryLanguageFillsEverySlot) {
@@ -71,6 +72,13 @@ TEST_F(Messages, TextsOfTheThreeLanguages) {
       {&msg_table_t::msg_range_and, " und ", " and ", " et "},
       {&msg_table_t::msg_range_end, ".", ".", "."},
       {&msg_table_t::msg_save_failed, "save failed ...", "save failed ...", "save failed ..."},
+      {&msg_table_t::msg_export_is_config,
+       "Die Konfiguration wurde gespeichert. Die CSV-Liste wurde nicht geschrieben, weil sie die "
+       "Konfigurationsdatei überschrieben hätte.",
+       "The configuration has been saved. The CSV list was not written, as it would have "
+       "overwritten the configuration file.",
+       "La configuration a été sauvegardée. La liste CSV n´a pas été écrite, car elle aurait "
+       "écrasé le fichier de configuration."},
       {&msg_table_t::msg_params_read, "Parameter eingelesen.", "Configuration loaded.",
        "Lecture des paramètres."},
       {&msg_table_t::msg_bad_cfg_file,

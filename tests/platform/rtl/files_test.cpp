@@ -7,12 +7,17 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <vector>
 
 #include "support/child.h"
 #include "support/scratch.h"
@@ -22,6 +27,19 @@ namespace fs = std::filesystem;
 using support::slurp;
 
 namespace {
+
+// From now on the system calls nrs fail with err in this process.
+bool calls_fail(const std::vector<long>& nrs, int err) {
+  std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+  for (std::size_t i = 0; i < nrs.size(); ++i)
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(nrs[i]),
+                              static_cast<unsigned char>(nrs.size() - i), 0));
+  filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<std::uint32_t>(err)));
+  sock_fprog prog{static_cast<unsigned short>(filter.size()), filter.data()};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
+}
 
 class Files : public ::testing::Test {
  protected:
@@ -86,6 +104,44 @@ TEST_F(Files, AWriteThatFailsHalfwayLeavesThePreviousFileWhole) {
   EXPECT_EQ(err, "Disk full");
   EXPECT_EQ(slurp(p), "previous content");
   EXPECT_EQ(entries(), 1u);
+}
+
+// However a write fails between making its content ready and putting it in, the file of its own
+// is gone as the failure is known, before anyone is told of it: no box holds it in the folder.
+TEST_F(Files, AFailedWriteLeavesNoFileOfItsOwn) {
+  struct Case {
+    const char* name;
+    std::vector<long> calls;  // fail with err
+    int err;
+    unsigned long limit;  // file size
+    const char* text;
+  };
+  const Case cases[] = {
+      {"disk full", {}, 0, 8, "Disk full"},
+      {"rename denied",
+       {__NR_rename, __NR_renameat, __NR_renameat2},
+       EACCES,
+       ULONG_MAX,
+       "File access denied"},
+      {"sync fails", {__NR_fsync}, EIO, ULONG_MAX, "I/O error 5"},
+  };
+  const std::string p = path("settings.cfg");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(rtl::write_file_bytes(p, "previous content"), "");
+    // 0 as expected; 1 another text; 2 + the files of its own still there after the failure.
+    const int code = support::run_in_child([&] {
+      if (!c.calls.empty() && !calls_fail(c.calls, c.err)) return 99;
+      support::FileSizeLimit small(c.limit);
+      rtl::FileWrite w(p, std::string(100, 'n'));
+      const std::string err = w.error().empty() ? w.commit() : w.error();
+      if (err != c.text) return 1;
+      return entries() == 1 ? 0 : 1 + static_cast<int>(entries());
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(slurp(p), "previous content");
+    EXPECT_EQ(entries(), 1u);
+  }
 }
 
 TEST_F(Files, AFileThatMayNotBeWrittenIsRead) {
@@ -174,17 +230,7 @@ class FilesInAClosedFolder : public Files {
     return code == 0 ? "" : code == 1 ? "Disk full" : "?";
   }
   // From now on fallocate fails in this process as where a file system does not have it.
-  static bool fallocate_unsupported() {
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fallocate, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog prog{static_cast<unsigned short>(std::size(filter)), filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
-  }
+  static bool fallocate_unsupported() { return calls_fail({__NR_fallocate}, EOPNOTSUPP); }
   static constexpr uid_t nobody = 65534;
 };
 
@@ -231,6 +277,31 @@ TEST_F(FilesInAClosedFolder, AWriteNotPutInLeavesThePreviousFileWhole) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(slurp(p), "previous content");
     EXPECT_EQ(entries(), 1u);
+  }
+}
+
+// Made ready over the file in place, the new content has its space reserved past the file's end:
+// until it goes in, others see the previous file, its length included, also where the file
+// system has no fallocate.
+TEST_F(FilesInAClosedFolder, TheReservedLengthIsNotSeenBeforeTheContentGoesIn) {
+  for (const bool with_fallocate : {true, false}) {
+    SCOPED_TRACE(with_fallocate ? "fallocate" : "no fallocate");
+    // The length seen while the content is ready (16 as before), 200 + a failed step otherwise.
+    const int code = support::run_in_child(
+        [&] {
+          if (!with_fallocate && !fallocate_unsupported()) return 200;
+          rtl::FileWrite w(p, std::string(100, 'n'));
+          struct stat st;
+          if (!w.error().empty() || ::stat(p.c_str(), &st) != 0) return 201;
+          if (slurp(p).substr(0, 16) != "previous content") return 202;
+          const int seen = static_cast<int>(st.st_size);
+          return w.commit().empty() ? seen : 203;
+        },
+        true);
+    EXPECT_EQ(code, 16);
+    EXPECT_EQ(slurp(p), std::string(100, 'n'));
+    EXPECT_EQ(entries(), 1u);
+    ASSERT_EQ(rtl::write_file_bytes(p, "previous content"), "");
   }
 }
 
@@ -323,6 +394,150 @@ TEST_F(FilesOfOthers, AReplacedFileKeepsItsOwnerGroupAndMode) {
     EXPECT_EQ(std::distance(fs::directory_iterator(path("real")), {}), 1);
     fs::remove(p);
   }
+}
+
+// Access control lists as the kernel keeps them in system.posix_acl_access and _default: a
+// version, then entries of tag, permissions and id, in the order of their tags and ids.
+struct AclEntry {
+  std::uint16_t tag, perm;
+  std::uint32_t id;
+};
+enum : std::uint16_t { user_obj = 1, user = 2, group_obj = 4, mask = 0x10, other = 0x20 };
+constexpr std::uint32_t no_id = 0xFFFFFFFF;
+constexpr uid_t daemon_uid = 1;
+
+std::string acl_bytes(std::initializer_list<AclEntry> entries) {
+  std::string b;
+  const auto put = [&b](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b += static_cast<char>(v >> (8 * i) & 0xFF);
+  };
+  put(2, 4);
+  for (const AclEntry& e : entries) {
+    put(e.tag, 2);
+    put(e.perm, 2);
+    put(e.id, 4);
+  }
+  return b;
+}
+
+// As getfacl lists it, "user:1:rw-,group::r--,...", to read in a failure; "none" without one.
+std::string acl_text(const std::string& b) {
+  if (b.empty()) return "none";
+  std::string s;
+  const auto get = [&b](std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+      v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
+    return v;
+  };
+  for (std::size_t at = 4; at + 8 <= b.size(); at += 8) {
+    const std::uint32_t tag = get(at, 2), perm = get(at + 2, 2), id = get(at + 4, 4);
+    const char* kind = tag <= user    ? "user"
+                       : tag == mask  ? "mask"
+                       : tag == other ? "other"
+                                      : "group";
+    s += std::string(s.empty() ? "" : ",") + kind + ":" + (id == no_id ? "" : std::to_string(id)) +
+         ":" + (perm & 4 ? "r" : "-") + (perm & 2 ? "w" : "-") + (perm & 1 ? "x" : "-");
+  }
+  return s;
+}
+
+// The value of the extended attribute, empty when the file has none of that name.
+std::string xattr(const std::string& path, const char* name) {
+  char buf[4096];
+  const ssize_t n = ::getxattr(path.c_str(), name, buf, sizeof buf);
+  return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+}
+
+// user::rw-, user:daemon:rw-, group::r--, mask::rw-, other::r--: the group's own rights are
+// read only, the mask (which a mode shows in its group bits) lets daemon write.
+const std::string daemon_may_write = acl_bytes({{user_obj, 6, no_id},
+                                                {user, 6, daemon_uid},
+                                                {group_obj, 4, no_id},
+                                                {mask, 6, no_id},
+                                                {other, 4, no_id}});
+
+// Files whose access is given by a list beyond the mode, and extended attributes of the user's
+// own; the test folder's file system must keep them.
+class FilesWithAcl : public Files {
+ protected:
+  void SetUp() override {
+    const std::string probe = path("probe");
+    ASSERT_EQ(rtl::write_file_bytes(probe, ""), "");
+    for (const auto& [name, value] : {std::pair{"system.posix_acl_access", daemon_may_write},
+                                      std::pair{"user.origin", std::string("probe")}}) {
+      if (::setxattr(probe.c_str(), name, value.data(), value.size(), 0) != 0)
+        GTEST_SKIP() << "the file system of " << dir_ << " does not keep " << name << ": "
+                     << std::strerror(errno);
+    }
+    fs::remove(probe);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    fs::create_directory(path("shared"));
+    ASSERT_EQ(::chmod(path("shared").c_str(), 0777), 0);
+  }
+  std::size_t shared_entries() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(path("shared")), {}));
+  }
+  static constexpr uid_t nobody = 65534;
+};
+
+// Saved again by its owner, the file keeps its list and its attributes: daemon may still write,
+// the group still only read, and the mode still shows the mask in its group bits.
+TEST_F(FilesWithAcl, AReplacedFileKeepsItsAclAndExtendedAttributes) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a file of nobody needs root to make";
+  struct Case {
+    const char* name;
+    uid_t owner;
+    bool as_nobody;
+  };
+  const Case cases[] = {{"root's file, root saves", 0, false},
+                        {"nobody's file, nobody saves", nobody, true}};
+  const std::string p = path("shared/settings.cfg");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(rtl::write_file_bytes(p, "old"), "");
+    ASSERT_EQ(::chown(p.c_str(), c.owner, c.owner), 0);
+    ASSERT_EQ(::chmod(p.c_str(), 0644), 0);
+    ASSERT_EQ(::setxattr(p.c_str(), "system.posix_acl_access", daemon_may_write.data(),
+                         daemon_may_write.size(), 0),
+              0);
+    ASSERT_EQ(::setxattr(p.c_str(), "user.origin", "unit 7", 6, 0), 0);
+    const int code = support::run_in_child(
+        [&] { return rtl::write_file_bytes(p, "new").empty() ? 0 : 1; }, c.as_nobody);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(slurp(p), "new");
+    EXPECT_EQ(acl_text(xattr(p, "system.posix_acl_access")), acl_text(daemon_may_write));
+    EXPECT_EQ(xattr(p, "user.origin"), "unit 7");
+    struct stat st;
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.owner);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(shared_entries(), 1u);
+    fs::remove(p);
+  }
+}
+
+// A new file takes the default list of its folder; a file that had no list of its own keeps
+// having none when it is replaced there, and its mode.
+TEST_F(FilesWithAcl, AFileWithoutAclTakesNoneFromItsFolder) {
+  const std::string p = path("shared/settings.cfg");
+  ASSERT_EQ(rtl::write_file_bytes(p, "old"), "");
+  ASSERT_EQ(::chmod(p.c_str(), 0644), 0);
+  const std::string inherited = acl_bytes({{user_obj, 7, no_id},
+                                           {user, 7, daemon_uid},
+                                           {group_obj, 5, no_id},
+                                           {mask, 7, no_id},
+                                           {other, 5, no_id}});
+  ASSERT_EQ(::setxattr(path("shared").c_str(), "system.posix_acl_default", inherited.data(),
+                       inherited.size(), 0),
+            0);
+  EXPECT_EQ(rtl::write_file_bytes(p, "new"), "");
+  EXPECT_EQ(slurp(p), "new");
+  EXPECT_EQ(acl_text(xattr(p, "system.posix_acl_access")), "none");
+  struct stat st;
+  ASSERT_EQ(::stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  EXPECT_EQ(shared_entries(), 1u);
 }
 
 }  // namespace
