@@ -3,7 +3,8 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
       qt6-base-dev qt6-base-private-dev libgl-dev libmodbus-dev locales poppler-utils
-      desktop-file-utils clang-format qt6-translations-l10n)
+      desktop-file-utils clang-format qt6-translations-l10n libcups2-dev
+      cups-daemon cups-client cups-filters)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

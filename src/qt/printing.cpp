@@ -1,9 +1,17 @@
-// Printing: one page after another painted on the default printer, or into a PDF file.
+// Printing: one page after another painted into a PDF file, which goes to the default printer's
+// queue when the job ends, or stays where the tests asked for it.
 
+#include <cups/cups.h>
+
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/forms/forms.h"
@@ -14,36 +22,72 @@ namespace qtui {
 
 using namespace forms;
 
+namespace {
+
+// The paper and printable area of the queue: its driver's default paper or the one the user's
+// options name, with the margins the driver cannot print on. A printer object keeps A4 whatever
+// the queue holds unless it is given the queue's paper.
+QPageLayout queue_layout(const QPrinterInfo& info, QPageLayout::Orientation orientation) {
+  QPrinter queue(info, QPrinter::HighResolution);
+  queue.setPageSize(info.defaultPageSize());
+  queue.setPageOrientation(orientation);
+  return queue.pageLayout();
+}
+
+// Whether the PDF file ends as a whole one does. A file that could not be written to its end (a
+// full disk) lacks the end mark, while the PDF writer reports nothing.
+bool whole_pdf(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  f.seek(std::max<qint64>(0, f.size() - 64));
+  return f.readAll().contains("%%EOF");
+}
+
+[[noreturn]] void fail(const std::string& why) { throw EPlatformError("Printing failed: " + why); }
+
+}  // namespace
+
 void QtBackend::print_to_file(const std::string& path, int dpi) {
   print_file_ = path;
   print_dpi_ = dpi;
 }
 
+// The job is drawn into a PDF file and handed to the queue only once it is whole, so that the
+// queue's answer (a refusal, a lost connection) is known and shown before the report ends. Qt's
+// own print engine hands the file over the same way but drops the answer.
 void QtBackend::print_begin(TPrinter& p) {
+  const QPageLayout::Orientation orientation = p.orientation == TPrinterOrientation::poLandscape
+                                                   ? QPageLayout::Landscape
+                                                   : QPageLayout::Portrait;
+  drop_print_job();
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
   if (print_file_.empty()) {
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) throw EPlatformError("There is no default printer currently selected");
-    printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/granixcfg-print-XXXXXX"));
+    spool.setAutoRemove(false);
+    if (!spool.open()) fail("no room for the print job: " + spool.errorString().toStdString());
+    print_spool_ = spool.fileName().toStdString();
+    print_queue_ = info.printerName().toStdString();
+    printer->setOutputFileName(spool.fileName());
+    printer->setPageLayout(queue_layout(info, orientation));
   } else {
-    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(qs(print_file_));
-    printer_->setResolution(print_dpi_);
+    printer->setOutputFileName(qs(print_file_));
+    printer->setResolution(print_dpi_);
+    printer->setPageOrientation(orientation);
   }
-  printer_->setDocName(qs(p.title));
-  printer_->setPageOrientation(p.orientation == TPrinterOrientation::poLandscape
-                                   ? QPageLayout::Landscape
-                                   : QPageLayout::Portrait);
+  printer->setDocName(qs(p.title));
+  printer_ = std::move(printer);
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(printer_.get())) {
-    painter_.reset();
-    printer_.reset();
-    throw EPlatformError("Printing failed: the printer could not be opened");
+    drop_print_job();
+    fail("the printer could not be opened");
   }
 }
 
 void QtBackend::print_new_page() {
-  if (printer_) printer_->newPage();
+  if (printer_ && !printer_->newPage()) fail("a new page could not be begun");
 }
 
 void QtBackend::print_text(const PrintText& t) {
@@ -55,16 +99,44 @@ void QtBackend::print_text(const PrintText& t) {
 }
 
 void QtBackend::print_end() {
-  if (painter_) painter_->end();
+  if (!painter_) return;
+  const bool drawn = painter_->end() && printer_->printerState() != QPrinter::Error &&
+                     printer_->printerState() != QPrinter::Aborted;
+  const QString title = printer_->docName();
+  const QString media = printer_->pageLayout().pageSize().key();
+  const QString file = printer_->outputFileName();
   painter_.reset();
   printer_.reset();
+  if (!drawn || !whole_pdf(file)) {
+    drop_print_job();
+    fail(drawn ? "the print job could not be written in full" : "the page could not be finished");
+  }
+  if (print_queue_.empty()) return;
+  // A queue name may carry an instance of the user's options after a slash; jobs go to the queue.
+  const std::string queue = print_queue_.substr(0, print_queue_.find('/'));
+  const QByteArray media_name = media.toUtf8();
+  cups_option_t options[] = {{const_cast<char*>("media"), const_cast<char*>(media_name.data())}};
+  const int job =
+      cupsPrintFile(queue.c_str(), print_spool_.c_str(), title.toUtf8().constData(), 1, options);
+  const std::string why = cupsLastErrorString() ? cupsLastErrorString() : "";
+  drop_print_job();
+  if (job == 0) fail(why);
 }
 
 void QtBackend::print_abort() {
   if (printer_) printer_->abort();
   if (painter_) painter_->end();
+  drop_print_job();
+}
+
+// Forgets the job: its painter, its printer and its spool file (a queue that took the job keeps a
+// copy of its own).
+void QtBackend::drop_print_job() {
   painter_.reset();
   printer_.reset();
+  if (!print_spool_.empty()) QFile::remove(QString::fromStdString(print_spool_));
+  print_spool_.clear();
+  print_queue_.clear();
 }
 
 int QtBackend::print_text_width(const TFont& f, const std::string& s) {

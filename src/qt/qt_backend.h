@@ -69,6 +69,7 @@ class QtBackend : public forms::Backend {
   void push_all(forms::TControl& c);
   void on_focus_changed(QWidget* old, QWidget* now);
   QWidget* owner_window() const;
+  void drop_print_job();
 
   std::unordered_map<QWidget*, forms::TControl*> controls_;
   std::vector<QEventLoop*> modal_loops_;
@@ -77,6 +78,8 @@ class QtBackend : public forms::Backend {
   bool cursor_overridden_ = false;
   std::string print_file_;
   int print_dpi_ = 0;
+  std::string print_queue_;  // where the job goes once drawn; empty when printing to a file
+  std::string print_spool_;  // the job's PDF file until it goes to the queue
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
   std::unique_ptr<QTranslator> translator_;

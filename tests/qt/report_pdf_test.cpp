@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,108 +10,19 @@
 #include "app/main_form/report_rows.h"
 #include "core/dp_util/report.h"
 #include "core/image/shared.h"
+#include "pdf_text.h"
 #include "qt/qt_backend.h"
 #include "support/main_on_defaults.h"
 #include "support/scratch.h"
 
 using namespace forms;
 using main_form::Main_Form;
+using pdf_text::pdf_lines;
+using pdf_text::PdfLine;
+using pdf_text::split_words;
+using pdf_text::words;
 
 namespace {
-
-// A word as pdftotext finds it on the paper.
-struct PdfWord {
-  double x_min, x_max;
-  std::string text;
-};
-
-// One line of text as pdftotext finds it on the paper.
-struct PdfLine {
-  int page;
-  double y_min, y_max, x_min, x_max;
-  double page_width, page_height;
-  std::string text;  // the words, one blank between them
-  std::vector<PdfWord> words;
-};
-
-std::string unescape(std::string s) {
-  for (auto [from, to] :
-       {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}}) {
-    for (std::size_t p; (p = s.find(from)) != std::string::npos;)
-      s.replace(p, std::string(from).size(), to);
-  }
-  return s;
-}
-
-// The words of the PDF, grouped into lines by their top edge, page by page from the top.
-std::vector<PdfLine> pdf_lines(const std::string& pdf) {
-  std::string cmd = "pdftotext -bbox '" + pdf + "' -";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return {};
-  std::string html;
-  char buf[4096];
-  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) html.append(buf, n);
-  pclose(p);
-  static const std::regex page_re(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
-  static const std::regex word_re(
-      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-  std::vector<PdfLine> found;  // one per word first
-  int page = 0;
-  double pw = 0, ph = 0;
-  std::istringstream in(html);
-  for (std::string row; std::getline(in, row);) {
-    std::smatch m;
-    if (std::regex_search(row, m, page_re)) {
-      ++page;
-      pw = std::stod(m[1]);
-      ph = std::stod(m[2]);
-    } else if (std::regex_search(row, m, word_re)) {
-      const double x_min = std::stod(m[1]), x_max = std::stod(m[3]);
-      found.push_back({page,
-                       std::stod(m[2]),
-                       std::stod(m[4]),
-                       x_min,
-                       x_max,
-                       pw,
-                       ph,
-                       unescape(m[5]),
-                       {{x_min, x_max, unescape(m[5])}}});
-    }
-  }
-  std::stable_sort(found.begin(), found.end(), [](const PdfLine& a, const PdfLine& b) {
-    if (a.page != b.page) return a.page < b.page;
-    if (std::abs(a.y_min - b.y_min) >= 0.5) return a.y_min < b.y_min;
-    return a.x_min < b.x_min;
-  });
-  std::vector<PdfLine> lines;
-  for (const PdfLine& w : found) {
-    if (!lines.empty() && lines.back().page == w.page &&
-        std::abs(lines.back().y_min - w.y_min) < 0.5) {
-      PdfLine& l = lines.back();
-      l.text += " " + w.text;
-      l.words.push_back(w.words[0]);
-      l.x_max = std::max(l.x_max, w.x_max);
-      l.y_max = std::max(l.y_max, w.y_max);
-    } else {
-      lines.push_back(w);
-    }
-  }
-  return lines;
-}
-
-std::vector<std::string> split_words(const std::string& s) {
-  std::istringstream in(s);
-  std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
-
-// The words of a report line, one blank between them, as pdftotext gives them.
-std::string words(const std::string& s) {
-  std::string out;
-  for (const std::string& w : split_words(s)) out += (out.empty() ? "" : " ") + w;
-  return out;
-}
 
 // Finds the texts of the line's items among the words on paper, in order: each text is one box
 // over its words. A word that two texts share (no blank between them) or two boxes whose x-ranges
@@ -189,20 +95,6 @@ class ReportPdf : public ::testing::TestWithParam<int> {
     Main_Form->adapt_form();
     Main_Form->show_params();
   }
-  // The lines the report prints with text on them, in order, measured with the printer's font.
-  static std::vector<dp_util::report_line> expected_lines() {
-    TPrinter& prn = Printer();
-    prn.font.name = "courier new";
-    prn.font.size = 10;
-    const auto width = [&prn](const std::string& s, bool bold) {
-      prn.font.bold = bold;
-      return prn.text_width(s);
-    };
-    std::vector<dp_util::report_line> v;
-    for (auto& l : dp_util::report_lines(main_form::config_report_items(*Main_Form), width))
-      if (!words(l.text).empty()) v.push_back(std::move(l));
-    return v;
-  }
   qtui::QtBackend* qt = nullptr;
   support::ScratchDir scratch;
 };
@@ -221,7 +113,7 @@ TEST_P(ReportPdf, EveryLineIsOnThePaperInOrderAndClearOfTheNext) {
       const std::string pdf = scratch.path("report.pdf");
       qt->print_to_file(pdf, dpi);
       dp_util::print_config(main_form::config_report_items(*Main_Form));
-      const std::vector<dp_util::report_line> want = expected_lines();
+      const std::vector<dp_util::report_line> want = pdf_text::report_lines_with_text();
       const std::vector<PdfLine> got = pdf_lines(pdf);
       ASSERT_EQ(got.size(), want.size() + 1);
       EXPECT_EQ(got[0].text, words(dp_util::report_heading()));

@@ -142,6 +142,11 @@ void HeadlessBackend::print_begin(TPrinter& p) {
   print_ops.push_back(op);
 }
 
+void HeadlessBackend::print_end() {
+  if (!print_end_failure.empty()) throw EPlatformError(print_end_failure);
+  print_ops.emplace_back(PrintOp::End);
+}
+
 void HeadlessBackend::print_text(const PrintText& t) {
   PrintOp op(PrintOp::Text);
   op.text = t;

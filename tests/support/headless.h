@@ -63,6 +63,7 @@ class HeadlessBackend : public forms::Backend {
   std::deque<std::function<void(forms::TForm&)>> modal_scripts;
   std::function<void()> main_loop_script;  // runs inside Application::run
   bool printer_available = true;
+  std::string print_end_failure;  // raised by print_end when not empty, as a queue's refusal
   int page_width = 4800, page_height = 6800;  // device units of the pretend printer
   int printer_dpi = 600;                      // its device units per inch
 
@@ -93,7 +94,7 @@ class HeadlessBackend : public forms::Backend {
   void print_begin(forms::TPrinter& p) override;
   void print_new_page() override { print_ops.emplace_back(PrintOp::NewPage); }
   void print_text(const forms::PrintText& t) override;
-  void print_end() override { print_ops.emplace_back(PrintOp::End); }
+  void print_end() override;
   void print_abort() override { print_ops.emplace_back(PrintOp::Abort); }
   int print_text_width(const forms::TFont& f, const std::string& s) override;
   int print_text_height(const forms::TFont& f, const std::string& s) override;

@@ -49,7 +49,9 @@ class Backend {
   // Maps a point of c's client area to the screen.
   virtual void client_to_screen(const TControl& c, int& x, int& y) = 0;
 
-  // Printing in device units; begin raises EPlatformError when no printer can be opened.
+  // Printing in device units on the printable area of the printer's own paper. begin raises
+  // EPlatformError when no printer can be opened; new_page and end raise it when the job cannot be
+  // finished or the printer does not take it.
   virtual void print_begin(TPrinter& p) = 0;
   virtual void print_new_page() = 0;
   virtual void print_text(const PrintText& t) = 0;

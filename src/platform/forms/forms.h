@@ -631,13 +631,14 @@ TApplication& Application();
 
 enum class TPrinterOrientation { poPortrait, poLandscape };
 
-// The default printer and its canvas, in device coordinates.
+// The default printer and its canvas, in device coordinates of the printable area of its paper.
 class TPrinter {
  public:
   TPrinterOrientation orientation = TPrinterOrientation::poPortrait;
   std::string title;
   TFont font;  // the canvas font
-  // Opens the job on the default printer; raises EPlatformError when there is none.
+  // Opens the job on the default printer; raises EPlatformError when there is none. new_page and
+  // end_doc raise it when the job cannot be finished or the printer does not take it.
   void begin_doc();
   void new_page();
   void end_doc();

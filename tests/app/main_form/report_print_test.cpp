@@ -193,15 +193,30 @@ TEST_F(ReportPrint, MultiPointCaptionsStandOverTheirColumnsInEveryLanguage) {
   }
 }
 
-TEST_F(ReportPrint, NoPrinterShowsTheFailureAndPrintsNothing) {
-  app.backend.printer_available = false;
-  print();
-  ASSERT_EQ(user.boxes().size(), 1u);
-  EXPECT_EQ(user.boxes()[0].kind, forms::MsgKind::Plain);
-  EXPECT_EQ(user.boxes()[0].text, "There is no default printer currently selected");
-  EXPECT_TRUE(app.backend.print_ops.empty());
-  // The next print, with a printer, works as ever.
-  app.backend.printer_available = true;
+// A printer missing when the job begins, or a job the queue refuses when it ends: the failure in a
+// plain box, and the next print, with the printer back, works as ever.
+TEST_F(ReportPrint, PrinterFailureIsShownInAPlainBox) {
+  {
+    SCOPED_TRACE("no printer");
+    app.backend.printer_available = false;
+    print();
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].kind, forms::MsgKind::Plain);
+    EXPECT_EQ(user.boxes()[0].text, "There is no default printer currently selected");
+    EXPECT_TRUE(app.backend.print_ops.empty());
+    app.backend.printer_available = true;
+  }
+  {
+    SCOPED_TRACE("a job refused at its end");
+    user.clear_boxes();
+    app.backend.print_end_failure = "Printing failed: the queue is not accepting jobs";
+    print();
+    ASSERT_EQ(user.boxes().size(), 1u);
+    EXPECT_EQ(user.boxes()[0].kind, forms::MsgKind::Plain);
+    EXPECT_EQ(user.boxes()[0].text, "Printing failed: the queue is not accepting jobs");
+    expect_window_rows_printed();
+    app.backend.print_end_failure.clear();
+  }
   user.clear_boxes();
   print();
   EXPECT_TRUE(user.boxes().empty());
