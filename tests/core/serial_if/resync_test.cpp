@@ -241,7 +241,7 @@ class LateRetries : public support::ProgramTest,
 
 TEST_P(LateRetries, ReadStoresOnlyTheUnitsWordsOrFailsWithItsBox) {
   sim::Unit& u = connect();
-  // Words 3123..3245 of a factory unit differ from 3000..3122: 3130 holds 911, 3007 holds 50.
+  // Words 3123..3245 of a factory unit differ from 3000..3122: 3130 holds 12001, 3007 holds 100.
   ASSERT_NE(u.reg(3130), u.reg(3007));
   read_unit(u);
 }
