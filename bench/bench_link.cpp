@@ -243,26 +243,30 @@ int main(int argc, char** argv) {
   }
 
   // What a recovered failure costs a transfer: read_device at 9600 baud with the first attempt
-  // of the first calibration request unanswered, against the same read without it. The failed
-  // attempt ends at the no-reply limit; the line must then be quiet for the guard before the
-  // second attempt and once more before the request after it.
+  // of the first calibration request unanswered, answered 1100 ms late (past the no-reply limit)
+  // or with a damaged CRC, against the same read without it.
   unit.set_pacing(9600);
   if (!open_project(link, 9600)) {
     std::fprintf(stderr, "cannot open COM1\n");
     return 1;
   }
-  Cost clean, recovered;
-  for (int k = 0; k < 2; ++k) {
-    bool a = timed(clean, [&] { return serial_if::read_device(link); });
-    unit.add_fault({sim::Fault::no_reply, 1, 3, 3000});
-    bool b = timed(recovered, [&] { return serial_if::read_device(link); });
-    all_ok = all_ok && a && b;
+  for (auto [name, fault, delay] : {std::tuple{"no reply", sim::Fault::no_reply, 0},
+                                    std::tuple{"late reply", sim::Fault::late, 1100},
+                                    std::tuple{"CRC error", sim::Fault::bad_crc_first, 0}}) {
+    Cost clean, recovered;
+    for (int k = 0; k < 2; ++k) {
+      usleep(1500000);  // nothing owed from the round before
+      bool a = timed(clean, [&] { return serial_if::read_device(link); });
+      unit.add_fault({fault, 1, 3, 3000, delay});
+      bool b = timed(recovered, [&] { return serial_if::read_device(link); });
+      all_ok = all_ok && a && b;
+    }
+    std::printf(
+        "read_device 9600, one failed attempt (%s) %.3fs, without %.3fs: the failure costs "
+        "%.3fs\n",
+        name, recovered.wall / recovered.n, clean.wall / clean.n,
+        (recovered.wall - clean.wall) / recovered.n);
   }
-  std::printf(
-      "read_device 9600 with one failed attempt %.3fs, without %.3fs: the failure costs "
-      "%.3fs\n",
-      recovered.wall / recovered.n, clean.wall / clean.n,
-      (recovered.wall - clean.wall) / recovered.n);
 
   unit.set_pacing(0);
   std::int32_t v[2];

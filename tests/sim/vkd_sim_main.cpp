@@ -3,9 +3,11 @@
 //   vkd-sim [--com N] [--address A] [--sensor-type T] [--fw V] [--pace BAUD] [--fault NAME[:MS]]
 //           [--fault-at K] [--fault-count N]
 //
-// late:MS answers MS after each request, stall:MS answers nothing for MS and then every held
-// reply at once, hold keeps each reply back and sends it, paced, right before the next reply it
-// gives; --fault-at K applies the fault from the K-th request on, to one request or to N.
+// late:MS answers MS after each request (late:MS,MS,... the first faulted request after the first
+// MS, the next after the second, and so on, the last for the rest), stall:MS answers nothing for MS
+// and then every held reply at once, hold keeps each reply back and sends it, paced, right before
+// the next reply it gives; --fault-at K applies the fault from the K-th request on, to one request
+// or to N.
 //
 // Serves until SIGINT or SIGTERM, then removes its port-map entry.
 
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/serial/serial.h"
 #include "sim_unit.h"
@@ -28,7 +31,7 @@ int usage() {
                "usage: vkd-sim [--com N] [--address A] [--sensor-type T] [--fw V] [--pace BAUD]"
                " [--fault NAME[:MS]] [--fault-at K] [--fault-count N]\n"
                "faults: no_reply bad_crc_first bad_crc_second noise_before noise_address\n"
-               "        exception_reply trickle wrong_address late:MS stall:MS hold\n");
+               "        exception_reply trickle wrong_address late:MS[,MS...] stall:MS hold\n");
   return 2;
 }
 
@@ -38,7 +41,7 @@ int main(int argc, char** argv) {
   int com = 1;
   sim::Unit::Options o;
   sim::Fault fault = sim::Fault::none;
-  int delay_ms = 0;
+  std::vector<int> delays_ms;
   int fault_at = 0;
   int fault_count = 0;
   for (int i = 1; i < argc; ++i) {
@@ -57,7 +60,9 @@ int main(int argc, char** argv) {
       o.baud = std::atoi(v.c_str());
     else if (a == "--fault") {
       std::size_t colon = v.find(':');
-      if (colon != std::string::npos) delay_ms = std::atoi(v.c_str() + colon + 1);
+      delays_ms.clear();
+      for (std::size_t at = colon; at != std::string::npos; at = v.find(',', at + 1))
+        delays_ms.push_back(std::atoi(v.c_str() + at + 1));
       if (!sim::fault_from_name(v.substr(0, colon), fault)) return usage();
     } else if (a == "--fault-at")
       fault_at = std::atoi(v.c_str());
@@ -67,8 +72,10 @@ int main(int argc, char** argv) {
       return usage();
   }
   if (com < 1 || o.address < 1 || o.address > 255 || fault_count < 0) return usage();
-  // Every request, unless a first one or a number of them is given.
-  if (fault_count == 0) fault_count = fault_at > 0 ? 1 : -1;
+  if (delays_ms.empty()) delays_ms.push_back(0);
+  // Every request, unless a first one or a number of them is given; from a first one on, one
+  // request a delay.
+  if (fault_count == 0) fault_count = fault_at > 0 ? static_cast<int>(delays_ms.size()) : -1;
 
   // Block the stop signals before the serving thread starts, so only sigwait takes them.
   sigset_t stop_set;
@@ -79,8 +86,15 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop_set, nullptr);
 
   sim::Unit unit(o);
-  if (fault != sim::Fault::none)
-    unit.add_fault({fault, fault_count, 0, -1, delay_ms, fault_at > 0 ? fault_at - 1 : 0});
+  // One rule a delay: each takes one request in turn, the last all that are left.
+  const int after = fault_at > 0 ? fault_at - 1 : 0;
+  for (std::size_t k = 0; fault != sim::Fault::none && k < delays_ms.size() && fault_count != 0;
+       ++k) {
+    const bool last = k + 1 == delays_ms.size();
+    const int count = last ? fault_count : 1;
+    unit.add_fault({fault, count, 0, -1, delays_ms[k], after});
+    if (fault_count > 0) --fault_count;
+  }
   if (!unit.start()) {
     std::perror("vkd-sim: pseudo-terminal");
     return 1;

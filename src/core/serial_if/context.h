@@ -3,6 +3,7 @@
 // state after a failed exchange.
 
 #include <cstdint>
+#include <vector>
 
 namespace serial_if {
 
@@ -40,11 +41,12 @@ struct link_context {
   link_limits limits;
   link_clock* clock = &real_clock();
   // The next exchange resynchronises the line first, quiet from the later of the failure and the
-  // end of the failed request on the wire, or from the end of a reply taken after a failure.
+  // end of the failed request on the wire.
   bool resync_due = false;
   std::int64_t quiet_from = 0;
-  // An attempt failed and no reply has been taken since: the unit may still owe replies to it.
-  bool line_suspect = false;
+  // Requests as sent, oldest first, whose replies the unit may still owe: each attempt that took
+  // no reply, and each request a reply was taken for that may have answered an earlier one.
+  std::vector<std::vector<std::uint8_t>> owed{};
   std::uint64_t bytes_sent = 0;  // request bytes handed to the driver, all told
 };
 

@@ -82,14 +82,66 @@ void resync(link& lk) {
   }
 }
 
-// One exchange from the request to its checked reply. A lost port is reopened first; after a
-// failure the next exchange resynchronises the line first, and so does the one after the first
-// reply taken since: a unit that missed requests may answer them all late, back to back, and the
-// replies it still owes look like the reply to a request of the same length.
-link_result exchange(link& lk, const request_frame& request, std::int32_t request_length,
-                     reply_frame& rx_frame, std::int32_t reply_length) {
-  reopen_if_lost(lk);
-  if (lk.port_handle == -1) return link_result::timeout;
+// The header after the slave address that a reply to the request must carry.
+reply_collector expecting(const std::uint8_t* request) {
+  reply_collector c;
+  c.slave = request[0];
+  const std::int32_t count = request[4] << 8 | request[5];
+  if (request[1] == fn_write_multiple)
+    c.expect_write(request[2] << 8 | request[3], count);
+  else
+    c.expect_read(count);
+  return c;
+}
+
+// A reply to one request can be taken for a reply to the other.
+bool same_reply(const std::vector<std::uint8_t>& owed, const std::uint8_t* request) {
+  reply_collector a = expecting(owed.data()), b = expecting(request);
+  return a.slave == b.slave && a.head_length == b.head_length && a.head == b.head;
+}
+
+bool same_request(const std::vector<std::uint8_t>& owed, const std::uint8_t* request,
+                  std::int32_t length) {
+  return owed.size() == static_cast<std::size_t>(length) &&
+         std::equal(owed.begin(), owed.end(), request);
+}
+
+// A reply the unit still owes to another request would pass for the reply to this one. One owed
+// to the same request would not harm: it carries the same registers, or the same write done.
+bool confusable(const link_context& l, const std::uint8_t* request, std::int32_t length) {
+  return std::any_of(l.owed.begin(), l.owed.end(), [&](const auto& o) {
+    return same_reply(o, request) && !same_request(o, request, length);
+  });
+}
+
+// A unit that takes requests faster than it answers them falls this far behind at most; older
+// owed replies are taken to be lost.
+constexpr std::size_t max_owed = 64;
+
+void reply_owed(link_context& l, const std::uint8_t* request, std::int32_t length) {
+  l.owed.emplace_back(request, request + length);
+  if (l.owed.size() > max_owed) l.owed.erase(l.owed.begin());
+}
+
+// A unit answers in order, so the reply taken answers the oldest owed request it could pass for,
+// or one sent after it: every request before that one has had its reply, that one too. The
+// request just sent may then still be answered. With none it could pass for, the reply is its
+// own and the line is in step.
+void reply_came(link_context& l, const std::uint8_t* request, std::int32_t length) {
+  auto first = std::find_if(l.owed.begin(), l.owed.end(),
+                            [&](const auto& o) { return same_reply(o, request); });
+  if (first == l.owed.end()) {
+    l.owed.clear();
+    return;
+  }
+  l.owed.erase(l.owed.begin(), first + 1);
+  reply_owed(l, request, length);
+}
+
+// One request sent and its reply collected and checked. After a failure the next exchange
+// resynchronises the line first.
+link_result send_and_collect(link& lk, const request_frame& request, std::int32_t request_length,
+                             reply_frame& rx_frame, std::int32_t reply_length) {
   link_context& l = lk.ctx;
   if (l.resync_due) resync(lk);
   purge_or_reopen(lk);
@@ -102,16 +154,50 @@ link_result exchange(link& lk, const request_frame& request, std::int32_t reques
   link_result r = await_reply(lk, request, rx_frame, reply_length);
   // Whatever came after the reply answers nothing that was asked.
   lk.rx_pending.clear();
+  // A frame with a bad CRC began with the header of this reply: it was a reply all the same.
+  if (r == link_result::timeout)
+    reply_owed(l, request.data(), request_length);
+  else
+    reply_came(l, request.data(), request_length);
   if (r != link_result::ok) {
     l.resync_due = true;
-    l.line_suspect = true;
     l.quiet_from = std::max(l.clock->now_ms(), sent_at);
-  } else if (l.line_suspect) {
-    l.resync_due = true;
-    l.line_suspect = false;
-    l.quiet_from = l.clock->now_ms();
   }
   return r;
+}
+
+// The unit's signature, the first identification register: reading it changes nothing.
+constexpr std::int32_t signature_register = 1000;
+
+// Brings the line in step while the unit may owe replies that would pass for the reply to the
+// next request: a read of the first identification registers, as few as no owed reply passes for
+// its reply (the max_owed owed leave one of the first max_owed + 1 counts). Its reply comes
+// after all the unit owes.
+link_result prove_in_step(link& lk) {
+  request_frame probe;
+  for (std::int32_t count = 1;; ++count) {
+    put_header(probe, lk.device_address, fn_read_holding, signature_register, count);
+    put_crc(probe, 6);
+    if (!confusable(lk.ctx, probe.data(), 8)) break;
+  }
+  reply_frame rx_frame;
+  const std::int32_t count = probe[5];
+  return send_and_collect(lk, probe, 8, rx_frame, 3 + 2 * count);
+}
+
+// One exchange from the request to its checked reply. A lost port is reopened first. While the
+// unit may owe a reply that would pass for this request's, the line is first brought in step;
+// when that fails, so does the exchange, and the request is not sent.
+link_result exchange(link& lk, const request_frame& request, std::int32_t request_length,
+                     reply_frame& rx_frame, std::int32_t reply_length) {
+  reopen_if_lost(lk);
+  if (lk.port_handle == -1) return link_result::timeout;
+  if (confusable(lk.ctx, request.data(), request_length)) {
+    link_result r = prove_in_step(lk);
+    if (r != link_result::ok) return r;
+    if (confusable(lk.ctx, request.data(), request_length)) return link_result::timeout;
+  }
+  return send_and_collect(lk, request, request_length, rx_frame, reply_length);
 }
 
 }  // namespace
@@ -173,18 +259,12 @@ std::int32_t reply_reg(const reply_frame& rx_frame, std::int32_t p) {
 
 link_result await_reply(link& l, const request_frame& request, reply_frame& rx_frame,
                         std::int32_t length) {
-  reply_collector c;
-  c.slave = request[0];
+  // The reply answers the request just sent.
+  reply_collector c = expecting(request.data());
   c.length = length;
   c.frame = rx_frame.data();
   c.gap_ms = l.ctx.limits.gap_ms;
   c.whole_ms = l.ctx.limits.whole_ms;
-  // The reply answers the request just sent.
-  const std::int32_t count = request[4] << 8 | request[5];
-  if (request[1] == fn_write_multiple)
-    c.expect_write(request[2] << 8 | request[3], count);
-  else
-    c.expect_read(count);
   // Once a frame has begun, its rest cannot be in before its wire time: sleep through that,
   // then take what the driver holds. Otherwise, or when that sleep brought nothing, wait in the
   // driver until bytes come or the nearest limit has passed. What was fetched is taken before

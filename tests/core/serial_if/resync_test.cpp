@@ -85,10 +85,13 @@ TEST_F(Resync, LateReplyIsNotTakenForTheNextRequestOfTheSameLength) {
   unit.add_fault({Fault::late, 1, 3, 3000, 70});
   ASSERT_TRUE(read_device(link));
   EXPECT_TRUE(app.backend.boxes.empty());
+  // The reply taken by the retry may have been the first attempt's: the retry's may still come,
+  // so the read of the signature brings the line in step before the request of the same length.
   EXPECT_EQ(requests(), (std::vector<Req>{{3, 1000, 125},
                                           {3, 2000, 87},
                                           {3, 3000, 123},
                                           {3, 3000, 123},
+                                          {3, 1000, 1},
                                           {3, 3123, 123},
                                           {3, 3246, 95}}));
   expect_calibration_as_in_the_unit();
@@ -171,14 +174,105 @@ TEST_F(StaleReplies, RepliesOwedAfterMissedAttemptsAreNotTakenForTheNextRequest)
   user.click(*main_form::Main_Form->cmd_read);
   ASSERT_EQ(user.boxes().size(), 1u);
   EXPECT_EQ(user.boxes()[0].text, "Parameter eingelesen.");
+  // The first reply answers the third attempt, two are still owed: the read of the signature
+  // comes back after them, and only then goes 3123x123.
   EXPECT_EQ(link_test::requests_of(u), (std::vector<Req>{{3, 1000, 125},
                                                          {3, 2000, 87},
                                                          {3, 3000, 123},
                                                          {3, 3000, 123},
                                                          {3, 3000, 123},
+                                                         {3, 1000, 1},
                                                          {3, 3123, 123},
                                                          {3, 3246, 95}}));
   expect_calibration_as_in(u);
 }
+
+// The lateness of the unit's replies to the attempts at 3000x123, in ms from the moment it takes
+// each; the other requests are answered at once.
+struct LateAttempts {
+  std::vector<int> ms;
+};
+
+void PrintTo(const LateAttempts& c, std::ostream* os) {
+  for (std::size_t k = 0; k < c.ms.size(); ++k) *os << (k ? "_" : "") << c.ms[k];
+}
+
+// Late replies to a calibration request that a unit paced at 9600 baud answers in order: a reply
+// carries no start register, so one owed to 3000x123 looks like the reply to 3123x123.
+class LateRetries : public support::ProgramTest,
+                    public ::testing::WithParamInterface<LateAttempts> {
+ protected:
+  sim::Unit& connect() {
+    sim::Unit::Options o;
+    o.baud = 9600;
+    sim::Unit& u = start_unit(o);
+    // A reference mode the window's list shows (the factory table's 100 goes back as 0).
+    u.set_reg(3197, 1);
+    for (int ms : GetParam().ms) u.add_fault({Fault::late, 1, 3, 3000, ms});
+    start_program();
+    return u;
+  }
+  // The read command: true when it read the unit, false when it failed with its time-out box
+  // and left the images as they were.
+  bool read_unit(const sim::Unit& u) {
+    const image::reg_image params = image::param_regs, calib = image::calib_regs;
+    user.click(*main_form::Main_Form->cmd_read);
+    EXPECT_EQ(user.boxes().size(), 1u);
+    if (user.boxes().empty()) return false;
+    const std::string text = user.boxes()[0].text;
+    user.clear_boxes();
+    if (text == vkd_messages::msg_table.msg_timeout) {
+      EXPECT_FALSE(image::params_valid);
+      EXPECT_EQ(image::param_regs, params);
+      EXPECT_EQ(image::calib_regs, calib);
+      return false;
+    }
+    EXPECT_EQ(text, "Parameter eingelesen.");
+    for (int r = 2000; r <= 2086; ++r) {
+      if (r == 2034) continue;  // the read command clears the init-screen flag
+      EXPECT_EQ(image::param_regs[static_cast<std::size_t>(r - 2000)],
+                static_cast<std::int16_t>(u.reg(r)))
+          << "register " << r;
+    }
+    expect_calibration_as_in(u);
+    return true;
+  }
+};
+
+TEST_P(LateRetries, ReadStoresOnlyTheUnitsWordsOrFailsWithItsBox) {
+  sim::Unit& u = connect();
+  // Words 3123..3245 of a factory unit differ from 3000..3122: 3130 holds 12001, 3007 holds 100.
+  ASSERT_NE(u.reg(3130), u.reg(3007));
+  read_unit(u);
+}
+
+TEST_P(LateRetries, ProgrammingAfterTheReadSendsTheUnitItsOwnCalibration) {
+  sim::Unit& u = connect();
+  std::vector<std::uint16_t> calibration;
+  for (int r = 3000; r <= 3340; ++r) calibration.push_back(u.reg(r));
+  const bool read = read_unit(u);
+  EXPECT_EQ(main_form::Main_Form->cmd_write->enabled(), read);
+  if (!read) return;
+  user.click(*main_form::Main_Form->cmb_ovr_calib);
+  u.clear_requests();
+  user.answer(forms::mrOk);  // the overwrite question
+  user.click(*main_form::Main_Form->cmd_write);
+  ASSERT_FALSE(user.boxes().empty());
+  EXPECT_EQ(user.boxes().back().text, "Parameter wurden übertragen.");
+  EXPECT_EQ(u.calib_commits(), 1);
+  for (int r = 3000; r <= 3340; ++r)
+    EXPECT_EQ(u.reg(r), calibration[static_cast<std::size_t>(r - 3000)]) << "register " << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lateness, LateRetries,
+                         ::testing::Values(LateAttempts{{1600, 1400}}, LateAttempts{{1520, 1490}},
+                                           LateAttempts{{1550, 1100}}, LateAttempts{{1800, 1500}},
+                                           LateAttempts{{2000, 1000}}, LateAttempts{{2400, 600}},
+                                           LateAttempts{{1500, 1500}}, LateAttempts{{1100, 1100}},
+                                           LateAttempts{{1400, 1600}},
+                                           LateAttempts{{1600, 1600, 1600}},
+                                           LateAttempts{{1300, 1700, 1100}},
+                                           LateAttempts{{3300, 3300, 3300}}),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
