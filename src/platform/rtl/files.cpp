@@ -1,6 +1,7 @@
 #include "platform/rtl/files.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -253,6 +254,12 @@ void release_past_end(int fd) {
 // system without fallocate reserves nothing: the part past the old end is then written first.
 std::string reserve(int fd, off_t size) {
   if (size == 0) return {};
+  // A file-size limit refuses every byte past it, also those written over the previous content
+  // of a file already longer than the limit: the write fails now, as on a full disk.
+  struct rlimit limit;
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<rlim_t>(size) > limit.rlim_cur)
+    return io_error_text(EFBIG, true);
   int e;
   do {
     e = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0 ? 0 : errno;
@@ -439,8 +446,8 @@ std::string FileWrite::commit() {
   if (old_ < 0) return {};  // committed before
   const auto size = static_cast<off_t>(bytes_.size());
   // The part past the old end first, in the space reserved for it: a disk that proves full all
-  // the same, a file size limit, or a file system without fallocate meet their failure there,
-  // and the previous content stays, byte for byte and no longer.
+  // the same, or a file system without fallocate, meet their failure there, and the previous
+  // content stays, byte for byte and no longer.
   if (size > old_size_) {
     error_ = write_at(old_, old_size_, bytes_.substr(static_cast<std::size_t>(old_size_)));
     if (error_.empty()) error_ = synced(old_);

@@ -250,6 +250,30 @@ TEST_F(FilesInAClosedFolder, AWriteThatFindsNoSpaceLeavesThePreviousFileWhole) {
   EXPECT_EQ(entries(), 1u);
 }
 
+// A file-size limit below the new length fails the write before any old byte is written over,
+// also where the previous file already is longer than the limit: the limit holds for every
+// byte written past it, and the previous content stays, byte for byte and no longer.
+TEST_F(FilesInAClosedFolder, AFileSizeLimitLeavesThePreviousFileWhole) {
+  struct Case {
+    const char* name;
+    std::size_t size;
+    unsigned long limit;
+  };
+  const Case cases[] = {{"longer than the file and the limit", 100, 24},
+                        {"shorter than the file, longer than the limit", 12, 8},
+                        {"as long as the file, longer than the limit", 16, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool with_fallocate : {true, false}) {
+      SCOPED_TRACE(with_fallocate ? "fallocate" : "no fallocate");
+      ASSERT_EQ(rtl::write_file_bytes(p, "previous content"), "");
+      EXPECT_EQ(write_as_nobody(std::string(c.size, 'n'), c.limit, with_fallocate), "Disk full");
+      EXPECT_EQ(slurp(p), "previous content");
+      EXPECT_EQ(entries(), 1u);
+    }
+  }
+}
+
 // Where the file system has no fallocate, the new length is still reserved before the previous
 // content is written over: by writing it, and making sure it is on the disk.
 TEST_F(FilesInAClosedFolder, AFileSystemWithoutFallocateStillHasTheLengthReserved) {
