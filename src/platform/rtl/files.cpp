@@ -426,10 +426,15 @@ void FileWrite::drop() {
 }
 
 bool FileWrite::goes_over(const FileWrite& done) const {
+  if (dir_ < 0 || done.ino_ == 0) return false;
+  const auto is_done = [&done](const struct stat& st) {
+    return st.st_dev == done.dev_ && st.st_ino == done.ino_;
+  };
+  // Written over in place, the content goes into the file opened when it was made ready, even
+  // if its name has named another since.
   struct stat st;
-  return dir_ >= 0 && done.ino_ != 0 &&
-         ::fstatat(dir_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == done.dev_ &&
-         st.st_ino == done.ino_;
+  if (old_ >= 0 && ::fstat(old_, &st) == 0 && is_done(st)) return true;
+  return ::fstatat(dir_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && is_done(st);
 }
 
 std::string FileWrite::commit() {

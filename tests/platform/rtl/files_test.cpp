@@ -420,6 +420,35 @@ TEST_F(FilesOfOthers, AReplacedFileKeepsItsOwnerGroupAndMode) {
   }
 }
 
+// Two names of one file that the user may write but not give away, so both writes go over it in
+// place. When another program puts a file of its own under the export's name after the writes
+// were made ready, the export still writes into the file it opened, the configuration just put
+// in: goes_over tells that, and the configuration stays.
+TEST_F(FilesOfOthers, AWriteInPlaceGoesOverTheFileItOpenedWhateverItsNameNowNames) {
+  ASSERT_EQ(::chmod(path("real").c_str(), 0777), 0);
+  const std::string cfq = path("real/unit7.cfq"), csv = path("real/unit7.csv");
+  ASSERT_EQ(rtl::write_file_bytes(cfq, "old"), "");
+  ASSERT_EQ(::chown(cfq.c_str(), other, other), 0);
+  ASSERT_EQ(::chmod(cfq.c_str(), 0666), 0);
+  fs::create_hard_link(cfq, csv);
+  // 0 when the export is told to go over the configuration, 1 when not, 2 + a failed step.
+  const int code = support::run_in_child(
+      [&] {
+        rtl::FileWrite export_file(csv, "export");
+        rtl::FileWrite config(cfq, "config");
+        if (!export_file.error().empty() || !config.error().empty()) return 2;
+        if (rtl::write_file_bytes(path("real/theirs"), "their list") != "") return 3;
+        if (::rename(path("real/theirs").c_str(), csv.c_str()) != 0) return 4;
+        if (!config.commit().empty()) return 5;
+        if (export_file.goes_over(config)) return 0;
+        return export_file.commit().empty() ? 1 : 6;
+      },
+      true);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(slurp(cfq), "config");
+  EXPECT_EQ(slurp(csv), "their list");
+}
+
 // Access control lists as the kernel keeps them in system.posix_acl_access and _default: a
 // version, then entries of tag, permissions and id, in the order of their tags and ids.
 struct AclEntry {
