@@ -320,14 +320,14 @@ bool copy_xattrs(int from, int to) {
   return true;
 }
 
-// Opens a new file of its own in the folder: a short name, so a target name near the length
-// limit still gets one. -1 with errno set on failure.
-int open_private(int dir, std::string& name) {
+// Opens a new file of its own in the folder, of mode (less the umask): a short name, so a target
+// name near the length limit still gets one. -1 with errno set on failure.
+int open_private(int dir, std::string& name, mode_t mode) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     name =
         ".write" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1)) + ".tmp";
-    const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -367,7 +367,9 @@ FileWrite::FileWrite(const std::string& path, std::string bytes) : bytes_(std::m
     dev_ = st.st_dev;
     ino_ = st.st_ino;
   }
-  const int fd = open_private(dir_, tmp_);
+  // Replacing a file, the new one is the user's alone until it has the old one's mode: another
+  // user who opened it before could read through that what goes in.
+  const int fd = open_private(dir_, tmp_, exists ? 0600 : 0666);
   if (fd < 0) {
     tmp_.clear();
     // A folder the user may not create files in, holding a file he may write.

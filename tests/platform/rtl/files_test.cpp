@@ -420,6 +420,32 @@ TEST_F(FilesOfOthers, AReplacedFileKeepsItsOwnerGroupAndMode) {
   }
 }
 
+// Another user may open the file of its own as soon as it is made and read through that later
+// what goes into it. Replacing a file only its owner may read, the file of its own is his alone
+// from the start: here its mode is kept from being set and the file from going, to see it.
+TEST_F(FilesOfOthers, TheFileOfItsOwnIsNeverOpenToOthersBeforeItHasTheModeOfTheFile) {
+  ASSERT_EQ(::chmod(path("real").c_str(), 0777), 0);
+  const std::string p = path("real/settings.cfg");
+  ASSERT_EQ(rtl::write_file_bytes(p, "old"), "");
+  ASSERT_EQ(::chown(p.c_str(), nobody, nobody), 0);
+  ASSERT_EQ(::chmod(p.c_str(), 0600), 0);
+  const int code = support::run_in_child(
+      [&] {
+        ::umask(0);
+        if (!calls_fail({__NR_fchmod, __NR_unlink, __NR_unlinkat}, EPERM)) return 2;
+        return rtl::write_file_bytes(p, "new").empty() ? 0 : 1;
+      },
+      true);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(slurp(p), "new");
+  for (const auto& e : fs::directory_iterator(path("real"))) {
+    if (e.path() == p) continue;
+    struct stat st;
+    ASSERT_EQ(::stat(e.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << e.path();
+  }
+}
+
 // Two names of one file that the user may write but not give away, so both writes go over it in
 // place. When another program puts a file of its own under the export's name after the writes
 // were made ready, the export still writes into the file it opened, the configuration just put
