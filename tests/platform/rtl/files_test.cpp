@@ -399,6 +399,7 @@ TEST_F(FilesOfOthers, AReplacedFileKeepsItsOwnerGroupAndMode) {
   };
   ASSERT_EQ(::chmod(path("real").c_str(), 0777), 0);
   const Case cases[] = {{"user's file, root saves", other, 2345, 0640, false},
+                        {"user's set-id file, root saves", other, 2345, 06750, false},
                         {"group's file, nobody saves", other, nobody, 0664, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
