@@ -1,6 +1,7 @@
 #include "platform/rtl/files.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -253,6 +254,12 @@ void release_past_end(int fd) {
 // system without fallocate reserves nothing: the part past the old end is then written first.
 std::string reserve(int fd, off_t size) {
   if (size == 0) return {};
+  // A file-size limit refuses every byte past it, also those written over the previous content
+  // of a file already longer than the limit: the write fails now, as on a full disk.
+  struct rlimit limit;
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<rlim_t>(size) > limit.rlim_cur)
+    return io_error_text(EFBIG, true);
   int e;
   do {
     e = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0 ? 0 : errno;
@@ -313,14 +320,14 @@ bool copy_xattrs(int from, int to) {
   return true;
 }
 
-// Opens a new file of its own in the folder: a short name, so a target name near the length
-// limit still gets one. -1 with errno set on failure.
-int open_private(int dir, std::string& name) {
+// Opens a new file of its own in the folder, of mode (less the umask): a short name, so a target
+// name near the length limit still gets one. -1 with errno set on failure.
+int open_private(int dir, std::string& name, mode_t mode) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     name =
         ".write" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1)) + ".tmp";
-    const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -360,7 +367,9 @@ FileWrite::FileWrite(const std::string& path, std::string bytes) : bytes_(std::m
     dev_ = st.st_dev;
     ino_ = st.st_ino;
   }
-  const int fd = open_private(dir_, tmp_);
+  // Replacing a file, the new one is the user's alone until it has the old one's mode: another
+  // user who opened it before could read through that what goes in.
+  const int fd = open_private(dir_, tmp_, exists ? 0600 : 0666);
   if (fd < 0) {
     tmp_.clear();
     // A folder the user may not create files in, holding a file he may write.
@@ -419,10 +428,15 @@ void FileWrite::drop() {
 }
 
 bool FileWrite::goes_over(const FileWrite& done) const {
+  if (dir_ < 0 || done.ino_ == 0) return false;
+  const auto is_done = [&done](const struct stat& st) {
+    return st.st_dev == done.dev_ && st.st_ino == done.ino_;
+  };
+  // Written over in place, the content goes into the file opened when it was made ready, even
+  // if its name has named another since.
   struct stat st;
-  return dir_ >= 0 && done.ino_ != 0 &&
-         ::fstatat(dir_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == done.dev_ &&
-         st.st_ino == done.ino_;
+  if (old_ >= 0 && ::fstat(old_, &st) == 0 && is_done(st)) return true;
+  return ::fstatat(dir_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && is_done(st);
 }
 
 std::string FileWrite::commit() {
@@ -439,8 +453,8 @@ std::string FileWrite::commit() {
   if (old_ < 0) return {};  // committed before
   const auto size = static_cast<off_t>(bytes_.size());
   // The part past the old end first, in the space reserved for it: a disk that proves full all
-  // the same, a file size limit, or a file system without fallocate meet their failure there,
-  // and the previous content stays, byte for byte and no longer.
+  // the same, or a file system without fallocate, meet their failure there, and the previous
+  // content stays, byte for byte and no longer.
   if (size > old_size_) {
     error_ = write_at(old_, old_size_, bytes_.substr(static_cast<std::size_t>(old_size_)));
     if (error_.empty()) error_ = synced(old_);

@@ -66,7 +66,7 @@ class FileWrite {
   [[nodiscard]] std::string commit();
   // This write would go in over the file that `done` has put in: the two names are one file (the
   // same name, a link to it, a second link of the same file, or a name the file system does not
-  // tell from it).
+  // tell from it), or that file is the one this write opened to write over in place.
   bool goes_over(const FileWrite& done) const;
 
  private:

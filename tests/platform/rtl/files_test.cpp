@@ -250,6 +250,30 @@ TEST_F(FilesInAClosedFolder, AWriteThatFindsNoSpaceLeavesThePreviousFileWhole) {
   EXPECT_EQ(entries(), 1u);
 }
 
+// A file-size limit below the new length fails the write before any old byte is written over,
+// also where the previous file already is longer than the limit: the limit holds for every
+// byte written past it, and the previous content stays, byte for byte and no longer.
+TEST_F(FilesInAClosedFolder, AFileSizeLimitLeavesThePreviousFileWhole) {
+  struct Case {
+    const char* name;
+    std::size_t size;
+    unsigned long limit;
+  };
+  const Case cases[] = {{"longer than the file and the limit", 100, 24},
+                        {"shorter than the file, longer than the limit", 12, 8},
+                        {"as long as the file, longer than the limit", 16, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool with_fallocate : {true, false}) {
+      SCOPED_TRACE(with_fallocate ? "fallocate" : "no fallocate");
+      ASSERT_EQ(rtl::write_file_bytes(p, "previous content"), "");
+      EXPECT_EQ(write_as_nobody(std::string(c.size, 'n'), c.limit, with_fallocate), "Disk full");
+      EXPECT_EQ(slurp(p), "previous content");
+      EXPECT_EQ(entries(), 1u);
+    }
+  }
+}
+
 // Where the file system has no fallocate, the new length is still reserved before the previous
 // content is written over: by writing it, and making sure it is on the disk.
 TEST_F(FilesInAClosedFolder, AFileSystemWithoutFallocateStillHasTheLengthReserved) {
@@ -375,6 +399,7 @@ TEST_F(FilesOfOthers, AReplacedFileKeepsItsOwnerGroupAndMode) {
   };
   ASSERT_EQ(::chmod(path("real").c_str(), 0777), 0);
   const Case cases[] = {{"user's file, root saves", other, 2345, 0640, false},
+                        {"user's set-id file, root saves", other, 2345, 06750, false},
                         {"group's file, nobody saves", other, nobody, 0664, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -394,6 +419,61 @@ TEST_F(FilesOfOthers, AReplacedFileKeepsItsOwnerGroupAndMode) {
     EXPECT_EQ(std::distance(fs::directory_iterator(path("real")), {}), 1);
     fs::remove(p);
   }
+}
+
+// Another user may open the file of its own as soon as it is made and read through that later
+// what goes into it. Replacing a file only its owner may read, the file of its own is his alone
+// from the start: here its mode is kept from being set and the file from going, to see it.
+TEST_F(FilesOfOthers, TheFileOfItsOwnIsNeverOpenToOthersBeforeItHasTheModeOfTheFile) {
+  ASSERT_EQ(::chmod(path("real").c_str(), 0777), 0);
+  const std::string p = path("real/settings.cfg");
+  ASSERT_EQ(rtl::write_file_bytes(p, "old"), "");
+  ASSERT_EQ(::chown(p.c_str(), nobody, nobody), 0);
+  ASSERT_EQ(::chmod(p.c_str(), 0600), 0);
+  const int code = support::run_in_child(
+      [&] {
+        ::umask(0);
+        if (!calls_fail({__NR_fchmod, __NR_unlink, __NR_unlinkat}, EPERM)) return 2;
+        return rtl::write_file_bytes(p, "new").empty() ? 0 : 1;
+      },
+      true);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(slurp(p), "new");
+  for (const auto& e : fs::directory_iterator(path("real"))) {
+    if (e.path() == p) continue;
+    struct stat st;
+    ASSERT_EQ(::stat(e.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << e.path();
+  }
+}
+
+// Two names of one file that the user may write but not give away, so both writes go over it in
+// place. When another program puts a file of its own under the export's name after the writes
+// were made ready, the export still writes into the file it opened, the configuration just put
+// in: goes_over tells that, and the configuration stays.
+TEST_F(FilesOfOthers, AWriteInPlaceGoesOverTheFileItOpenedWhateverItsNameNowNames) {
+  ASSERT_EQ(::chmod(path("real").c_str(), 0777), 0);
+  const std::string cfq = path("real/unit7.cfq"), csv = path("real/unit7.csv");
+  ASSERT_EQ(rtl::write_file_bytes(cfq, "old"), "");
+  ASSERT_EQ(::chown(cfq.c_str(), other, other), 0);
+  ASSERT_EQ(::chmod(cfq.c_str(), 0666), 0);
+  fs::create_hard_link(cfq, csv);
+  // 0 when the export is told to go over the configuration, 1 when not, 2 + a failed step.
+  const int code = support::run_in_child(
+      [&] {
+        rtl::FileWrite export_file(csv, "export");
+        rtl::FileWrite config(cfq, "config");
+        if (!export_file.error().empty() || !config.error().empty()) return 2;
+        if (rtl::write_file_bytes(path("real/theirs"), "their list") != "") return 3;
+        if (::rename(path("real/theirs").c_str(), csv.c_str()) != 0) return 4;
+        if (!config.commit().empty()) return 5;
+        if (export_file.goes_over(config)) return 0;
+        return export_file.commit().empty() ? 1 : 6;
+      },
+      true);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(slurp(cfq), "config");
+  EXPECT_EQ(slurp(csv), "their list");
 }
 
 // Access control lists as the kernel keeps them in system.posix_acl_access and _default: a
