@@ -43,6 +43,15 @@ bool whole_pdf(const QString& path) {
   return f.readAll().contains("%%EOF");
 }
 
+QRectF printable_points(const QPrinter& p) { return p.pageLayout().paintRect(QPageLayout::Point); }
+
+// The whole device units that lie on a length of the printable area. The printer's own width and
+// height are rounded to the nearest unit, which may lie a fraction past the margin (A4 at 1200
+// dpi).
+int printable_units(const QPrinter& p, double points) {
+  return static_cast<int>(std::floor(points * p.resolution() / 72.0 + 1e-6));
+}
+
 [[noreturn]] void fail(const std::string& why) { throw EPlatformError("Printing failed: " + why); }
 
 }  // namespace
@@ -139,8 +148,10 @@ void QtBackend::drop_print_job() {
   print_queue_.clear();
 }
 
+// Rounded up, so that a text measured to fit the printable width does.
 int QtBackend::print_text_width(const TFont& f, const std::string& s) {
-  return QFontMetrics(qfont(f, QFont()), printer_.get()).horizontalAdvance(qs(s));
+  return static_cast<int>(
+      std::ceil(QFontMetricsF(qfont(f, QFont()), printer_.get()).horizontalAdvance(qs(s))));
 }
 
 // The height of a line of the font, its leading included, rounded up with a unit to spare.
@@ -150,7 +161,11 @@ int QtBackend::print_text_height(const TFont& f, const std::string&) {
          1;
 }
 
-int QtBackend::print_page_width() { return printer_ ? printer_->width() : 0; }
-int QtBackend::print_page_height() { return printer_ ? printer_->height() : 0; }
+int QtBackend::print_page_width() {
+  return printer_ ? printable_units(*printer_, printable_points(*printer_).width()) : 0;
+}
+int QtBackend::print_page_height() {
+  return printer_ ? printable_units(*printer_, printable_points(*printer_).height()) : 0;
+}
 
 }  // namespace qtui

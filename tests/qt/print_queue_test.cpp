@@ -45,7 +45,10 @@ class PrintQueue : public ::testing::Test {
     queue = "vkd" + std::to_string(++queues);
     ASSERT_TRUE(server->ok()) << server->log();
     ASSERT_TRUE(server->add_queue(queue, "A4")) << server->log();
+    // The default of the server and of the options file, which keeps the default queue it was
+    // last written with.
     ASSERT_TRUE(server->run("lpadmin -d " + queue)) << server->log();
+    ASSERT_TRUE(server->run("lpoptions -d " + queue)) << server->log();
     // The port map names no device: the window opens no port.
     for (int n = 1; n <= 4; ++n)
       std::filesystem::create_symlink(
@@ -169,6 +172,44 @@ TEST_F(PrintQueue, ReportIsLaidOutOnTheQueuesPaperWithinItsPrintableArea) {
       EXPECT_LE(l.x_max, p.right);
       EXPECT_LE(l.y_max, p.bottom);
     }
+  }
+}
+
+// Every report, of every layout of the pages in every language, as the program hands it to a paused
+// queue of either paper: each line of it on the printable area. The queue prints what it takes
+// where it lies, as the test above shows.
+TEST_F(PrintQueue, EveryReportLiesWithinThePrintableAreaOfA4AndLetter) {
+  const Paper papers[] = {
+      {"A4", "A4", "", 595, 842, 18, 36, 577, 806},
+      {"Letter", "Letter", "", 612, 792, 18, 36, 594, 756},
+  };
+  ASSERT_TRUE(server->run("cupsdisable " + queue)) << server->log();
+  for (const Paper& p : papers) {
+    ASSERT_TRUE(server->run("lpadmin -p " + queue + " -o PageSize=" + p.queue_default))
+        << server->log();
+    for (const pdf_text::Layout& layout : pdf_text::every_layout()) {
+      for (int lang : {0, 1, 2}) {
+        SCOPED_TRACE(std::string(p.what) + ", type " + std::to_string(layout.type) + " method " +
+                     std::to_string(layout.method) + " language " + std::to_string(lang));
+        pdf_text::lay_out(layout, lang);
+        ASSERT_TRUE(print().empty());
+        const std::vector<print_server::Job> jobs = server->jobs(queue);
+        ASSERT_FALSE(jobs.empty());
+        const std::string pdf = server->document(jobs.back().id);
+        const std::vector<pdf_text::PdfLine> lines = pdf_text::pdf_lines(pdf);
+        EXPECT_EQ(lines.size(), pdf_text::report_lines_with_text().size() + 1);
+        for (const pdf_text::PdfLine& l : lines) {
+          SCOPED_TRACE(l.text);
+          EXPECT_NEAR(l.page_width, p.width, 0.5);
+          EXPECT_NEAR(l.page_height, p.height, 0.5);
+          EXPECT_GE(l.x_min, p.left);
+          EXPECT_GE(l.y_min, p.top);
+          EXPECT_LE(l.x_max, p.right);
+          EXPECT_LE(l.y_max, p.bottom);
+        }
+      }
+    }
+    ASSERT_TRUE(server->run("cancel -a " + queue)) << server->log();
   }
 }
 

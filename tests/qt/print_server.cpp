@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -143,6 +144,13 @@ std::vector<Job> PrintServer::jobs(const std::string& queue) const {
   cupsFreeJobs(n, list);
   std::sort(out.begin(), out.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
   return out;
+}
+
+std::string PrintServer::document(int job) const {
+  // The scheduler keeps the first file of job 12 as d00012-001 of its spool.
+  char name[32];
+  std::snprintf(name, sizeof name, "d%05d-001", job);
+  return (dir_.dir() / "spool" / name).string();
 }
 
 bool PrintServer::wait_idle(const std::string& queue, int limit_ms) const {

@@ -42,6 +42,8 @@ class PrintServer {
   bool run(const std::string& command);
   // The queue's jobs, finished or not, oldest first.
   std::vector<Job> jobs(const std::string& queue) const;
+  // The file of a job as the queue took it, while the job has not been printed.
+  std::string document(int job) const;
   // Waits until no job of the queue is pending, held or processing, at most limit_ms; true when
   // none is.
   bool wait_idle(const std::string& queue, int limit_ms = 60000) const;
