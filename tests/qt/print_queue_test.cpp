@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <filesystem>
 #include <string>
@@ -16,6 +19,7 @@
 #include "qt/qt_backend.h"
 #include "qt_user.h"
 #include "raw_pty.h"
+#include "support/child.h"
 #include "support/main_on_defaults.h"
 #include "support/program_fixture.h"
 #include "support/scratch.h"
@@ -211,6 +215,45 @@ TEST_F(PrintQueue, EveryReportLiesWithinThePrintableAreaOfA4AndLetter) {
     }
     ASSERT_TRUE(server->run("cancel -a " + queue)) << server->log();
   }
+}
+
+// Whether the process has ended: gone, or ended and not yet collected by its new parent.
+bool ended(pid_t pid) {
+  const std::string stat = support::slurp("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t paren = stat.rfind(')');
+  return paren == std::string::npos || stat.compare(paren, 3, ") Z") == 0;
+}
+
+// A test process that dies (a crash, a time-out's kill) leaves no scheduler of its own running.
+TEST(PrintServerLife, SchedulerEndsWhenTheTestProcessDies) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t test = support::start_child([&] {
+    print_server::PrintServer server;
+    const pid_t pid = server.pid();
+    const std::string dir = server.dir().string();
+    if (::write(fds[1], &pid, sizeof pid) != sizeof pid) return 1;
+    if (::write(fds[1], dir.c_str(), dir.size()) != static_cast<ssize_t>(dir.size())) return 1;
+    ::kill(::getpid(), SIGKILL);
+    return 0;
+  });
+  ::close(fds[1]);
+  pid_t scheduler = -1;
+  ASSERT_EQ(::read(fds[0], &scheduler, sizeof scheduler), static_cast<ssize_t>(sizeof scheduler));
+  char dir[4096];
+  const ssize_t n = ::read(fds[0], dir, sizeof dir);
+  ::close(fds[0]);
+  ASSERT_GT(n, 0);
+  ASSERT_NE(support::wait_child(test, 20000), -1);
+  ASSERT_GT(scheduler, 0);
+  bool gone = false;
+  for (int waited = 0; !gone && waited < 10000; waited += 20) {
+    gone = ended(scheduler);
+    if (!gone) ::usleep(20000);
+  }
+  EXPECT_TRUE(gone);
+  if (!gone) ::kill(scheduler, SIGKILL);
+  std::filesystem::remove_all(std::string(dir, static_cast<std::size_t>(n)));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -81,8 +82,13 @@ PrintServer::PrintServer() {
   const std::string out = (d / "log/commands").string();
   const std::string conf = (d / "root/cupsd.conf").string();
   const std::string files = (d / "root/cups-files.conf").string();
+  const pid_t test = ::getpid();
   pid_ = ::fork();
   if (pid_ == 0) {
+    // A test that dies without its destructor (a crash, the kill of a time-out) ends its
+    // scheduler too, rather than leave it running for good.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != test) ::_exit(127);
     const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd >= 0) {
       ::dup2(fd, 1);

@@ -10,6 +10,7 @@
 #include <cups/ipp.h>
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ class PrintServer {
   PrintServer& operator=(const PrintServer&) = delete;
 
   bool ok() const { return up_; }
+  // The scheduler's process, and the folder that holds all of it.
+  pid_t pid() const { return pid_; }
+  const std::filesystem::path& dir() const { return dir_.dir(); }
   // Adds the queue, accepting and enabled, on the generic PDF driver with paper (a name of its
   // driver, "A4", "Letter") as its default; what it prints goes to pdf(queue).
   bool add_queue(const std::string& queue, const std::string& paper);
