@@ -179,6 +179,22 @@ TEST_F(PrintQueue, ReportIsLaidOutOnTheQueuesPaperWithinItsPrintableArea) {
   }
 }
 
+// The user's options for the default queue, or for the instance of it that is the default, go with
+// the job as the print commands send them: two pages of the report on one sheet.
+TEST_F(PrintQueue, UsersOptionsOfTheDefaultQueueOrInstanceGoWithTheJob) {
+  for (const std::string& dest : {queue, queue + "/two-up"}) {
+    SCOPED_TRACE(dest);
+    ASSERT_TRUE(server->run("lpoptions -p " + dest + " -o number-up=2")) << server->log();
+    ASSERT_TRUE(server->run("lpoptions -d " + dest)) << server->log();
+    std::filesystem::remove(server->pdf(queue));
+    EXPECT_TRUE(print().empty());
+    ASSERT_TRUE(server->wait_idle(queue)) << server->log();
+    ASSERT_EQ(server->jobs(queue).back().state, IPP_JSTATE_COMPLETED) << server->log();
+    EXPECT_EQ(pdf_text::pdf_pages(server->pdf(queue)).size(), 1u);
+    ASSERT_TRUE(server->run("lpoptions -p " + dest + " -r number-up")) << server->log();
+  }
+}
+
 // Every report, of every layout of the pages in every language, as the program hands it to a paused
 // queue of either paper: each line of it on the printable area. The queue prints what it takes
 // where it lies, as the test above shows.
