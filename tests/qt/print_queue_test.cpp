@@ -48,6 +48,7 @@ class PrintQueue : public ::testing::Test {
     static int queues = 0;
     queue = "vkd" + std::to_string(++queues);
     ASSERT_TRUE(server->ok()) << server->log();
+    setenv("TMPDIR", temp.dir().c_str(), 1);
     ASSERT_TRUE(server->add_queue(queue, "A4")) << server->log();
     // The default of the server and of the options file, which keeps the default queue it was
     // last written with.
@@ -70,7 +71,14 @@ class PrintQueue : public ::testing::Test {
     Main_Form->show();
     QApplication::processEvents();
   }
-  void TearDown() override { Application().set_backend(nullptr); }
+  // Whatever became of the prints, no file of theirs is left in the temporary folder.
+  void TearDown() override {
+    Application().set_backend(nullptr);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(temp.dir()))
+      if (e.path().filename().string().starts_with("granixcfg-print")) left.push_back(e.path());
+    EXPECT_THAT(left, ::testing::IsEmpty());
+  }
 
   // Clicks the print button through the window system; the texts of the boxes it brought up.
   static std::vector<std::string> print() {
@@ -80,6 +88,8 @@ class PrintQueue : public ::testing::Test {
   }
 
   static print_server::PrintServer* server;
+  sim::SavedEnv tmpdir{"TMPDIR"};
+  support::ScratchDir temp{"granixcfg-tmp"};
   std::string queue;
   support::TempDir dir;
   sim::PortMapDir port_map;
@@ -100,6 +110,11 @@ TEST_F(PrintQueue, RefusedJobIsShownInAPlainBoxAndNothingIsQueued) {
   ASSERT_TRUE(server->wait_idle(queue)) << server->log();
   ASSERT_EQ(server->jobs(queue).size(), 1u);
   EXPECT_EQ(server->jobs(queue)[0].state, IPP_JSTATE_COMPLETED) << server->log();
+}
+
+TEST_F(PrintQueue, NoDefaultQueueIsShownInAPlainBox) {
+  ASSERT_TRUE(server->run("lpadmin -x " + queue)) << server->log();
+  EXPECT_THAT(print(), ElementsAre("There is no default printer currently selected"));
 }
 
 // The job is drawn into a file before it goes to the queue; a disk too full for it loses the job.
