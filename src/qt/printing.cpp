@@ -43,6 +43,39 @@ bool whole_pdf(const QString& path) {
   return f.readAll().contains("%%EOF");
 }
 
+QRectF printable_points(const QPrinter& p) { return p.pageLayout().paintRect(QPageLayout::Point); }
+
+// The whole device units that lie on a length of the printable area. The printer's own width and
+// height are rounded to the nearest unit, which may lie a fraction past the margin (A4 at 1200
+// dpi).
+int printable_units(const QPrinter& p, double points) {
+  return static_cast<int>(std::floor(points * p.resolution() / 72.0 + 1e-6));
+}
+
+// Hands the file to the queue on the paper it was laid out for, with the options the user keeps
+// for the queue or for its instance, as the print commands do; the job's number, 0 on failure.
+int submit(const std::string& printer, const std::string& file, const std::string& title,
+           const std::string& media) {
+  // A printer name may carry an instance of the user's options after a slash; jobs go to the
+  // queue.
+  const std::size_t slash = printer.find('/');
+  const std::string queue = printer.substr(0, slash);
+  const std::string instance = slash == std::string::npos ? "" : printer.substr(slash + 1);
+  cups_option_t* options = nullptr;
+  int n = cupsAddOption("media", media.c_str(), 0, &options);
+  if (cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(),
+                                           instance.empty() ? nullptr : instance.c_str())) {
+    for (int i = 0; i < dest->num_options; ++i) {
+      const cups_option_t& o = dest->options[i];
+      if (!cupsGetOption(o.name, n, options)) n = cupsAddOption(o.name, o.value, n, &options);
+    }
+    cupsFreeDests(1, dest);
+  }
+  const int job = cupsPrintFile(queue.c_str(), file.c_str(), title.c_str(), n, options);
+  cupsFreeOptions(n, options);
+  return job;
+}
+
 [[noreturn]] void fail(const std::string& why) { throw EPlatformError("Printing failed: " + why); }
 
 }  // namespace
@@ -112,12 +145,8 @@ void QtBackend::print_end() {
     fail(drawn ? "the print job could not be written in full" : "the page could not be finished");
   }
   if (print_queue_.empty()) return;
-  // A queue name may carry an instance of the user's options after a slash; jobs go to the queue.
-  const std::string queue = print_queue_.substr(0, print_queue_.find('/'));
-  const QByteArray media_name = media.toUtf8();
-  cups_option_t options[] = {{const_cast<char*>("media"), const_cast<char*>(media_name.data())}};
-  const int job =
-      cupsPrintFile(queue.c_str(), print_spool_.c_str(), title.toUtf8().constData(), 1, options);
+  const int job = submit(print_queue_, print_spool_, title.toUtf8().toStdString(),
+                         media.toUtf8().toStdString());
   const std::string why = cupsLastErrorString() ? cupsLastErrorString() : "";
   drop_print_job();
   if (job == 0) fail(why);
@@ -139,8 +168,10 @@ void QtBackend::drop_print_job() {
   print_queue_.clear();
 }
 
+// Rounded up, so that a text measured to fit the printable width does.
 int QtBackend::print_text_width(const TFont& f, const std::string& s) {
-  return QFontMetrics(qfont(f, QFont()), printer_.get()).horizontalAdvance(qs(s));
+  return static_cast<int>(
+      std::ceil(QFontMetricsF(qfont(f, QFont()), printer_.get()).horizontalAdvance(qs(s))));
 }
 
 // The height of a line of the font, its leading included, rounded up with a unit to spare.
@@ -150,7 +181,11 @@ int QtBackend::print_text_height(const TFont& f, const std::string&) {
          1;
 }
 
-int QtBackend::print_page_width() { return printer_ ? printer_->width() : 0; }
-int QtBackend::print_page_height() { return printer_ ? printer_->height() : 0; }
+int QtBackend::print_page_width() {
+  return printer_ ? printable_units(*printer_, printable_points(*printer_).width()) : 0;
+}
+int QtBackend::print_page_height() {
+  return printer_ ? printable_units(*printer_, printable_points(*printer_).height()) : 0;
+}
 
 }  // namespace qtui

@@ -6,9 +6,12 @@
 #include <regex>
 #include <sstream>
 
+#include "app/main_form/language.h"
 #include "app/main_form/main_form.h"
 #include "app/main_form/report_rows.h"
+#include "core/image/shared.h"
 #include "platform/forms/forms.h"
+#include "support/main_on_defaults.h"
 
 namespace pdf_text {
 
@@ -123,6 +126,29 @@ std::vector<dp_util::report_line> report_lines_with_text() {
        dp_util::report_lines(main_form::config_report_items(*main_form::Main_Form), width))
     if (!words(l.text).empty()) v.push_back(std::move(l));
   return v;
+}
+
+std::vector<Layout> every_layout() {
+  std::vector<Layout> v;
+  for (int type = 0; type <= 10; ++type) {
+    if (type == 5 || type == 6)
+      for (int method : {0, 1, 2}) v.push_back({type, method});
+    else
+      v.push_back({type, 0});
+  }
+  return v;
+}
+
+void lay_out(const Layout& l, int lang) {
+  support::defaults_into_images();
+  image::sensor_type() = l.type;
+  image::calib_regs[193] = l.method;
+  image::calib_regs[2] = 5;    // five points per sensor
+  image::calib_regs[194] = 5;  // five multi-point and expert points
+  image::fw_version() = 630;
+  main_form::language = lang;
+  main_form::Main_Form->adapt_form();
+  main_form::Main_Form->show_params();
 }
 
 }  // namespace pdf_text

@@ -39,4 +39,18 @@ std::string words(const std::string& s);
 // printer's font: the lines a PDF of the report holds below its heading.
 std::vector<dp_util::report_line> report_lines_with_text();
 
+// A layout of the main window's pages: the sensor type and, for types 5 and 6, the calibration
+// method.
+struct Layout {
+  int type, method;
+};
+
+// Every sensor type; types 5 and 6 with each of their calibration methods (multi-point, free fall,
+// single points).
+std::vector<Layout> every_layout();
+
+// The main window on the defaults in this layout and language with every calibration point shown:
+// the longest report of the layout.
+void lay_out(const Layout& l, int lang);
+
 }  // namespace pdf_text

@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,8 +82,13 @@ PrintServer::PrintServer() {
   const std::string out = (d / "log/commands").string();
   const std::string conf = (d / "root/cupsd.conf").string();
   const std::string files = (d / "root/cups-files.conf").string();
+  const pid_t test = ::getpid();
   pid_ = ::fork();
   if (pid_ == 0) {
+    // A test that dies without its destructor (a crash, the kill of a time-out) ends its
+    // scheduler too, rather than leave it running for good.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != test) ::_exit(127);
     const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd >= 0) {
       ::dup2(fd, 1);
@@ -143,6 +150,13 @@ std::vector<Job> PrintServer::jobs(const std::string& queue) const {
   cupsFreeJobs(n, list);
   std::sort(out.begin(), out.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
   return out;
+}
+
+std::string PrintServer::document(int job) const {
+  // The scheduler keeps the first file of job 12 as d00012-001 of its spool.
+  char name[32];
+  std::snprintf(name, sizeof name, "d%05d-001", job);
+  return (dir_.dir() / "spool" / name).string();
 }
 
 bool PrintServer::wait_idle(const std::string& queue, int limit_ms) const {

@@ -10,6 +10,7 @@
 #include <cups/ipp.h>
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ class PrintServer {
   PrintServer& operator=(const PrintServer&) = delete;
 
   bool ok() const { return up_; }
+  // The scheduler's process, and the folder that holds all of it.
+  pid_t pid() const { return pid_; }
+  const std::filesystem::path& dir() const { return dir_.dir(); }
   // Adds the queue, accepting and enabled, on the generic PDF driver with paper (a name of its
   // driver, "A4", "Letter") as its default; what it prints goes to pdf(queue).
   bool add_queue(const std::string& queue, const std::string& paper);
@@ -42,6 +46,8 @@ class PrintServer {
   bool run(const std::string& command);
   // The queue's jobs, finished or not, oldest first.
   std::vector<Job> jobs(const std::string& queue) const;
+  // The file of a job as the queue took it, while the job has not been printed.
+  std::string document(int job) const;
   // Waits until no job of the queue is pending, held or processing, at most limit_ms; true when
   // none is.
   bool wait_idle(const std::string& queue, int limit_ms = 60000) const;

@@ -17,6 +17,9 @@
 
 using namespace forms;
 using main_form::Main_Form;
+using pdf_text::every_layout;
+using pdf_text::lay_out;
+using pdf_text::Layout;
 using pdf_text::pdf_lines;
 using pdf_text::PdfLine;
 using pdf_text::split_words;
@@ -50,23 +53,6 @@ void expect_items_apart(const PdfLine& got, const dp_util::report_line& want) {
   EXPECT_EQ(w, got.words.size());
 }
 
-struct Layout {
-  int type, method;
-};
-
-// Every sensor type; types 5 and 6 with each of their calibration methods (multi-point, free fall,
-// single points).
-std::vector<Layout> every_layout() {
-  std::vector<Layout> v;
-  for (int type = 0; type <= 10; ++type) {
-    if (type == 5 || type == 6)
-      for (int method : {0, 1, 2}) v.push_back({type, method});
-    else
-      v.push_back({type, 0});
-  }
-  return v;
-}
-
 class ReportPdf : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
@@ -83,18 +69,6 @@ class ReportPdf : public ::testing::TestWithParam<int> {
 
   serial_if::link link;
 
-  // The window in this layout and language with every calibration point shown.
-  void lay_out(const Layout& l, int lang) {
-    support::defaults_into_images();
-    image::sensor_type() = l.type;
-    image::calib_regs[193] = l.method;
-    image::calib_regs[2] = 5;    // five points per sensor
-    image::calib_regs[194] = 5;  // five multi-point and expert points
-    image::fw_version() = 630;
-    main_form::language = lang;
-    Main_Form->adapt_form();
-    Main_Form->show_params();
-  }
   qtui::QtBackend* qt = nullptr;
   support::ScratchDir scratch;
 };
