@@ -69,6 +69,7 @@ class QtBackend : public forms::Backend {
   void push_all(forms::TControl& c);
   void on_focus_changed(QWidget* old, QWidget* now);
   QWidget* owner_window() const;
+  static void set_modality(QWidget& w, bool modal);
 
   std::unordered_map<QWidget*, forms::TControl*> controls_;
   std::vector<QEventLoop*> modal_loops_;
