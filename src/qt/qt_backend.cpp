@@ -41,10 +41,21 @@ void QtBackend::show_form(TForm& f) {
       if (QWidget* m = widget_of(*Application().main_form())) area = m->frameGeometry();
     }
     if (area.isValid()) w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+    set_modality(*w, f.is_modal());
     w->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
     w->activateWindow();
   }
+}
+
+// A modal form has its modality before it is shown: a window withdrawn and mapped again at once,
+// while the window manager still takes in the first map, can stay withdrawn, out of sight and
+// modal. Only a window already shown with another modality is hidden for the change.
+void QtBackend::set_modality(QWidget& w, bool modal) {
+  const Qt::WindowModality m = modal ? Qt::ApplicationModal : Qt::NonModal;
+  if (w.windowModality() == m) return;
+  if (w.isVisible()) w.hide();
+  w.setWindowModality(m);
 }
 
 // Qt takes a window's modality into its list of modal windows when the window is shown and out of
@@ -63,10 +74,11 @@ void QtBackend::hide_form(TForm& f) {
 void QtBackend::run_modal(TForm& f) {
   QWidget* w = widget_of(f);
   if (!w) return;
-  w->setWindowModality(Qt::ApplicationModal);
-  w->hide();
-  w->show();
-  w->activateWindow();
+  if (!w->isVisible() || w->windowModality() != Qt::ApplicationModal) {
+    set_modality(*w, true);
+    w->show();
+    w->activateWindow();
+  }
   QEventLoop loop;
   loop_of_[&f] = &loop;
   if (f.modal_result() == mrNone) loop.exec();

@@ -70,6 +70,7 @@ class QtBackend : public forms::Backend {
   void on_focus_changed(QWidget* old, QWidget* now);
   QWidget* owner_window() const;
   void drop_print_job();
+  static void set_modality(QWidget& w, bool modal);
 
   std::unordered_map<QWidget*, forms::TControl*> controls_;
   std::vector<QEventLoop*> modal_loops_;

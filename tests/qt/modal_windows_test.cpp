@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +42,21 @@ using qt_user::click_through_window;
 namespace {
 
 QWidget* widget(const TControl& c) { return qtui::QtBackend::widget_of(c); }
+
+// The Show and Hide events of a window, in order.
+class VisibilityLog : public QObject {
+ public:
+  explicit VisibilityLog(QWidget* w) : w_(w) { w_->installEventFilter(this); }
+  ~VisibilityLog() override { w_->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Show || e->type() == QEvent::Hide) changes.push_back(e->type());
+    return false;
+  }
+  std::vector<QEvent::Type> changes;
+
+ private:
+  QWidget* w_;
+};
 
 enum class Leave {
   button,      // one of the window's buttons, clicked
@@ -105,7 +123,11 @@ class ModalWindowsQt : public ::testing::TestWithParam<LeaveCase> {
   }
   // Clicks the opener; leave() runs on every tick while the window it opened is in front, until
   // it returns true. A window still open after a long while is closed by the model, as a failure.
+  // The window comes up once: a window withdrawn and mapped again while a window manager still
+  // takes it in can stay withdrawn, modal and out of sight, with every other window blocked.
   void open_and_leave(TButton& opener, TForm& f, const std::function<bool()>& leave) {
+    VisibilityLog shown(widget(f));
+    bool came_up = false;
     bool left = false;
     QElapsedTimer since;
     since.start();
@@ -115,6 +137,11 @@ class ModalWindowsQt : public ::testing::TestWithParam<LeaveCase> {
       if (Application().modal_form() != &f || !w->isVisible()) return;
       if (QApplication::activeModalWidget() != w) return;  // a box is in front
       if (!left) {
+        if (!came_up) {
+          came_up = true;
+          EXPECT_EQ(shown.changes, std::vector<QEvent::Type>{QEvent::Show})
+              << f.name() << " was hidden and shown again while it opened";
+        }
         left = leave();
       } else if (since.elapsed() > 20'000) {
         ADD_FAILURE() << f.name() << " stays open";
