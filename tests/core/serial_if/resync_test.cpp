@@ -98,11 +98,11 @@ TEST_F(Resync, LateReplyIsNotTakenForTheNextRequestOfTheSameLength) {
 }
 
 TEST_F(Resync, WireSlowerThanTheLimitsFailsOnceWithoutTakingLateReplies) {
-  // At 19200 baud with limits of 60 and 72 ms the 105-byte request of 48 registers alone takes
-  // the whole first-byte limit, as 1200 baud does with the real ones: every attempt times out,
-  // and its reply comes after it.
-  support::ScopedLimits slow{link, 60, 72, 15};
-  ASSERT_TRUE(paced_at(19200));
+  // At 9600 baud with limits of 60 and 72 ms the 105-byte request of 48 registers alone takes
+  // twice the first-byte limit: every attempt times out, and its reply comes after it, inside the
+  // quiet guard that follows. Both by a margin a busy machine's delays do not bridge.
+  support::ScopedLimits slow{link, 60, 72, 100};
+  ASSERT_TRUE(paced_at(9600));
   for (int k = 0; k < 87; ++k) image::param_regs[static_cast<std::size_t>(k)] = 9000 + k;
   EXPECT_FALSE(write_device(link, true, false));
   ASSERT_EQ(app.backend.boxes.size(), 1u);
