@@ -264,11 +264,11 @@ class FirstThreadEnded {
           &t, nullptr,
           [](void* fd) -> void* {
             char c;
-            while (read(*static_cast<int*>(fd), &c, 1) > 0) {
+            while (read(static_cast<int>(reinterpret_cast<std::intptr_t>(fd)), &c, 1) > 0) {
             }
             _exit(0);
           },
-          &end_[0]);
+          reinterpret_cast<void*>(static_cast<std::intptr_t>(end_[0])));
       // The first thread alone ends, without unwinding the test's frames.
       syscall(SYS_exit, 0);
     }
