@@ -45,7 +45,8 @@ struct link_context {
   bool resync_due = false;
   std::int64_t quiet_from = 0;
   // Requests as sent, oldest first, whose replies the unit may still owe: each attempt that took
-  // no reply, and each request a reply was taken for that may have answered an earlier one.
+  // no reply or a damaged one, and each request a reply was taken for that may have answered an
+  // earlier one.
   std::vector<std::vector<std::uint8_t>> owed{};
   std::uint64_t bytes_sent = 0;  // request bytes handed to the driver, all told
 };

@@ -154,11 +154,12 @@ link_result send_and_collect(link& lk, const request_frame& request, std::int32_
   link_result r = await_reply(lk, request, rx_frame, reply_length);
   // Whatever came after the reply answers nothing that was asked.
   lk.rx_pending.clear();
-  // A frame with a bad CRC began with the header of this reply: it was a reply all the same.
-  if (r == link_result::timeout)
-    reply_owed(l, request.data(), request_length);
-  else
+  // A frame with a bad CRC tells nothing: it may have begun inside another reply, where the bytes
+  // of this reply's header stood, and this request's own reply may still come.
+  if (r == link_result::ok)
     reply_came(l, request.data(), request_length);
+  else
+    reply_owed(l, request.data(), request_length);
   if (r != link_result::ok) {
     l.resync_due = true;
     l.quiet_from = std::max(l.clock->now_ms(), sent_at);

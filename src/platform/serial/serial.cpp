@@ -128,17 +128,25 @@ long lock_pid(const char* text, ssize_t n, bool whole) {
 
 // A zombie has ended and holds nothing, yet kill() reaches it until its parent waits for it. Its
 // state in /proc/<pid>/stat ("pid (name) state ...") follows the last ')', as the name may hold
-// blanks and parentheses.
+// blanks and parentheses. A process whose first thread has ended shows that state too while its
+// other threads run on; the thread count, the 18th field after the state, tells them apart.
 bool zombie(long pid) {
   const std::string path = "/proc/" + std::to_string(pid) + "/stat";
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  char stat_text[512];
-  const ssize_t n = ::read(fd, stat_text, sizeof stat_text);
+  char stat_text[1024];
+  const ssize_t n = ::read(fd, stat_text, sizeof stat_text - 1);
   ::close(fd);
   if (n <= 0) return false;
+  stat_text[n] = '\0';
   const char* name_end = static_cast<const char*>(memrchr(stat_text, ')', static_cast<size_t>(n)));
-  return name_end && name_end + 2 < stat_text + n && name_end[1] == ' ' && name_end[2] == 'Z';
+  if (!name_end || std::strncmp(name_end, ") Z ", 4) != 0) return false;
+  const char* field = name_end + 2;
+  for (int k = 0; k < 17 && field; ++k) {
+    field = std::strchr(field, ' ');
+    if (field) ++field;
+  }
+  return field && std::strtol(field, nullptr, 10) == 1;
 }
 
 bool process_alive(long pid) {

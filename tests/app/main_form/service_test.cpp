@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -73,14 +74,17 @@ TEST_F(Service, DumpWritesSixteenBlocksAndMarksTheFailedOne) {
 
   EXPECT_EQ(slurp(dump_file()), expected_dump({3}));
   EXPECT_TRUE(user.boxes().empty());
-  // Sixteen single attempts of 50 registers, none repeated.
-  const std::vector<sim::Request> reqs = u.requests();
-  ASSERT_EQ(reqs.size(), 16u);
+  // Sixteen single attempts of 50 registers, none repeated. The reply with the bad CRC may have
+  // begun inside another one: a read of the signature brings the line in step before the next
+  // block, whose reply looks alike.
+  std::vector<std::array<int, 3>> want;
   for (int k = 0; k < 16; ++k) {
-    EXPECT_EQ(reqs[k].function, 3);
-    EXPECT_EQ(reqs[k].start, 50 * k);
-    EXPECT_EQ(reqs[k].count, 50);
+    want.push_back({3, 50 * k, 50});
+    if (k == 3) want.push_back({3, 1000, 1});
   }
+  std::vector<std::array<int, 3>> reqs;
+  for (const sim::Request& r : u.requests()) reqs.push_back({r.function, r.start, r.count});
+  EXPECT_EQ(reqs, want);
   EXPECT_EQ(raw_regs[5], -1);
   EXPECT_EQ(raw_regs[799], memory_value(799));
   // Nothing else of the program changes.

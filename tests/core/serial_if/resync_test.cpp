@@ -97,12 +97,39 @@ TEST_F(Resync, LateReplyIsNotTakenForTheNextRequestOfTheSameLength) {
   expect_calibration_as_in_the_unit();
 }
 
+TEST_F(Resync, FrameWithABadCrcProvesNothingOfTheRepliesOwed) {
+  support::ScopedLimits fifth{link, 200, 240, 160};
+  ASSERT_TRUE(paced_at(115200));
+  // Registers 1011 and 1012 hold the bytes 01 03 AE: inside a reply to 1000x125 the head of a
+  // reply to a read of 87 registers.
+  unit.set_reg(1011, 0x0103);
+  unit.set_reg(1012, 0xAE00);
+  for (int k = 0; k < 87; ++k) {
+    unit.set_reg(2000 + k, static_cast<std::uint16_t>(100 + k));
+    unit.set_reg(2100 + k, static_cast<std::uint16_t>(5000 + k));
+  }
+  // The reply to 1000x125 comes 450 ms late, past its attempt and the quiet after it, into the
+  // wait for 2000x87: from its 26th byte on it passes for that reply's head, and the frame taken
+  // fails its CRC. The reply to 2000x87 follows 300 ms late, after the quiet that failure brings.
+  unit.add_fault({Fault::late, 1, 3, 1000, 450});
+  unit.add_fault({Fault::late, 1, 3, 2000, 300});
+  std::vector<std::int32_t> live(125, 0), first(87, -1), next(87, -1), untouched(87, -1), own;
+  for (int k = 0; k < 87; ++k) own.push_back(5000 + k);
+  EXPECT_EQ(modbus_read_once(link, 1000, 125, live.data()), link_result::timeout);
+  EXPECT_EQ(modbus_read_once(link, 2000, 87, first.data()), link_result::crc_error);
+  // The reply still owed to 2000x87 is not taken for the one to 2100x87.
+  if (modbus_read_once(link, 2100, 87, next.data()) == link_result::ok)
+    EXPECT_EQ(next, own);
+  else
+    EXPECT_EQ(next, untouched);
+}
+
 TEST_F(Resync, WireSlowerThanTheLimitsFailsOnceWithoutTakingLateReplies) {
-  // At 19200 baud with limits of 60 and 72 ms the 105-byte request of 48 registers alone takes
-  // the whole first-byte limit, as 1200 baud does with the real ones: every attempt times out,
-  // and its reply comes after it.
-  support::ScopedLimits slow{link, 60, 72, 15};
-  ASSERT_TRUE(paced_at(19200));
+  // At 9600 baud with limits of 60 and 72 ms the 105-byte request of 48 registers alone takes
+  // twice the first-byte limit: every attempt times out, and its reply comes after it, inside the
+  // quiet guard that follows. Both by a margin a busy machine's delays do not bridge.
+  support::ScopedLimits slow{link, 60, 72, 100};
+  ASSERT_TRUE(paced_at(9600));
   for (int k = 0; k < 87; ++k) image::param_regs[static_cast<std::size_t>(k)] = 9000 + k;
   EXPECT_FALSE(write_device(link, true, false));
   ASSERT_EQ(app.backend.boxes.size(), 1u);

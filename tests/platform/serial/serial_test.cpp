@@ -1,8 +1,10 @@
 #include "platform/serial/serial.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
@@ -248,6 +250,49 @@ class Zombie {
   pid_t pid_;
 };
 
+// A running process whose first thread has ended while another runs on: the kernel shows it as a
+// zombie, yet it lives and holds what it opened until its last thread ends.
+class FirstThreadEnded {
+ public:
+  FirstThreadEnded() {
+    if (pipe(end_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(end_[1]);
+      pthread_t t;
+      pthread_create(
+          &t, nullptr,
+          [](void* fd) -> void* {
+            char c;
+            while (read(static_cast<int>(reinterpret_cast<std::intptr_t>(fd)), &c, 1) > 0) {
+            }
+            _exit(0);
+          },
+          reinterpret_cast<void*>(static_cast<std::intptr_t>(end_[0])));
+      // The first thread alone ends, without unwinding the test's frames.
+      syscall(SYS_exit, 0);
+    }
+    close(end_[0]);
+    // Until the first thread has gone, the process does not look like a zombie yet.
+    const std::string stat = "/proc/" + std::to_string(pid_) + "/stat";
+    for (int k = 0; k < 2000; ++k) {
+      const std::string text = support::slurp(stat);
+      const std::size_t name_end = text.rfind(')');
+      if (name_end != std::string::npos && text.compare(name_end, 3, ") Z") == 0) break;
+      usleep(1000);
+    }
+  }
+  ~FirstThreadEnded() {
+    close(end_[1]);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  int end_[2] = {-1, -1};
+  pid_t pid_ = -1;
+};
+
 // What an ordinary user's open of COM n did to the lock file it found there.
 enum class Opened { refused, with_own_lock, without_own_lock };
 
@@ -269,15 +314,18 @@ Opened open_as_nobody(int com_number, const std::string& lock) {
 
 // Lock files as terminal programs write them, met by an ordinary user in a lock folder it may
 // write and in one that only root may write. The owner is the leading number,
-// whatever follows it. A running owner refuses the port in both folders, and its lock stays byte
-// for byte, the same file. An owner that no longer runs, or a zombie, leaves a stale lock: it is
-// replaced where the folder may be written, else the port opens without a lock of its own.
+// whatever follows it. A running owner, also one whose first thread has ended, refuses the port
+// in both folders, and its lock stays byte for byte, the same file. An owner that no longer runs,
+// or a zombie, leaves a stale lock: it is replaced where the folder may be written, else the port
+// opens without a lock of its own.
 TEST(LockFile, OtherProgramsLocksAreHonouredByAnOrdinaryUserInEveryLockFolder) {
   sim::PortMapDir dir;
   const std::string lock = plain_device(dir, 4, "line4");
   ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
   ASSERT_EQ(chmod((dir.path() + "/line4").c_str(), 0666), 0);
   const Zombie zombie;
+  const FirstThreadEnded running;
+  ASSERT_GT(running.pid(), 0);
   const std::string dead = std::to_string(ended_process());
   const std::string gone = std::to_string(zombie.pid());
   auto minicom = [](const std::string& pid) {
@@ -296,6 +344,8 @@ TEST(LockFile, OtherProgramsLocksAreHonouredByAnOrdinaryUserInEveryLockFolder) {
       {"1 cu uucp", true},
       {"\t1\r\n", true},
       {binary_pid(1), true},
+      {sim::lock_text(running.pid()), true},
+      {minicom(std::to_string(running.pid())), true},
       {minicom(dead), false},
       {"     " + dead + "\nextra\n", false},
       {sim::lock_text(zombie.pid()), false},
