@@ -99,13 +99,7 @@ class EndSignals : public ::testing::TestWithParam<int> {
   // Sends the signal and expects the program to end as closing its main window does: the
   // settings (the defaults) written, the port's lock given back.
   void end_and_expect_closed(pid_t pid) {
-    ASSERT_EQ(::kill(pid, GetParam()), 0);
-    const int status = support::wait_child(pid, 30000);
-    ASSERT_NE(status, -1) << "the program did not end";
-    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    if (WIFEXITED(status)) {
-      EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(end_and_expect_exit(pid, 30000));
     EXPECT_EQ(support::slurp(scratch.dir() / image::settings_file_name),
               dp_util::sum_file_bytes("0|1|1|0||0|0||"));
     EXPECT_TRUE(fs::is_empty(locks)) << "the lock file stayed";
@@ -117,10 +111,10 @@ class EndSignals : public ::testing::TestWithParam<int> {
     for (int waited = 0; !catches(pid, GetParam()) && waited < 30000; waited += 20) pause_ms(20);
     pause_ms(300);
   }
-  // Sends the signal; the program must end at once by itself, not by a signal.
-  void end_and_expect_exit(pid_t pid) {
+  // Sends the signal; the program must end within limit_ms by itself, not by a signal.
+  void end_and_expect_exit(pid_t pid, int limit_ms = 10000) {
     ASSERT_EQ(::kill(pid, GetParam()), 0);
-    const int status = support::wait_child(pid, 10000);
+    const int status = support::wait_child(pid, limit_ms);
     ASSERT_NE(status, -1) << "the program did not end";
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << sigabbrev_np(WTERMSIG(status));
     if (WIFEXITED(status)) {

@@ -156,11 +156,10 @@ link_result send_and_collect(link& lk, const request_frame& request, std::int32_
   lk.rx_pending.clear();
   // A frame with a bad CRC tells nothing: it may have begun inside another reply, where the bytes
   // of this reply's header stood, and this request's own reply may still come.
-  if (r == link_result::ok)
+  if (r == link_result::ok) {
     reply_came(l, request.data(), request_length);
-  else
+  } else {
     reply_owed(l, request.data(), request_length);
-  if (r != link_result::ok) {
     l.resync_due = true;
     l.quiet_from = std::max(l.clock->now_ms(), sent_at);
   }
@@ -176,13 +175,13 @@ constexpr std::int32_t signature_register = 1000;
 // after all the unit owes.
 link_result prove_in_step(link& lk) {
   request_frame probe;
-  for (std::int32_t count = 1;; ++count) {
+  std::int32_t count = 1;
+  for (;; ++count) {
     put_header(probe, lk.device_address, fn_read_holding, signature_register, count);
     put_crc(probe, 6);
     if (!confusable(lk.ctx, probe.data(), 8)) break;
   }
   reply_frame rx_frame;
-  const std::int32_t count = probe[5];
   return send_and_collect(lk, probe, 8, rx_frame, 3 + 2 * count);
 }
 
